@@ -180,14 +180,17 @@ TutorialCondition_UI* BuildPointerGroup(engine::Transform* parent, const char* n
 }
 
 // Timeline 1, era 2: the funds open with the Bronze era's first level, and the step points at
-// their button until the level is played.
+// their button until the level is played. A player who has cleared the first era is asked for a
+// store review as the step shows.
 GameObject* BuildGroupT1E2(engine::Transform* parent) {
     GameObject* group = nullptr;
     TutorialCondition_UI* funds =
         BuildPointerGroup(parent, "T1_E2", "Era 2 Bronze", "bronze_01", "tutorial_funds", "ButtonFunds",
                           "The funds are open: a reward for every Giant Hunt win", group);
-    if (auto* events = funds->fbShow ? funds->fbShow->GetZelvoPlayerEvents() : nullptr)
+    if (auto* events = funds->fbShow ? funds->fbShow->GetZelvoPlayerEvents() : nullptr) {
         events->AddOnStartPlaying([funds] { funds->EnableFundsFeature(); });
+        events->AddOnStartPlaying([funds] { funds->TriggerReviewUsPopup(); });
+    }
     group->SetActive(true);
     return group;
 }

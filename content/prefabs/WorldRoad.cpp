@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace content {
 namespace {
@@ -47,6 +48,14 @@ void BuildPortal(const std::string& era, engine::GameObject* root) {
     box->SetSize({kRoadWidth, 4.f, 1.f});
     box->SetCenter({0.f, 2.f, 0.f});
     auto* detector = trigger->AddComponent<PlayerInteractionDetector>();
+    // The giants' trigger on the portal itself, tall enough for a giant on a lower or higher road;
+    // its still body lets giants, which have none, touch it.
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* giantBox = root->AddComponent<engine::BoxCollider>();
+    giantBox->SetIsTrigger(true);
+    giantBox->SetSize({kRoadWidth, 40.f, 1.f});
     root->AddComponent<PortalController>()->playerInteractionDetector = detector;
 }
 

@@ -348,18 +348,19 @@ engine::Routine GameManager::DOLoadLocal() {
     MigrationManager::RunMigrations();
     co_yield DOCloudSync();
     SegmentTracker::PublishAll();
-    co_yield Meta::DOHeroPetVipStartup();
-    if (LiveOps::LiveOpsHooks::SeasonPassStartup) LiveOps::LiveOpsHooks::SeasonPassStartup();
 
     SetInitState(eInitState::SettingsManager);
     if (SettingsManager* settings = SettingsManager::Instance()) co_yield settings->DOInitialization();
 
     SetInitState(eInitState::WalletManager);
     if (WalletManager* wallet = WalletManager::Instance()) co_yield wallet->DOInitialization();
-    Components::Gear::RunGearStartupStep();
     // Lapsed premium cards end here; running ones apply their regeneration again.
     if (LiveOps::LiveOpsHooks::StartupCardChecks) LiveOps::LiveOpsHooks::StartupCardChecks();
+    co_yield Meta::DOPetVipExpiryChecks();
     if (LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck) LiveOps::LiveOpsHooks::BlessingsCardExpiryCheck();
+    Components::Gear::RunGearStartupStep();
+    Meta::BootstrapHeroRows();
+    if (LiveOps::LiveOpsHooks::SeasonPassStartup) LiveOps::LiveOpsHooks::SeasonPassStartup();
 
     if (Core::Managers::InAppPurchaseManager* store = Core::Managers::InAppPurchaseManager::Instance()) {
         SetInitState(eInitState::InAppPurchaseManager);

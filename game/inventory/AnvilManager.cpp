@@ -1,10 +1,17 @@
 #include "game/inventory/AnvilManager.h"
 
 #include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
 #include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_AnvilCraftCosts.h"
+#include "data/weapons/DB_PlayerWeaponInventory.h"
+#include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
+#include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/boot/WalletManager.h"
 #include "services/analytics/AnalyticManager.h"
 
 namespace Vexa::Game::Components::Anvil {
@@ -57,6 +64,59 @@ void AnvilManager::GrantTemporaryWeaponsFromCurrentAnvil(int _count) {
     }
     const std::vector<DB_Weapons*> weapons(static_cast<size_t>(_count), weapon);
     ActionItemsCrafted.Invoke(true, weapons);
+}
+
+namespace {
+
+// The first row without a weapon, or a new row at the end.
+template <typename Row>
+Row* FirstEmptyRow() {
+    const int count = Row::CountEntities();
+    for (int i = 0; i < count; ++i)
+        if (Row* row = Row::GetEntity(i); row != nullptr && row->Weapon() == nullptr) return row;
+    return Row::NewEntity();
+}
+
+}  // namespace
+
+void AnvilManager::CraftItems(const std::vector<DB_Weapons*>& _weapons, bool _isTemporary, bool _raiseEvent) {
+    if (_weapons.empty()) return;
+    for (DB_Weapons* weapon : _weapons) {
+        if (_isTemporary) FirstEmptyRow<DB_PlayerWeaponInventoryTemporary>()->SetWeapon(weapon);
+        else FirstEmptyRow<DB_PlayerWeaponInventory>()->SetWeapon(weapon);
+    }
+    if (!_isTemporary) {
+        if (DB_Anvil* anvil = CurrentAnvil()) {
+            const int crafted = anvil->CraftedAmount() + static_cast<int>(_weapons.size());
+            if (crafted <= static_cast<int>(anvil->CraftCosts().size())) anvil->SetCraftedAmount(crafted);
+            else ActionAnvilLevelUp.Invoke(0);
+        }
+        Core::Data::PlayerDataSo::SaveToFile();
+    }
+    if (_raiseEvent) ActionItemsCrafted.Invoke(_isTemporary, _weapons);
+}
+
+bool AnvilManager::TryToCraftWithCash() {
+    DB_Anvil* anvil = CurrentAnvil();
+    DB_Weapons* weapon = anvil != nullptr ? anvil->Weapon() : nullptr;
+    const std::vector<DB_AnvilCraftCosts*> costs =
+        anvil != nullptr ? anvil->CraftCosts() : std::vector<DB_AnvilCraftCosts*>{};
+    const int crafted = anvil != nullptr ? anvil->CraftedAmount() : -1;
+    if (weapon == nullptr || crafted < 0 || crafted >= static_cast<int>(costs.size()) || costs[crafted] == nullptr ||
+        costs[crafted]->Currency() == nullptr) {
+        LogSystem::LogError(this, "No next craft cost for the current anvil. Cannot craft with cash.");
+        return false;
+    }
+    const DB_AnvilCraftCosts* cost = costs[crafted];
+    auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
+    const DB_CurrencyBalance* balance = wallet != nullptr ? wallet->GetBalance(cost->Currency()) : nullptr;
+    if (balance == nullptr || balance->Amount() < cost->Cost()) {
+        LogSystem::LogError(this, "Not enough " + cost->Currency()->name() + " to craft " + weapon->name() + ".");
+        return false;
+    }
+    wallet->SpendBalance(cost->Currency(), cost->Cost(), "Anvil_Craft_" + weapon->name(), "Anvil_Craft", gameObject());
+    CraftItems({weapon}, false, true);
+    return true;
 }
 
 int CalculatedCurrentAnvilLevel::ForEra(const DB_Era* era) {

@@ -20,6 +20,13 @@ public:
     // Counts one bought craft on the current rung, reports it and saves.
     void IncrementCraftedAmount();
     void GrantTemporaryWeaponsFromCurrentAnvil(int _count);
+    // Writes the batch into the first empty rows of the permanent (or the run's) inventory; a
+    // permanent batch counts its crafts on the current rung and saves. Raises ActionItemsCrafted
+    // when asked.
+    void CraftItems(const std::vector<DB_Weapons*>& _weapons, bool _isTemporary, bool _raiseEvent);
+    // Spends the current rung's next price and crafts its weapon into the permanent inventory;
+    // false, with an error, when there is no price or the balance is short.
+    bool TryToCraftWithCash();
     void TestAnvil(int _count) { GrantTemporaryWeaponsFromCurrentAnvil(_count); }
 
     // The rung the anvil is on: the last rung once the whole ladder is done; none without rungs.

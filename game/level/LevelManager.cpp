@@ -32,6 +32,7 @@
 #include "services/analytics/AnalyticManager.h"
 #include "ui/framework/widgets/AnalyticParams.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "data/events/eEventPassTrackerType.h"
 #include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
@@ -331,7 +332,12 @@ void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {
     RaiseLevelEvent(DB_EventBus::E_OnLevelFinish());
 }
 
-void LevelManager::AddLevelGainedGold(std::int64_t _amount) { currentLevelTotalGainedGold += _amount; }
+// Gold on the rails also moves the event pass on.
+void LevelManager::AddLevelGainedGold(std::int64_t _amount) {
+    currentLevelTotalGainedGold += _amount;
+    if (_amount > 0)
+        LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::GoldCollected), _amount);
+}
 
 std::int64_t LevelManager::GetLevelTotalGainedPrestigeCurrency() const {
     Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance();

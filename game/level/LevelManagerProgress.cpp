@@ -58,6 +58,12 @@ DB_PlayerProgress& Progress() {
     return *progress;
 }
 
+// Giant-hunt tiers take their health afresh in the new era.
+void ResetGiantHuntHealth() {
+    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP)
+        LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
+}
+
 void ResetEraScopedCurrencies() {
     if (Managers::WalletManager* wallet = Managers::WalletManager::Instance()) wallet->ResetAllCurrenciesForNewEra();
 }
@@ -88,9 +94,9 @@ void LevelManager::LoadNextLevel(bool showInterstitial, bool _consumeBlessing) {
     progress.SetCurrentLevelIndex(IntExtensions::NextSaturated(progress.CurrentLevelIndex()));
     progress.SetActualLevelIndex(IntExtensions::NextSaturated(progress.ActualLevelIndex()));
     TrackLevelFunnel(progress.ActualLevelIndex());
-    PlayerDataSo::SaveToFile();
     if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance())
         prestige->IncrementPrestigeLevelProgress();
+    PlayerDataSo::SaveToFile();
     DOLoadLevel(false, -1, {}, showInterstitial);
 }
 
@@ -101,19 +107,16 @@ void LevelManager::RecoverFromRefusedEraChange() {
 }
 
 void LevelManager::AdvanceForNewEra() {
-    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance())
-        prestige->ResetPrestigeLevelProgressForNewEra();
     ClearWeaponInventoryForNewEra();
     ResetEraScopedCurrencies();
+    if (Managers::PrestigeManager* prestige = Managers::PrestigeManager::Instance())
+        prestige->ResetPrestigeLevelProgressForNewEra();
 }
 
 void LevelManager::LoadNextEra() {
     SetGameState(GameManager::eGameState::Initializing);
     // One level counted here; the fallback to the next level below does not count again.
     if (LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed) LiveOps::LiveOpsHooks::NotifyBlessingLevelProgressed();
-    // Giant-hunt tiers take their health afresh in the new era.
-    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP)
-        LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
     DB_PlayerProgress& progress = Progress();
 
     const DB_Timeline* timeline = TimelineAt(progress.CurrentTimelineIndex());
@@ -154,6 +157,7 @@ void LevelManager::LoadNextEra() {
         progress.SetCurrentEraIndex(eraIndex + 1);
         shouldLoadNextEra = false;
         progress.SetIsShowedNextEraPopUp(false);
+        ResetGiantHuntHealth();
         PlayerDataSo::SaveToFile();
         LogSystem::Log(LOG_KEY, fmt::format("Loading next era in same timeline: Timeline {} Era {}",
                                             progress.CurrentTimelineIndex() + 1, progress.CurrentEraIndex() + 1));
@@ -189,6 +193,7 @@ void LevelManager::LoadNextEra() {
         progress.SetCurrentEraIndex(0);
         shouldLoadNextEra = false;
         progress.SetIsShowedNextEraPopUp(false);
+        ResetGiantHuntHealth();
         PlayerDataSo::SaveToFile();
         LogSystem::Log(LOG_KEY, fmt::format("Transition verified - Timeline Index: {}, Era Index: {}",
                                             progress.CurrentTimelineIndex(), progress.CurrentEraIndex()));
@@ -211,8 +216,6 @@ bool LevelManager::TryApplyLevelLoopAndLoad() {
     DB_GameSettings* settings = DB_GameSettings::E_Default();
     if (settings == nullptr || settings->LevelLoopStartIndex() == nullptr) return false;
     DB_LevelPrefab* loopLayout = settings->LevelLoopStartIndex();
-    if (LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP)
-        LiveOps::LiveOpsHooks::ResetAllGiantHuntCalculatedBaseHP();
     int timelineIndex = 0, eraIndex = 0, levelIndex = 0;
     if (!TryGetProgressIndicesFromLevelPrefab(loopLayout, timelineIndex, eraIndex, levelIndex)) {
         LogSystem::Log(
@@ -225,6 +228,7 @@ bool LevelManager::TryApplyLevelLoopAndLoad() {
     engine::PlayerPrefs::Save();
 
     ResetAllErasLevelEndColumnState();
+    ResetGiantHuntHealth();
     ResetTutorialsForLoopEras(loopLayout->Era(), timelineIndex, eraIndex);
     AdvanceForNewEra();
 

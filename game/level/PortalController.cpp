@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
 
 namespace Vexa::Game::Components::Portal {
 
@@ -51,23 +52,14 @@ void PortalController::OnPlayerInteraction(Weapons::WeaponInteraction* weapon) {
     if (LevelManager* level = LevelManager::Instance()) level->FinishLevel(LevelManager::eFinishState::Win, true);
 }
 
-void PortalController::Update() {
-    if (!LiveOps::LiveOpsHooks::GiantHuntActive() || !LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome) return;
-    const float portalZ = transform()->position().z;
-    // The first live giant past the portal in the scene's order, from the giants' own list.
-    Giant::GiantController* first = nullptr;
-    std::pair<std::size_t, std::uint64_t> firstKey;
-    Giant::GiantController::ForEach([&](Giant::GiantController* giant) {
-        std::pair<std::size_t, std::uint64_t> key;
-        if (!engine::IsLive(giant) || giant->IsDefeated() || !giant->gameObject()->activeInHierarchy() ||
-            !engine::SceneManager::QueryOrder(giant->gameObject(), key) || giant->transform()->position().z < portalZ)
-            return;
-        if (first == nullptr || key < firstKey) first = giant, firstKey = key;
-    });
-    if (first == nullptr) return;
+void PortalController::OnTriggerEnter(engine::Collider* other) {
+    if (other == nullptr || !LiveOps::LiveOpsHooks::GiantHuntActive()) return;
+    auto* giant = other->GetComponentInParent<Giant::GiantController>();
+    if (giant == nullptr) return;
     // The giant stops taking hits first, so no late bullet settles the level the other way.
-    if (first->damageDetector) first->damageDetector->ToggleActivation(false);
-    LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2);
+    if (giant->damageDetector) giant->damageDetector->ToggleActivation(false);
+    if (!giant->IsDefeated() && LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome)
+        LiveOps::LiveOpsHooks::TryResolveGiantHuntOutcome(2);
 }
 
 void PortalController::HandleOnLevelLoad(const Core::EventPayload* eventData) {

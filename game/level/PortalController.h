@@ -10,8 +10,9 @@
 #include "platform/engine/Ref.h"
 
 namespace engine {
+class Collider;
 class GameObject;
-}
+}  // namespace engine
 namespace Vexa::Game::Components::Detectors {
 class PlayerInteractionDetector;
 }
@@ -45,8 +46,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    // In a giant hunt a live giant that walks into the portal ends the level as a loss.
-    void Update() override;
+    // In a giant hunt a giant entering the portal's trigger stops taking hits, and a live one
+    // ends the hunt as a loss.
+    void OnTriggerEnter(engine::Collider* other) override;
 
 private:
     engine::Transient<Core::EventListener> levelLoadListener;

@@ -4,8 +4,6 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "data/core/DB_Currency.h"
-#include "data/events/eEventPassTrackerType.h"
-#include "events/common/LiveOpsHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "game/runner/Rail.h"
@@ -32,8 +30,6 @@ void RailGoldPickup::Collect() {
     if (auto* wallet = Managers::WalletManager::Instance())
         wallet->AddBalance(DB_Currency::E_Gold(), goldAmount, "RailGold", "RailGold", gameObject(), 1, false);
     if (auto* level = RunnerLevel::LevelManager::Instance()) level->AddLevelGainedGold(goldAmount);
-    if (goldAmount > 0)
-        LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::GoldCollected), goldAmount);
     if (fbCollect) fbCollect->PlayAnimation();
     gameObject()->SetActive(false);
 }

@@ -363,7 +363,9 @@ void DiamondController::AddCleaningZoneXP(float _xp) {
         engine::Debug::LogWarning("DiamondController: SkillManager.Instance is null. Cannot add XP.", this);
         return;
     }
-    // From where the diamond landed: its particles fly on to the rarity bar's handle.
+    // Passes its own transform although the rule passes no spawn point: the rarity bar flies no
+    // particles without one, so the diamond's 5 would never show. The diamond has landed on the
+    // XP bar's tracker; its particles start there and fly on to the rarity bar's handle.
     skills->AddCleaningZoneXP(_xp, transform(), 5);
 }
 

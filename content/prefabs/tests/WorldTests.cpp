@@ -43,6 +43,7 @@
 #include "game/level/PortalController.h"
 #include "game/level/RunnerEdgePlacer.h"
 #include "game/level/RunnerPathController.h"
+#include "game/track/GiantController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Resources.h"
@@ -55,6 +56,7 @@
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Fields.h"
 #include "platform/engine/testing/TempFolder.h"
+#include "events/common/LiveOpsHooks.h"
 
 namespace {
 
@@ -182,6 +184,51 @@ TEST_F(ShippedWorld, CopiesOfTheTemplatesCarryTheirParts) {
     EXPECT_EQ(visuals->PathMaterial()->shaderName(), "Vexa/Road");
     EXPECT_NE(visuals->EdgePrefab(), nullptr);
     EXPECT_NE(visuals->EnvironmentPrefab(), nullptr);
+}
+
+// A giant walking into the portal's trigger: in a hunt it stops taking hits and a live one ends
+// the hunt as a loss; outside a hunt the portal leaves it alone.
+TEST_F(ShippedWorld, AGiantInThePortalsTriggerLosesTheHuntOnlyInAHunt) {
+    using Vexa::Game::LiveOps::LiveOpsHooks;
+    engine::GameObject::Create("EventManager")->AddComponent<Vexa::Core::Managers::EventManager>();
+    struct Case {
+        bool hunt;
+        std::vector<int> resolved;
+        bool detectionAfter;
+    };
+    for (const Case& c : {Case{true, {2}, false}, Case{false, {}, true}}) {
+        SCOPED_TRACE(c.hunt ? "hunt" : "no hunt");
+        std::vector<int> resolved;
+        LiveOpsHooks::IsGiantHuntActive = [&] { return c.hunt; };
+        // Like the event manager: the first outcome settles the hunt, later ones are refused.
+        LiveOpsHooks::TryResolveGiantHuntOutcome = [&](int state) {
+            if (!resolved.empty()) return false;
+            resolved.push_back(state);
+            return true;
+        };
+        DB_LevelPrefab* visuals = DB_Era::GetEntity(0)->LevelPrefab().at(0);
+        engine::GameObject* portal = engine::Instantiate(visuals->PortalPrefab(), nullptr);
+        portal->transform()->SetPosition({0.f, 0.f, 100.f});
+        engine::GameObject* giantObject =
+            engine::Instantiate(engine::Resources::Load<engine::GameObject>("Prefabs/LevelObjects/Giant"), nullptr);
+        auto* giant = giantObject->GetComponent<Vexa::Game::Components::Giant::GiantController>();
+        ASSERT_NE(giant, nullptr);
+        // Short of the portal, or beyond it without touching its trigger, nothing happens.
+        for (float z : {90.f, 120.f}) {
+            giantObject->transform()->SetPosition({3.f, 0.f, z});
+            h.Step(3);
+            EXPECT_TRUE(resolved.empty()) << z;
+        }
+        giantObject->transform()->SetPosition({3.f, 0.f, 100.f});
+        h.Step(3);
+        EXPECT_EQ(resolved, c.resolved);
+        EXPECT_EQ(giant->damageDetector->IsActive(), c.detectionAfter);
+        engine::Destroy(portal);
+        engine::Destroy(giantObject);
+        h.Step();
+    }
+    LiveOpsHooks::IsGiantHuntActive = nullptr;
+    LiveOpsHooks::TryResolveGiantHuntOutcome = nullptr;
 }
 
 // The first level as the game builds it: its road dressing goes through the combiners and its

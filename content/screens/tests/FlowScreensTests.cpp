@@ -34,6 +34,8 @@
 #include "animation/ZelvoPlayer.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
+#include "data/skills/DB_PlayerHero.h"
+#include "platform/sdk/InAppReview.h"
 #include "data/core/DB_CloudSaveSettings.h"
 #include "data/core/DB_PlayerSettings.h"
 #include "ui/flow/popups/UIPopupCloudSavePrompt.h"
@@ -276,6 +278,23 @@ TEST_F(FlowScreens, EraCompleteContinuePaysTenEnergyOnceAndLoadsTheNextEra) {
     EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy + 10);
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
+}
+
+// The first era cleared, the Bronze era's first step shows and asks the store for a review: the
+// request, then the launch of the review flow, both answered.
+TEST_F(FlowScreens, TheBronzeErasFirstStepAsksForAStoreReview) {
+    sdk::InAppReview::ClearRecords();
+    StartRun();
+    FinishAndWaitFor<UIScreenEraComplete>(LevelManager::eFinishState::Win, true);
+    EXPECT_TRUE(sdk::InAppReview::records().empty()) << "no review is asked for in the first era";
+    Tap(UIScreenEraComplete::Instance(), "Container/ButtonContinue");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    ASSERT_TRUE(StepUntil([&] { return log.Occurrences("[Review Manager] Android review flow completed.") == 1; }));
+    EXPECT_EQ(log.Occurrences("[Review Manager] ShowReviewPopup called."), 1);
+    const auto& calls = sdk::InAppReview::records();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].call, sdk::ReviewRecord::eCall::RequestReviewFlow);
+    EXPECT_EQ(calls[1].call, sdk::ReviewRecord::eCall::LaunchReviewFlow);
 }
 
 TEST_F(FlowScreens, ASecondLaunchResumesOnTheSavedLevel) {
@@ -1021,6 +1040,33 @@ TEST_F(FlowScreens, GoToLevelShowsTheNewLevelOnTheMainScreen) {
         1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 2);
     EXPECT_EQ(MainLevelText(), "Level 3");
+}
+
+}  // namespace
+
+namespace {
+
+using Vexa::Game::Managers::GameManager;
+
+// The local start-up step starts settings and the wallet before the expiry checks, the gear and
+// the heroes, and those before the store: the hero rows of a first launch appear between the
+// wallet's start and the store's.
+TEST(StartupOrder, TheHeroRowsComeAfterSettingsAndTheWalletAndBeforeTheStore) {
+    engine::testing::Harness h;
+    std::vector<std::pair<GameManager::eInitState, int>> seen;
+    engine::ScopedSubscription states = GameManager::InitStateChanged().SubscribeScoped(
+        [&](GameManager::eInitState state) { seen.emplace_back(state, DB_PlayerHero::CountEntities()); });
+    Vexa::Testing::InstallShippedGame();
+    ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::InMainMenu, kBootFrames));
+    const auto heroRowsAt = [&](GameManager::eInitState state) {
+        for (const auto& [s, rows] : seen)
+            if (s == state) return rows;
+        return -1;
+    };
+    EXPECT_EQ(heroRowsAt(GameManager::eInitState::SettingsManager), 0);
+    EXPECT_EQ(heroRowsAt(GameManager::eInitState::WalletManager), 0);
+    EXPECT_GT(heroRowsAt(GameManager::eInitState::InAppPurchaseManager), 0);
+    engine::Application::SetIsPlaying(false);
 }
 
 }  // namespace

@@ -840,6 +840,62 @@ TEST_F(PrestigeFlow, APrestigeClearsTheGiantHuntHealthAndCountsTheStagesButtonsD
     for (DB_EventProperty* tier : tiers) EXPECT_EQ(tier->CalculatedBaseHP(), -1) << tier->name();
 }
 
+// Income bought up to Lv.4 and a craft on the anvil: after the reload the stages page's
+// buttons count down from the bought level, cost and crafts, not from the reset ones.
+TEST_F(PrestigeFlow, TheStagesCountDownStartsFromTheBoughtValues) {
+    PrepareForPrestige(h);
+    auto* stages = UIScreenMain::Instance()->GetStagesPage();
+    ASSERT_NE(stages, nullptr);
+    auto* income = stages->BtnIncome();
+    auto* anvil = stages->BtnAnvil();
+    ASSERT_TRUE(income && income->txtLevel && income->txtCost && anvil && anvil->txtCraftInfo);
+    for (int i = 0; i < 3; ++i) Tap("ButtonIncremental_Income");
+    Tap("ButtonAnvil");
+    h.Step(120);
+    ASSERT_EQ(income->txtLevel->text(), "Lv.4");
+    const std::string boughtCost = income->txtCost->text();
+    const std::string boughtCrafts = anvil->txtCraftInfo->text();
+    ASSERT_NE(boughtCrafts.rfind("0/", 0), 0u) << boughtCrafts;
+
+    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
+    h.Step(30);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+    Tap("ButtonPrestigeConfirm");
+    PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));
+
+    std::vector<std::string> levels, costs, crafts;
+    const std::string reset =
+        "[PrestigeRebuildManager] Era economy reset: Cash 150, income and water-jet levels 0, anvil counts 0";
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            levels.push_back(income->txtLevel->text());
+            costs.push_back(income->txtCost->text());
+            crafts.push_back(anvil->txtCraftInfo->text());
+            return log.Occurrences(reset) >= 2 && InMainMenu();
+        },
+        60 * 30));
+    h.Step(30);
+    const auto seen = [](const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    for (auto* texts : {&levels, &costs, &crafts})
+        texts->erase(std::unique(texts->begin(), texts->end()), texts->end());
+    EXPECT_TRUE(seen(levels, "Lv.4")) << fmt::format("{}", fmt::join(levels, " "));
+    EXPECT_TRUE(seen(levels, "Lv.2")) << fmt::format("{}", fmt::join(levels, " "));
+    EXPECT_TRUE(seen(costs, boughtCost)) << fmt::format("{}", fmt::join(costs, " "));
+    EXPECT_TRUE(seen(crafts, boughtCrafts)) << fmt::format("{}", fmt::join(crafts, " "));
+    // The count-down only shows the bought values: the era ends reset, on screen and in the save.
+    EXPECT_EQ(income->txtLevel->text(), "Lv.1");
+    EXPECT_EQ(anvil->txtCraftInfo->text().rfind("0/", 0), 0u) << anvil->txtCraftInfo->text();
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
+    ASSERT_NE(era, nullptr);
+    for (DB_Anvil* row : era->Anvil()) EXPECT_EQ(row->CraftedAmount(), 0);
+}
+
 // The Diamond Card bought in the store pays its 50 era-start Diamonds when the next era loads:
 // once the era position has moved on (the new era's Diamonds start from 0), before the new era's
 // level is built.
@@ -926,6 +982,6 @@ TEST_F(PrestigeFlow, AGemStacksHugeBreakFliesTenParticles) {
     hit.Damage = thresholds[0] - thresholds[1];
     controller->damageDetector->ApplyDamage(hit);
     ASSERT_EQ(particles, std::vector<int>{10});
-    EXPECT_GE(Balance(DB_Currency::E_Diamond()) - before, 1'000'000);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()) - before, 1'000'000) << "the whole break in one payment";
     engine::DestroyImmediate(stack);
 }

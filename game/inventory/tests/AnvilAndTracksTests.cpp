@@ -7,6 +7,9 @@
 #include "data/weapons/DB_IncrementalCostValue.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "game/inventory/AnvilManager.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "game/boot/WalletManager.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "game/inventory/IncrementalManager.h"
 #include "game/inventory/tests/InventoryFixture.h"
 
@@ -60,6 +63,54 @@ TEST_F(AnvilFixture, GrantsAnnounceCopiesAndRefuseBadCounts) {
     ASSERT_EQ(grants.size(), 1u);
     EXPECT_EQ(grants[0], (std::vector<DB_Weapons*>(3, Weapon("A"))));
     EXPECT_EQ(DB_PlayerWeaponInventoryTemporary::FindEntity([](auto* r) { return r->Weapon() != nullptr; }), nullptr);
+}
+
+// The cash craft pays the rung's next price and writes the weapon into the first empty permanent
+// row; a batch counts its size at once, or nothing when that passes the rung's crafts.
+TEST_F(AnvilFixture, TheCashCraftPaysTheNextPriceAndTheBatchCountsItsCrafts) {
+    engine::testing::LogCapture log;
+    auto* wallet = engine::GameObject::Create("WalletManager")->AddComponent<Vexa::Game::Managers::WalletManager>();
+    DB_Currency* cash = DB_Currency::E_Cash();
+    DB_Anvil* a = Rung("A", 2);
+    Rung("B", 3);
+    for (DB_AnvilCraftCosts* cost : a->CraftCosts()) cost->SetCurrency(cash);
+    Fill<DB_PlayerWeaponInventory>({"B", "", ""});
+    std::vector<std::pair<bool, std::size_t>> crafted;
+    anvil->ActionItemsCrafted.Subscribe([&](bool temporary, const std::vector<DB_Weapons*>& weapons) {
+        crafted.emplace_back(temporary, weapons.size());
+    });
+    int levelUps = 0;
+    anvil->ActionAnvilLevelUp.Subscribe([&](int) { ++levelUps; });
+    wallet->SetBalance(cash, 25);
+
+    EXPECT_TRUE(anvil->TryToCraftWithCash());  // price 10
+    EXPECT_EQ(wallet->GetBalance(cash)->Amount(), 15);
+    EXPECT_EQ(a->CraftedAmount(), 1);
+    EXPECT_EQ(DB_PlayerWeaponInventory::GetEntity(1)->Weapon(), Weapon("A"));
+    EXPECT_FALSE(anvil->TryToCraftWithCash());  // price 20 against 15: refused, nothing spent
+    EXPECT_EQ(wallet->GetBalance(cash)->Amount(), 15);
+    EXPECT_EQ(a->CraftedAmount(), 1);
+    EXPECT_EQ(DB_PlayerWeaponInventory::GetEntity(2)->Weapon(), nullptr);
+    EXPECT_TRUE(log.HasLine("[AnvilManager] Not enough Cash to craft Test A."));
+    EXPECT_EQ(crafted, (std::vector<std::pair<bool, std::size_t>>{{false, 1}}));
+
+    // Two more on a rung with one craft left: written, not counted, announced as a level-up.
+    anvil->CraftItems({Weapon("A"), Weapon("A")}, false, false);
+    EXPECT_EQ(a->CraftedAmount(), 1);
+    EXPECT_EQ(levelUps, 1);
+    EXPECT_EQ(DB_PlayerWeaponInventory::GetEntity(2)->Weapon(), Weapon("A"));
+    EXPECT_EQ(DB_PlayerWeaponInventory::GetEntity(3)->Weapon(), Weapon("A"));
+    // The run's inventory takes a batch without counting it.
+    anvil->CraftItems({Weapon("A")}, true, true);
+    EXPECT_EQ(a->CraftedAmount(), 1);
+    EXPECT_EQ(DB_PlayerWeaponInventoryTemporary::GetEntity(0)->Weapon(), Weapon("A"));
+    EXPECT_EQ(crafted.back(), (std::pair<bool, std::size_t>{true, 1}));
+
+    wallet->SetBalance(cash, 100);
+    EXPECT_TRUE(anvil->TryToCraftWithCash());  // the last price moves the anvil on to B
+    EXPECT_EQ(wallet->GetBalance(cash)->Amount(), 80);
+    EXPECT_EQ(era->AnvilLevel(), 2);
+    EXPECT_EQ(anvil->GetCurrentAnvilWeaponOrNull(), Weapon("B"));
 }
 
 // Tracks of the test era for the shipped Income and WaterJetXP properties.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "data/events/eEventPassTrackerType.h"
+#include "events/common/LiveOpsHooks.h"
+
 #include <algorithm>
 #include <any>
 #include <functional>
@@ -232,13 +235,24 @@ TEST_F(Progression, LayoutRowResolvesToItsFirstPosition) {
 }
 
 TEST_F(Progression, RunTalliesAndProgress) {
+    // Only gold that came in moves the event pass.
+    std::vector<std::pair<int, std::int64_t>> passSteps;
+    auto& passHook = Vexa::Game::LiveOps::LiveOpsHooks::AddEventPassProgress;
+    const auto keptHook = passHook;
+    passHook = [&](int tracker, std::int64_t amount) { passSteps.emplace_back(tracker, amount); };
     manager->StartEventLevel();
     manager->AddLevelGainedCash(5);
     manager->AddLevelGainedCoin(-2);
     manager->AddLevelGainedGold(0);
+    manager->AddLevelGainedGold(-3);
+    manager->AddLevelGainedGold(7);
+    passHook = keptHook;
+    EXPECT_EQ(passSteps,
+              (std::vector<std::pair<int, std::int64_t>>{{static_cast<int>(eEventPassTrackerType::GoldCollected), 7}}));
     manager->DoubleLevelRewards();
     EXPECT_EQ(manager->GetLevelTotalGainedCash(), 10);
     EXPECT_EQ(manager->GetLevelTotalGainedCoin(), -4);
+    EXPECT_EQ(manager->GetLevelTotalGainedGold(), 8);
     manager->StartEventLevel();
     EXPECT_EQ(manager->GetLevelTotalGainedCash(), 0);
     EXPECT_FLOAT_EQ(manager->GetColumnValue(), 0.f);

@@ -10,9 +10,12 @@ using Managers::HeroManager;
 using Managers::PetManager;
 using Managers::VIPOfferManager;
 
-engine::Routine DOHeroPetVipStartup() {
+engine::Routine DOPetVipExpiryChecks() {
     if (PetManager* pets = PetManager::Instance()) co_yield pets->DOInitialization();
     if (VIPOfferManager* vip = VIPOfferManager::Instance()) co_yield vip->DOInitialization();
+}
+
+void BootstrapHeroRows() {
     HeroManager* heroes = HeroManager::GetOrCreate();
     heroes->InvalidateNodeBonusCache();
     heroes->BootstrapProgressRows();

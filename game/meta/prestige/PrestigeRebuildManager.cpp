@@ -1,6 +1,7 @@
 #include "game/meta/prestige/PrestigeRebuildManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -114,6 +115,7 @@ void PrestigeRebuildManager::BeginPrestigeTransaction() {
     static const bool hooked = (engine::App::AddResetHook([] {
                                     s_transactionOpen = false;
                                     s_savingWasSuspended = false;
+                                    s_economyBeforeReset.reset();
                                 }),
                                 true);
     (void)hooked;
@@ -337,6 +339,7 @@ void PrestigeRebuildManager::OnRebuildComplete() {
     if (s_transactionOpen) {
         // The era reset's values join the prestige's one write; the presentation after the
         // reload plays the same reset again with its animations, which changes nothing more.
+        KeepEconomyBeforeReset();
         ResetProgressForPrestigeInternal();
     }
     CommitPrestigeTransaction();
@@ -384,9 +387,15 @@ void PrestigeRebuildManager::DOResetProgressForPrestige() { RunResetWithAnimatio
 // The stages page's buttons count down first, then the values are reset and the buttons show them.
 tasks::Task<> PrestigeRebuildManager::RunResetWithAnimation() {
     const auto& animate = ScreenHooks::StagesPrestigeResetAnimation();
+    std::optional<EconomyBeforeReset> before = std::exchange(s_economyBeforeReset, std::nullopt);
     if (animate && prestigeResetAnimationDuration > 0.f) {
         try {
-            co_await animate(prestigeResetAnimationDuration, Token());
+            // The buttons read their start values as the count-down starts, in this frame, so
+            // the bought values stand on the rows only for that moment and are never saved.
+            if (before) ApplyEconomy(*before);
+            tasks::Task<> countDown = animate(prestigeResetAnimationDuration, Token());
+            if (before) ApplyEconomy(EconomyBeforeReset{});
+            co_await std::move(countDown);
         } catch (const tasks::OperationCanceled&) {
             // Cancelled with the component: the reset below still runs.
         }
@@ -400,6 +409,31 @@ void PrestigeRebuildManager::ResetProgressForPrestige() {
     ResetProgressForPrestigeInternal();
     RefreshStagesButtons();
     ApplyPostPrestigeAnvilResetCompletion();
+}
+
+void PrestigeRebuildManager::KeepEconomyBeforeReset() {
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
+    if (!era) return;
+    EconomyBeforeReset values;
+    if (DB_Incremental* income = Vexa::Data::EraTracks::FindIncremental(era, DB_IncrementalProperty::E_Income()))
+        values.incomeLevel = income->CurrentLevel();
+    if (DB_Incremental* jet = Vexa::Data::EraTracks::FindIncremental(era, DB_IncrementalProperty::E_WaterJetXP()))
+        values.waterJetLevel = jet->CurrentLevel();
+    for (DB_Anvil* anvil : era->Anvil()) values.anvilCrafted.push_back(anvil ? anvil->CraftedAmount() : 0);
+    s_economyBeforeReset = std::move(values);
+}
+
+// Writes the rows only; an empty anvil list (the reset) sets every anvil count to 0.
+void PrestigeRebuildManager::ApplyEconomy(const EconomyBeforeReset& _values) {
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
+    if (!era) return;
+    if (DB_Incremental* income = Vexa::Data::EraTracks::FindIncremental(era, DB_IncrementalProperty::E_Income()))
+        income->SetCurrentLevel(_values.incomeLevel);
+    if (DB_Incremental* jet = Vexa::Data::EraTracks::FindIncremental(era, DB_IncrementalProperty::E_WaterJetXP()))
+        jet->SetCurrentLevel(_values.waterJetLevel);
+    const std::vector<DB_Anvil*> anvils = era->Anvil();
+    for (std::size_t i = 0; i < anvils.size(); ++i)
+        if (anvils[i]) anvils[i]->SetCraftedAmount(i < _values.anvilCrafted.size() ? _values.anvilCrafted[i] : 0);
 }
 
 void PrestigeRebuildManager::ResetProgressForPrestigeInternal() {

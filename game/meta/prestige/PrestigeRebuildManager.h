@@ -116,11 +116,21 @@ private:
     static void LandPrestigeWithoutShow();
     tasks::Task<> RunResetWithAnimation();
     tasks::CancellationToken Token() const;
+    // The era economy as bought, kept when the prestige's write resets it early, so the stages
+    // page's count-down after the reload starts from the bought values.
+    struct EconomyBeforeReset {
+        int incomeLevel = 0;
+        int waterJetLevel = 0;
+        std::vector<int> anvilCrafted;
+    };
+    static void KeepEconomyBeforeReset();
+    static void ApplyEconomy(const EconomyBeforeReset& _values);
 
     engine::Transient<bool> isRebuildInProgress{false};
     // Process-wide, so a show whose component is destroyed midway still closes it.
     inline static bool s_transactionOpen = false;
     inline static bool s_savingWasSuspended = false;
+    inline static std::optional<EconomyBeforeReset> s_economyBeforeReset;
     engine::Transient<ePhase> phase{ePhase::Idle};
     engine::Transient<std::optional<tasks::CancellationTokenSource>> cts;
 };
