@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "animation/ZelvoAction.h"
 #include "animation/ZelvoRandom.h"
+#include "animation/modules/ZelvoSetActions.h"
 #include "animation/ZelvoTimelineBuilder.h"
 #include "animation/modules/ZelvoClipScale.h"
 #include "animation/tests/ZelvoTestSupport.h"
@@ -102,6 +104,20 @@ TEST(ZelvoClipDebug, ThePlayerWritesItsRunLinesUnderItsFlags) {
         EXPECT_EQ(debug.lines, c.expected) << c.name;
         for (const void* context : debug.contexts) EXPECT_EQ(context, static_cast<const void*>(player)) << c.name;
     }
+}
+
+// An action made in code is named after its display name, or its own type name without the
+// namespaces (a readable name, not the compiler's mangled one).
+class CountingAction : public ZelvoAction {};
+
+TEST(ZelvoClipDebug, ANewActionIsNamedAfterItsDisplayNameOrItsTypeName) {
+    EXPECT_EQ(
+        ZelvoAction::CreateInstance<Modules::ZelvoActionSetDuration>(false, ZelvoActionGroup::OnInit)->ActionName(),
+        "Set Duration");
+    const auto plain = ZelvoAction::CreateInstance<CountingAction>(true, ZelvoActionGroup::OnEnterClip);
+    EXPECT_EQ(plain->ActionName(), "CountingAction");
+    EXPECT_TRUE(plain->IsEnabled());
+    EXPECT_EQ(plain->ActionGroup(), ZelvoActionGroup::OnEnterClip);
 }
 
 // A clip's play chance draws from the clips' own stream: the game's seeded numbers stay where
