@@ -1,5 +1,7 @@
 #include "animation/ZelvoAction.h"
 
+#include "core/TypeNames.h"
+
 #include "animation/ZelvoClip.h"
 #include "animation/ZelvoValue.h"
 #include "platform/engine/Component.h"
@@ -12,6 +14,7 @@ std::string ZelvoTargetText(const engine::Component* component) {
 }
 
 std::string ZelvoDemangledName(const std::type_info& type) { return ZelvoTypeName(type); }
+std::string ZelvoShortTypeName(const std::type_info& type) { return Vexa::Core::ShortTypeName(type); }
 
 bool ZelvoAction::CanBePlayed(ZelvoActionGroup fromGroup, ZelvoClip* clip, ZelvoPlayer*) const {
     const bool forward = !clip || clip->CurrentPlayDirection() == Qd_PlayDirection::Forward;

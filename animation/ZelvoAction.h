@@ -37,6 +37,9 @@ using ZelvoTargetList = std::vector<engine::Component*>;
 
 std::string ZelvoTargetText(const engine::Component* component);
 
+// The type's own name without its namespaces, as a new action is named.
+std::string ZelvoShortTypeName(const std::type_info& type);
+
 class ZelvoAction {
 public:
     virtual ~ZelvoAction() = default;
@@ -86,7 +89,7 @@ public:
     static std::shared_ptr<T> CreateInstance(bool isEnabled, ZelvoActionGroup group) {
         auto action = std::make_shared<T>();
         if constexpr (requires { T::kZelvoName; }) action->SetActionName(std::string(T::kZelvoName));
-        else action->SetActionName(typeid(T).name());
+        else action->SetActionName(ZelvoShortTypeName(typeid(T)));
         action->SetIsEnabled(isEnabled);
         action->SetActionGroup(group);
         return action;

@@ -3,7 +3,9 @@
 #include <typeinfo>
 
 #include "animation/ZelvoPlayer.h"
-#include "platform/engine/Random.h"
+#include "animation/ZelvoRandom.h"
+#include "core/TypeNames.h"
+#include "core/shared/Qd_Debug.h"
 
 namespace Qd::Zelvo::Runtime {
 
@@ -55,11 +57,18 @@ void ZelvoClip::ResetClipBeforeStartLoop(bool isPreviewing, Qd_PlayDirection) {
     _isPreviewing = isPreviewing;
     _hasEntered = false;
     _hasExited = false;
-    _playChancePassed = isPreviewing || engine::Random::Range(0, 100) < playChance;
+    _playChancePassed = isPreviewing || ZelvoRandom::Stream().Range(0, 100) < playChance;
+}
+
+void ZelvoClip::DebugLog(ZelvoClipDebugFlag flag, std::string_view text) const {
+    // The text is built only for a flag that is on: these calls run for every clip of every run.
+    if ((static_cast<std::int32_t>(debugFlags) & static_cast<std::int32_t>(flag)) == 0) return;
+    Qd_Debug::Log(std::string(text) + Vexa::Core::ShortTypeName(typeid(*this)), true, this);
 }
 
 void ZelvoClip::OnInit(ZelvoPlayer* player, bool isPreviewing, Qd_PlayDirection playDirection) {
     SetPlayer(player);
+    DebugLog(ZelvoClipDebugFlag::Init, "Init Clip: ");
     _currentPlayDirection = playDirection;
     _isPreviewing = isPreviewing;
     events.InvokeOnInit();
@@ -67,29 +76,39 @@ void ZelvoClip::OnInit(ZelvoPlayer* player, bool isPreviewing, Qd_PlayDirection 
 
 void ZelvoClip::OnStartPlaying(ZelvoPlayer* player, bool isPreviewing, Qd_PlayDirection playDirection) {
     SetPlayer(player);
+    DebugLog(ZelvoClipDebugFlag::StartZelvoPlayer, "Start Playing Clip: ");
     _currentPlayDirection = playDirection;
     _isPreviewing = isPreviewing;
     events.InvokeOnStartPlaying();
 }
 
-void ZelvoClip::OnCompletePlaying() { events.InvokeOnCompletePlaying(); }
+void ZelvoClip::OnCompletePlaying() {
+    DebugLog(ZelvoClipDebugFlag::CompleteZelvoPlayer, "Complete Playing Clip: ");
+    events.InvokeOnCompletePlaying();
+}
 
 void ZelvoClip::OnStartLoop(bool, Qd_PlayDirection playDirection) {
     _currentPlayDirection = playDirection;
+    DebugLog(ZelvoClipDebugFlag::StartTimeline, "Start Loop Clip: ");
     events.InvokeOnStartOneLoop();
 }
 
-void ZelvoClip::OnCompleteLoop() { events.InvokeOnCompleteOneLoop(); }
+void ZelvoClip::OnCompleteLoop() {
+    DebugLog(ZelvoClipDebugFlag::CompleteTimeline, "Complete Loop Clip: ");
+    events.InvokeOnCompleteOneLoop();
+}
 
 void ZelvoClip::OnEvaluate(float, float, float normalizedTime, bool) { events.InvokeOnUpdate(normalizedTime); }
 
 void ZelvoClip::Exit() {
     _hasExited = true;
+    DebugLog(ZelvoClipDebugFlag::Exit, "On Exit Clip: ");
     events.InvokeOnExit();
 }
 
 void ZelvoClip::Enter() {
     _hasEntered = true;
+    DebugLog(ZelvoClipDebugFlag::Enter, "On Enter Clip: ");
     events.InvokeOnEnter();
 }
 

@@ -3,6 +3,7 @@
 // loop, complete playing, pause, resume, stop).
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 #include "animation/Qd_ClipBase.h"
@@ -107,6 +108,8 @@ protected:
 
 private:
     void SetPlayer(ZelvoPlayer* player);
+    // The library's debug line for one lifecycle step, when its flag is among debugFlags.
+    void DebugLog(ZelvoClipDebugFlag flag, std::string_view text) const;
 
     ZelvoClipDebugFlag debugFlags = ZelvoClipDebugFlag::None;
     int playChance = 100;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animation/ZelvoManager.h"
+#include "core/shared/Qd_Debug.h"
 #include "platform/engine/Debug.h"
 #include "platform/tasks/FrameAwaitables.h"
 
@@ -227,8 +228,10 @@ void ZelvoPlayer::StartPlayingAndStartFirstLoop(Qd_PlayDirection playDirection, 
         if (clip->CanBePlayed()) runList->push_back(clip);
     _clipsToPlay = runList;
 
+    DebugLog(ZelvoPlayerDebugFlags::StartPlaying, "On Start Playing");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartPlaying();
     ZelvoClipsPlayUtility::StartPlaying(runList.get(), this, previewMode, playDirection);
+    DebugLog(ZelvoPlayerDebugFlags::StartTimeline, "On Start Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
     ZelvoClipsPlayUtility::StartLoop(runList.get(), previewMode, playDirection);
 }
@@ -244,12 +247,14 @@ void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
     const ZelvoClipList all = clipsManager->GetClips();
     ZelvoClipsPlayUtility::ResetBeforeStartLoop(&all, _isPreviewing, playDirection);
     ZelvoClipsPlayUtility::StartLoop(clips.get(), _isPreviewing, playDirection);
+    DebugLog(ZelvoPlayerDebugFlags::StartTimeline, "On Start Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
 }
 
 void ZelvoPlayer::CompleteLoop() {
     auto clips = _clipsToPlay;
     ZelvoClipsPlayUtility::CompleteLoop(clips.get());
+    DebugLog(ZelvoPlayerDebugFlags::CompleteTimeline, "On Complete Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnCompleteLoop();
 }
 
@@ -264,7 +269,12 @@ void ZelvoPlayer::CompletePlaying() {
     _currentLoop = 0;
     _hasStarted = false;
     _clipsToPlay.reset();
+    DebugLog(ZelvoPlayerDebugFlags::CompletePlaying, "On Complete Playing");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnCompletePlaying();
+}
+
+void ZelvoPlayer::DebugLog(ZelvoPlayerDebugFlags flag, std::string_view text) const {
+    if ((static_cast<std::int32_t>(debugFlags) & static_cast<std::int32_t>(flag)) != 0) Qd_Debug::Log(text, true, this);
 }
 
 void ZelvoPlayer::SkipToTheEnd(Qd_PlayDirection playDirection) {

@@ -83,6 +83,8 @@ public:
     int LoopCount() const { return loopCount; }
     // Below -1 is stored as -1 (endless).
     void SetLoopCount(int count) { loopCount = count < -1 ? -1 : count; }
+    ZelvoPlayerDebugFlags DebugFlags() const { return debugFlags; }
+    void SetDebugFlags(ZelvoPlayerDebugFlags flags) { debugFlags = flags; }
     void SetZelvoPlayerEvents(std::shared_ptr<ZelvoPlayerEvents> events) { zelvoPlayerEvents = std::move(events); }
     const std::shared_ptr<ZelvoPlayerEvents>& SharedPlayerEvents() const { return zelvoPlayerEvents; }
 
@@ -114,6 +116,8 @@ public:
 
 private:
     void EvaluateStep(float time, bool allowPassEnd);
+    // The library's debug line for one step of the run, when its flag is among debugFlags.
+    void DebugLog(ZelvoPlayerDebugFlags flag, std::string_view text) const;
     void SetElapsedAndNotify(float time);
     float PassStart(Qd_PlayDirection direction) const;
 

@@ -11,7 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include "animation/ZelvoMemberAccess.h"
-#include "platform/engine/Random.h"
+#include "animation/ZelvoRandom.h"
 #include "platform/engine/Transform.h"
 
 namespace Qd::Zelvo::Runtime {
@@ -132,7 +132,10 @@ public:
     }
 
 private:
-    static float Draw(float a, float b) { return a <= b ? engine::Random::Range(a, b) : engine::Random::Range(b, a); }
+    static float Draw(float a, float b) {
+        engine::RandomStream& random = ZelvoRandom::Stream();
+        return a <= b ? random.Range(a, b) : random.Range(b, a);
+    }
 
     T ReadTarget() const {
         if (!targetTransform) {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animation/ZelvoRandom.h"
 #include "content/scenes/GameContent.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -109,6 +110,7 @@ bool GameSession::Open(const Options& options, std::string* error) {
     sdk::CloudSave::SetFolder(options.cloudDir);
     sdk::Store::SetAccountFolder(options.storeDir);
     engine::Random::InitState(options.seed);
+    Qd::Zelvo::Runtime::ZelvoRandom::InitState(options.seed);
     tabledb::RowId::SeedRandom(RowIdSeed(options.seed));
     _realtime = options.realtime;
     engine::Time::SetUseRealClock(options.realtime);

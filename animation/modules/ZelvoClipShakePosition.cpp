@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Random.h"
+#include "animation/ZelvoRandom.h"
 
 namespace Qd::Zelvo::Modules {
 
 namespace {
 
-float Draw(float a, float b) { return a <= b ? engine::Random::Range(a, b) : engine::Random::Range(b, a); }
+float Draw(float a, float b) {
+    engine::RandomStream& random = Zelvo::Runtime::ZelvoRandom::Stream();
+    return a <= b ? random.Range(a, b) : random.Range(b, a);
+}
 
 }  // namespace
 

@@ -117,7 +117,7 @@ TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
     EXPECT_GT(stacks, 5);
     EXPECT_EQ(equipped, 1);
     EXPECT_EQ(triples, 0) << "Quick Merge leaves no three twins";
-    // The chest popups' flights draw from the random stream too, so this seed's drops leave two.
+    // This seed's drops leave two.
     EXPECT_EQ(rarePairs, 2) << "the merged Rare joined the one that dropped";
     // The new era starts with no diamonds; 5000 added, an Epic Chest (450) and eighteen Rare
     // Chests (150 each) paid, one Rare Chest free.

@@ -3,6 +3,8 @@
 // screen shows during a run. Names are the ones the autoplayer and scripts press.
 #include "content/screens/BonusScreens.h"
 
+#include "animation/ZelvoPlayer.h"
+
 #include "content/screens/FlyToButtons.h"
 #include "content/screens/ScreenKit.h"
 #include "ui/framework/FlyToButtonAnimHelpers.h"
@@ -180,6 +182,8 @@ UIButtonUpgradeProperty* UpgradeRow(engine::Transform* parent, const std::string
     Icon("LockIcon", locked, {60, 60}, {70, 70})->SetSprite(UISprite("icon_lock"));
     row->unlockedText = Label("UnlockText", locked, {460, 60}, {700, 100}, "", 32.f);
     row->unlockedText->SetAlignment(engine::TextAlignment::MiddleCenter);
+    // A bought step punches the row.
+    row->FbClick = BuildClickPunch(face);
     return row;
 }
 

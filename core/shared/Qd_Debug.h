@@ -1,18 +1,22 @@
-// The library's debug logger: every call is a no-op, kept so call sites read the same everywhere.
+// The library's debug logger: it writes nothing, so its calls cost no output; a listener set by a
+// tool or a test sees each call whose canLog is set. The context is any object the line is about.
 #pragma once
+#include <functional>
 #include <string_view>
-
-namespace engine {
-class Object;
-}
 
 namespace Qd {
 
 class Qd_Debug {
 public:
-    static void Log(std::string_view, bool = true, const engine::Object* = nullptr) {}
-    static void LogWarning(std::string_view, bool = true, const engine::Object* = nullptr) {}
-    static void LogError(std::string_view, bool = true, const engine::Object* = nullptr) {}
+    enum class Level { Log, Warning, Error };
+    using Listener = std::function<void(Level level, std::string_view message, const void* context)>;
+
+    static void Log(std::string_view message, bool canLog = true, const void* context = nullptr);
+    static void LogWarning(std::string_view message, bool canLog = true, const void* context = nullptr);
+    static void LogError(std::string_view message, bool canLog = true, const void* context = nullptr);
+
+    // An empty listener removes the current one.
+    static void SetListener(Listener listener);
 };
 
 }  // namespace Qd

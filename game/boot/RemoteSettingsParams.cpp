@@ -25,8 +25,9 @@ GameSettingsParam::GameSettingsParam() {
     MapInt("GateVirtualSegmentIncrement", &R::GateVirtualSegmentIncrement, &R::SetGateVirtualSegmentIncrement);
     MapInt("NotificationPermissionLevel", &R::NotificationPermissionLevel, &R::SetNotificationPermissionLevel,
            eRange::NotNegative);
+    // 0 switches the squad-size damping off.
     MapFloat("CollectedPartXpTroopDivisor", &R::CollectedPartXpTroopDivisor, &R::SetCollectedPartXpTroopDivisor,
-             eRange::Positive);
+             eRange::NotNegative);
 }
 
 DoubleRewardParam::DoubleRewardParam() {

@@ -123,7 +123,7 @@ void LevelEndPlatformController::InitForRebuild(int _platformIndex, DB_Era* _era
                 DB_LevelEndCoumnPrefab* prefab = templates[prefabIndex];
                 if (!prefab || !prefab->Prefab()) {
                     Debug::LogWarning(
-                        fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Column prefab {} is missing "
+                        fmt::format("[LevelEndPlatformController] SpawnColumnsForRebuild: Prefab null at index {} "
                                     "for platform {}",
                                     prefabIndex, platformIndex));
                     continue;

@@ -30,7 +30,11 @@ namespace {
             }
             const std::string poolId = CurrencyParticleController::ResolvePoolId(controller, particleTemplate);
             auto* pool = Pooling::PoolManager::Instance();
-            if (pool == nullptr || poolId.empty()) return false;
+            if (pool == nullptr || poolId.empty()) {
+                engine::Debug::LogWarning(
+                    "PoolManager or currency particle pool id is missing in UIResourceBar.CreateParticle.");
+                return false;
+            }
             for (int i = 0; i < amount; ++i) {
                 CurrencyParticleController* particle = nullptr;
                 try {

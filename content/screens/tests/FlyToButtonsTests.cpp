@@ -7,6 +7,7 @@
 
 #include "data/core/DB_PlayerProgress.h"
 #include "data/gear/DB_GearChest.h"
+#include "data/gear/DB_GearChestDrop.h"
 #include "events/funds/FundManager.h"
 #include "events/ui/UIFundRewardList.h"
 #include "events/ui/UIPopUpFunds.h"
@@ -51,7 +52,10 @@ protected:
 TEST_F(FlyToButtons, AnOpenedChestFliesToTheShopButtonAndItsGearToTheGearButton) {
     OpenShopPage();
     Item("Rare Chest")->SetUnlockLevel(nullptr);
-    DB_GearChest::GetEntity(std::string_view("Rare Chest"))->SetRewardedAdDailyLimit(0);
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chest->SetRewardedAdDailyLimit(0);
+    // The first era holds no gear: every draw gives gear stones, which the popups show too.
+    for (DB_GearChestDrop* drop : chest->GearChestDrop()) drop->SetDropType(eGearChestDropType::GearStone);
     engine::GameObject* object = UIShopContentController::Find()->GetShopItemGameObject("Rare Chest");
     ASSERT_NE(object, nullptr);
     auto* card = object->GetComponent<UIButtonShopItemGearChest>();

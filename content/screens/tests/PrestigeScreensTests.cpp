@@ -54,6 +54,7 @@
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
 #include "game/meta/prestige/PrestigeManager.h"
+#include "ui/flow/bonuses/UIButtonUpgradeProperty.h"
 #include "game/meta/prestige/PrestigeRebuildManager.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -464,6 +465,40 @@ TEST_F(PrestigeFlow, TheFirstPrestigesConfirmationEntersWithItsOwnAnimation) {
 
 // An era upgrade row whose next step waits for prestige level 1 shows the level it needs; the
 // prestige itself opens the step on the popup that is up, with no other refresh.
+// An era stat row punches after a bought step only: a refused tap plays nothing.
+TEST_F(PrestigeFlow, AnEraStatRowPunchesAfterABoughtStepOnly) {
+    PrepareForPrestige(h);
+    Tap("ButtonEraUpgrade");
+    h.Step(30);
+    engine::GameObject* row = Named("ButtonUpgrade_FireRate");
+    ASSERT_NE(row, nullptr);
+    auto* button = row->GetComponent<Vexa::Game::UI::Components::Upgrade::UIButtonUpgradeProperty>();
+    ASSERT_NE(button, nullptr);
+    auto* punch = button->FbClick.get();
+    ASSERT_NE(punch, nullptr) << "the era stat row has no click punch";
+    const DB_Upgrade* track = button->UpgradeTable();
+    ASSERT_NE(track, nullptr);
+    struct Case {
+        const char* name;
+        std::int64_t diamonds;
+        int levelsBought, punches;
+    };
+    const Case cases[] = {{"too few diamonds", 0, 0, 0}, {"affordable", 1000, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), c.diamonds);
+        button->Setup();
+        const int before = track->CurrentLevel();
+        int punches = 0;
+        const engine::Subscription watch = punch->GetZelvoPlayerEvents()->AddOnStartPlaying([&] { ++punches; });
+        Tap("ButtonUpgrade_FireRate");
+        h.Step(30);
+        punch->GetZelvoPlayerEvents()->RemoveOnStartPlaying(watch);
+        EXPECT_EQ(track->CurrentLevel() - before, c.levelsBought);
+        EXPECT_EQ(punches, c.punches);
+    }
+}
+
 TEST_F(PrestigeFlow, AnEraUpgradeRowWaitingForThePrestigeLevelOpensWithThePrestige) {
     PrepareForPrestige(h);
     DB_Upgrade* track = DB_Upgrade::GetEntity(std::string_view("Bronze FireRate Upgrade"));

@@ -281,6 +281,34 @@ TEST_F(RemoteParametersTest, ListGroupsCreateAndDeleteOnlyWhereTheyMay) {
     EXPECT_EQ(kept->IDFA(), "ABCD-EF");
 }
 
+TEST_F(RemoteParametersTest, PartExperienceDampingCanBeSwitchedOffButNotTurnedNegative) {
+    struct Case {
+        const char* what;
+        const char* remote;  // the remote-config.json text
+        float divisor;       // the row's value afterwards
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"switched off", R"({"GameSettings": "{\"CollectedPartXpTroopDivisor\": 0}"})", 0.f, ""},
+        {"stronger", R"({"GameSettings": "{\"CollectedPartXpTroopDivisor\": 1.5}"})", 1.5f, ""},
+        {"negative", R"({"GameSettings": "{\"CollectedPartXpTroopDivisor\": -1}"})", 0.25f,
+         "member 'CollectedPartXpTroopDivisor' is -1.0, which must not be below 0; refused, 0.25 stays"},
+    };
+    RemoteConfigSo::DebugFetch = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->SetCollectedPartXpTroopDivisor(0.25f);
+        RemoteParameters::ResetStatics();
+        WriteDataFile("remote-config.json", c.remote);
+        ClearLog();
+        RunStartup();
+        EXPECT_FLOAT_EQ(game->CollectedPartXpTroopDivisor(), c.divisor);
+        EXPECT_TRUE(LogHas(c.warning));
+        EXPECT_TRUE(LogHas("[GameSettings] applied"));
+    }
+    RemoteConfigSo::DebugFetch = false;
+}
+
 TEST_F(RemoteParametersTest, ApplyOneRefusesUnknownKeysAndEmptyText) {
     EXPECT_FALSE(RemoteParameters::ApplyOne("Nope", "{}"));
     EXPECT_TRUE(LogHas("unknown remote config key 'Nope'"));

@@ -311,6 +311,27 @@ TEST_F(MeteorLines, NoSkillMarksNothing) {
     EXPECT_FLOAT_EQ(Health(0), 100.f);
 }
 
+TEST_F(LevelEndFixture, RebuildOnAnEmptyColumnRowWarnsWithItsPositionAndPlatform) {
+    for (int i = 0; i < 3; ++i) Row(100);
+    era->SetLevelEndColumnState(EraState({{1, LevelEndColumnStateText::DestroyedPlatformJson()}}));
+    controller->Init();
+    DB_LevelEndCoumnPrefab* columnRow = era->LevelEndColumnPrefab().front();
+    DB_LevelEndCoumnPrefab::_Prefab()->SetPath(columnRow->RowIndex(), "");
+
+    engine::testing::LogCapture log;
+    Platform* rebuilt = nullptr;
+    controller
+        ->SpawnPlatformAtIndexAnimatedWithScale(1, 5.f, 0.5f, 0.f, tween::Ease::OutQuad, 0.5f, 1.f,
+                                                tween::Ease::OutQuad, {}, [&](Platform* p) { rebuilt = p; })
+        .Forget();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(rebuilt->GetSpawnedColumns().empty());
+    EXPECT_TRUE(
+        log.Contains("[LevelEndPlatformController] SpawnColumnsForRebuild: Prefab null at index 0 for platform 1"));
+    EXPECT_TRUE(
+        log.Contains("[LevelEndPlatformController] SpawnColumnsForRebuild: Platform 1 spawned 0 columns (scale=0)"));
+}
+
 TEST_F(LevelEndFixture, PrestigeRebuildReturnsEveryPlatformToItsRowSlot) {
     for (int i = 0; i < 5; ++i) Row(100);
     const std::string gone = LevelEndColumnStateText::DestroyedPlatformJson();

@@ -4,7 +4,16 @@
 #include <optional>
 #include <vector>
 
+#include "data/Tables.h"
+#include "data/world/DB_Era.h"
+#include "data/world/LevelLayoutRule.h"
+#include "game/finish/LevelEndController.h"
 #include "game/level/LevelCreator.h"
+#include "game/runner/RailGroundSegmentManager.h"
+#include "game/track/CleaningZoneController.h"
+#include "game/track/CollectibleController.h"
+#include "platform/tabledb/Database.h"
+#include "ui/flow/tutorial/TutorialManager.h"
 #include "platform/render/Material.h"
 #include "game/level/LevelObjectParameters.h"
 #include "game/level/LevelProgressRules.h"
@@ -115,4 +124,39 @@ TEST(LevelCreator, FogColourComesFromTheFirstColourPropertyTheMaterialHas) {
     tinted.SetColor("_TintColor", tint);
     EXPECT_EQ(LevelCreator::GetColorFromMaterial(&tinted), tint);
     EXPECT_EQ(LevelCreator::GetColorFromMaterial(nullptr), glm::vec4(1.f));
+}
+
+// Every place that picks the era's layout row for the current level (the level, its rail-slide
+// ground, collectibles, the cleaning zone, the level end's portal, the tutorial) follows the one
+// rule of the era table; a copy that drifts builds one level from two layouts.
+TEST(LevelLayoutRule, EveryPlaceThatPicksALayoutRowAgrees) {
+    tabledb::Database db;
+    data::RegisterTables(db);
+    tabledb::Database::SetCurrent(&db);
+    using Pick = int (*)(int, const DB_Era*, int);
+    const std::pair<const char*, Pick> places[] = {
+        {"LevelCreator", &LevelCreation::LevelCreator::CalculateLevelPrefabIndex},
+        {"RailGroundSegmentManager", &RailSlideZones::RailGroundSegmentManager::CalculateLevelPrefabIndex},
+        {"CollectibleController", &Collectibles::CollectibleController::CalculateLevelPrefabIndex},
+        {"CleaningZoneController", &CleaningZones::CleaningZoneController::CalculateLevelPrefabIndex},
+        {"LevelEndController",
+         [](int i, const DB_Era* era, int n) {
+             return LevelEnd::LevelEndController::CalculateLevelPrefabIndex(i, const_cast<DB_Era*>(era), n);
+         }},
+        {"TutorialManager", &Vexa::Game::UI::Tutorial::TutorialManager::CalculateLevelPrefabIndex},
+    };
+    for (const int loop : {-3, 0, 2, 4, 99}) {
+        DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) {
+            r->Setname("Era loop " + std::to_string(loop));
+            r->SetLevelLoopIndex(loop);
+        });
+        for (const int layouts : {1, 3, 5})
+            for (int level = 0; level < 14; ++level) {
+                const int expected = Vexa::World::Data::LayoutRowIndex(layouts, loop, level);
+                for (const auto& [name, pick] : places)
+                    EXPECT_EQ(pick(level, era, layouts), expected)
+                        << name << ": loop " << loop << ", " << layouts << " layouts, level " << level;
+            }
+    }
+    tabledb::Database::SetCurrent(nullptr);
 }

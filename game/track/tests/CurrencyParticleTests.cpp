@@ -3,6 +3,7 @@
 #include "game/combat/PoolManager.h"
 #include "game/track/CurrencyParticleController.h"
 #include "game/track/tests/TrackFixture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/SceneManager.h"
@@ -46,4 +47,52 @@ TEST_F(TrackFixture, AResourceBarsCurrencyParticlesCountItUpOnceTowardsTheBalanc
     DB_CurrencyBalance::GetEntity("Cash")->SetAmount(80);  // later changes are not this batch's
     h.StepSeconds(0.6f);
     EXPECT_EQ(bar->DisplayedBalance(), 50);
+}
+
+// A wallet add with a sender whose particles cannot fly warns with the step that failed and
+// still counts the bar up to the new balance.
+TEST_F(TrackFixture, AnAddWhoseWorldParticlesCannotFlyWarnsAndCountsTheBarUp) {
+    struct Case {
+        const char* name;
+        bool controller;  // the template carries a CurrencyParticleController
+        bool poolManager;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"template without a controller", false, true, "CurrencyParticleController is missing on particle prefab."},
+        {"no pool manager", true, false,
+         "PoolManager or currency particle pool id is missing in UIResourceBar.CreateParticle."},
+    };
+    std::int64_t expected = 0;
+    for (const Case& c : cases) {
+        engine::testing::LogCapture log;
+        engine::GameObject* holder = engine::GameObject::Create("Templates");
+        holder->SetActive(false);
+        engine::GameObject* templ = engine::GameObject::Create("particle2d_cash", holder->transform());
+        if (c.controller) templ->AddComponent<CurrencyParticleController>();
+        engine::GameObject* poolObject = nullptr;
+        if (c.poolManager) {
+            poolObject = engine::GameObject::Create("PoolManager");
+            poolObject->AddComponent<PoolManager>();
+        }
+        engine::GameObject* barObject = engine::GameObject::Create<engine::RectTransform>("CashBar");
+        barObject->SetActive(false);
+        auto* bar = barObject->AddComponent<UIResourceBar>();
+        bar->balanceData = DB_CurrencyBalance::GetEntity("Cash");
+        bar->textValue = engine::GameObject::Create<engine::RectTransform>("Text", barObject->transform())
+                             ->AddComponent<engine::Text>();
+        bar->particlePrefab = templ;
+        barObject->SetActive(true);
+        h.Step();
+
+        expected += 40;
+        wallet->AddBalance(DB_Currency::GetEntity("Cash"), 40, "test", "test", engine::GameObject::Create("Stack"), 3);
+        h.StepSeconds(0.6f);
+        EXPECT_TRUE(log.HasLine(c.warning)) << c.name;
+        EXPECT_EQ(bar->DisplayedBalance(), expected) << c.name;
+        engine::Destroy(barObject);
+        engine::Destroy(holder);
+        if (poolObject != nullptr) engine::Destroy(poolObject);
+        h.Step();
+    }
 }
