@@ -597,9 +597,8 @@ void AdoptLegacyUnconfirmed() {
     AccountLock held(true);
     nlohmann::json account = ReadAccount(held.lock);
     for (const auto& o : legacy["orders"]) {
-        const std::string id = o.value("transactionId", "");
         const bool known = std::any_of(account["orders"].begin(), account["orders"].end(),
-                                       [&](const nlohmann::json& a) { return a.value("transactionId", "") == id; });
+                                       [&](const nlohmann::json& a) { return SameOrder(a, o); });
         if (known) continue;
         nlohmann::json stored = o;
         stored["confirmed"] = false;
