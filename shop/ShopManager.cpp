@@ -272,8 +272,8 @@ tasks::Task<> ShopManager::DOTryPurchase(DB_ShopItem* item, ResultPtr result, ta
                 std::shared_ptr<PurchaseResult> r = weak.lock();
                 if (shop == nullptr || r == nullptr || r->State != State::Pending) return;
                 const DB_InAppPurchaseCatalog* product = paid != nullptr ? paid->IAPProduct() : nullptr;
-                StoreOrder order{product != nullptr ? product->DRDProductID() : std::string(),
-                                 shop->deliveringTransactionId};
+                StoreOrder order = shop->deliveringOrder;
+                order.ProductId = product != nullptr ? product->DRDProductID() : std::string();
                 r->Message = "Purchase Success";
                 Succeed(*r, true);
                 // Grant, log and order record in one save, while the order is still unconfirmed.
@@ -441,6 +441,7 @@ bool ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
         DB_ShopStoreOrder* row = DB_ShopStoreOrder::NewEntity();
         row->SetTransactionId(order->TransactionId);
         row->SetProductId(order->ProductId);
+        row->SetPurchaseTime(order->PurchaseTime);
         row->SetItem(item);
         row->SetGrantedTime(engine::DateTime::Now());
         // Its revenue is reported once, after the store confirms it (perhaps at a later start).
@@ -450,7 +451,8 @@ bool ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
     hold.Release();
     const bool saved = Core::Data::PlayerDataSo::SaveToFile();
     if (!saved && order && !order->TransactionId.empty()) {
-        UnsavedOrders()[order->TransactionId] = Core::Data::PlayerDataSo::SavesWritten();
+        UnsavedOrders()[StoreOrderKey(order->TransactionId, order->PurchaseTime)] =
+            Core::Data::PlayerDataSo::SavesWritten();
         LogSystem::LogError(LOG_KEY, "The grant of the store order '" + order->TransactionId +
                                          "' could not be saved: " + Core::Data::PlayerDataSo::LastSaveProblem() + ".");
     }
@@ -556,15 +558,29 @@ void ShopManager::OnRestoreSuccess(const std::string& _productDefinitionId) {
     OnPurchaseSuccess(item, nullptr, {});
 }
 
-bool ShopManager::IsStoreOrderGranted(const std::string& _transactionId) {
-    if (_transactionId.empty()) return false;
-    return DB_ShopStoreOrder::FindEntity(
-               [&](DB_ShopStoreOrder* row) { return row->TransactionId() == _transactionId; }) != nullptr;
+std::string ShopManager::StoreOrderKey(const std::string& _transactionId, std::int64_t _purchaseTime) {
+    return _purchaseTime == 0 ? _transactionId : _transactionId + "@" + std::to_string(_purchaseTime);
 }
 
-bool ShopManager::IsStoreOrderSaved(const std::string& _transactionId) {
+DB_ShopStoreOrder* ShopManager::FindStoreOrder(const StoreOrder& _order) {
+    if (_order.TransactionId.empty()) return nullptr;
+    return DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* row) {
+        return row->TransactionId() == _order.TransactionId && row->PurchaseTime() == _order.PurchaseTime &&
+               (row->ProductId().empty() || _order.ProductId.empty() || row->ProductId() == _order.ProductId);
+    });
+}
+
+DB_ShopStoreOrder* ShopManager::FindStoreOrderByKey(const std::string& _key) {
+    if (_key.empty()) return nullptr;
+    return DB_ShopStoreOrder::FindEntity(
+        [&](DB_ShopStoreOrder* row) { return StoreOrderKey(row->TransactionId(), row->PurchaseTime()) == _key; });
+}
+
+bool ShopManager::IsStoreOrderGranted(const StoreOrder& _order) { return FindStoreOrder(_order) != nullptr; }
+
+bool ShopManager::IsStoreOrderSaved(const StoreOrder& _order) {
     auto& unsaved = UnsavedOrders();
-    const auto it = unsaved.find(_transactionId);
+    const auto it = unsaved.find(StoreOrderKey(_order.TransactionId, _order.PurchaseTime));
     if (it == unsaved.end()) return true;
     if (Core::Data::PlayerDataSo::SavesWritten() <= it->second) return false;
     unsaved.erase(it);
@@ -572,7 +588,7 @@ bool ShopManager::IsStoreOrderSaved(const std::string& _transactionId) {
 }
 
 bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {
-    if (IsStoreOrderGranted(_order.TransactionId)) {
+    if (IsStoreOrderGranted(_order)) {
         LogSystem::Log(LOG_KEY, "Store order '" + _order.TransactionId + "' was already granted.");
         return true;
     }

@@ -20,6 +20,7 @@ class DB_Currency;
 class DB_ShopBundle;
 class DB_ShopBundleItem;
 class DB_ShopItem;
+class DB_ShopStoreOrder;
 class DB_ViewReward;
 
 namespace engine {
@@ -42,11 +43,22 @@ public:
         std::string Message;
     };
 
-    // A store order being delivered: its grant and its record go into the same save.
+    // A store order being delivered: its grant and its record go into the same save. An order is
+    // its transaction id, product and the store's purchase time (0 when the store gave none).
     struct StoreOrder {
         std::string ProductId;
         std::string TransactionId;
+        std::int64_t PurchaseTime = 0;
     };
+    // The text that names one order (its id, and its purchase time when it has one): what the
+    // store manager keys its orders by.
+    static std::string StoreOrderKey(const std::string& _transactionId, std::int64_t _purchaseTime);
+    // The save's record of this very order: the same id, purchase time and product (a record
+    // without product matches any). Records of earlier builds have no purchase time and match
+    // orders without one, as before.
+    static DB_ShopStoreOrder* FindStoreOrder(const StoreOrder& _order);
+    // The record whose key is `_key`, or none.
+    static DB_ShopStoreOrder* FindStoreOrderByKey(const std::string& _key);
 
     // Purchases.
     void DOPurchase(DB_ShopItem* _shopItemData, engine::GameObject* _sender, Callback _onSuccess, Callback _onFail,
@@ -57,9 +69,9 @@ public:
     // A paid store order with no purchase waiting for it; false when it cannot be granted now
     // (the order then stays with the store and comes again).
     bool GrantStoreOrder(const StoreOrder& _order);
-    static bool IsStoreOrderGranted(const std::string& _transactionId);
+    static bool IsStoreOrderGranted(const StoreOrder& _order);
     // False while the order's grant is in memory only (its save failed and none was written since).
-    static bool IsStoreOrderSaved(const std::string& _transactionId);
+    static bool IsStoreOrderSaved(const StoreOrder& _order);
     // Empties the purchase log except the rows of paid store entitlements (non-consumables, no-ads).
     void ResetItemPurchases(DB_ShopItem* _item);
 
@@ -72,8 +84,8 @@ public:
     // Raised once per grant, after the save.
     static engine::Event<DB_ShopItem*>& ActionShopItemPurchased();
 
-    // The transaction id set by the store manager while it delivers an order to a purchase.
-    void SetDeliveringTransactionId(std::string _transactionId) { deliveringTransactionId = std::move(_transactionId); }
+    // The order set by the store manager while it delivers it to a purchase.
+    void SetDeliveringOrder(StoreOrder _order) { deliveringOrder = std::move(_order); }
 
 protected:
     void OnDisable() override;
@@ -129,7 +141,7 @@ private:
     // The chest channel of the purchase being granted; none for purchases outside the chest entry.
     std::optional<eGearChestPurchaseChannel> pendingGearChestPurchaseChannel;
     int pendingExternal = 0;
-    std::string deliveringTransactionId;
+    StoreOrder deliveringOrder;
     engine::ScopedSubscription levelLoadListening;
     bool levelLoadSubscribed = false;
 };

@@ -1,8 +1,15 @@
 #include "platform/sdk/Store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +40,42 @@ struct Events {
     engine::Event<const std::string&> disconnected;
 };
 
+// The leases this process holds on unconfirmed orders: an open lock on each lease file, by
+// account folder and lease name. Let go when the order is confirmed, at a reset or at the end.
+class OrderLeases {
+public:
+    OrderLeases() = default;
+    OrderLeases(const OrderLeases&) = delete;
+    OrderLeases& operator=(const OrderLeases&) = delete;
+    OrderLeases& operator=(OrderLeases&& other) noexcept {
+        if (this != &other) {
+            LetGoAll();
+            held = std::move(other.held);
+            other.held.clear();
+        }
+        return *this;
+    }
+    ~OrderLeases() { LetGoAll(); }
+
+    bool Holds(const std::string& key) const { return held.count(key) > 0; }
+    void Keep(const std::string& key, int fd) { held[key] = fd; }
+    // Closes the lock (the file stays for the caller to remove); false when not held.
+    bool LetGo(const std::string& key) {
+        const auto it = held.find(key);
+        if (it == held.end()) return false;
+        ::close(it->second);
+        held.erase(it);
+        return true;
+    }
+
+private:
+    void LetGoAll() {
+        for (const auto& [key, fd] : held) ::close(fd);
+        held.clear();
+    }
+    std::map<std::string, int> held;
+};
+
 struct State {
     bool controller = false;
     bool connectFails = false;
@@ -46,6 +89,7 @@ struct State {
     std::string accountFolder;
     std::vector<std::pair<int, std::function<void()>>> pending;
     std::vector<nlohmann::json> calls;
+    OrderLeases leases;
     Events events;
 };
 
@@ -87,10 +131,24 @@ std::optional<std::string> ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// A stored order: an object whose three fields are texts.
+// A stored order: an object whose three fields are texts, with a whole "purchaseTime" when it has one.
 bool IsStoredOrder(const nlohmann::json& o) {
     return o.is_object() && o.value("productId", nlohmann::json()).is_string() &&
-           o.value("transactionId", nlohmann::json()).is_string() && o.value("receipt", nlohmann::json()).is_string();
+           o.value("transactionId", nlohmann::json()).is_string() && o.value("receipt", nlohmann::json()).is_string() &&
+           (!o.contains("purchaseTime") || o["purchaseTime"].is_number_integer());
+}
+
+std::int64_t PurchaseTimeOf(const nlohmann::json& o) {
+    const auto time = o.find("purchaseTime");
+    if (time == o.end() || !time->is_number_integer()) return 0;
+    return time->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(time->get<std::uint64_t>(),
+                                                                                          std::uint64_t{INT64_MAX}))
+                                      : time->get<std::int64_t>();
+}
+
+// One order in two places: the same transaction id and purchase time.
+bool SameOrder(const nlohmann::json& a, const nlohmann::json& b) {
+    return a.value("transactionId", "") == b.value("transactionId", "") && PurchaseTimeOf(a) == PurchaseTimeOf(b);
 }
 
 bool IsAccountOrder(const nlohmann::json& o) {
@@ -98,9 +156,11 @@ bool IsAccountOrder(const nlohmann::json& o) {
 }
 
 nlohmann::json Stored(const StoreOrder& order) {
-    return {{"productId", order.ProductId.value_or("")},
-            {"transactionId", order.TransactionId},
-            {"receipt", order.Receipt}};
+    nlohmann::json stored = {{"productId", order.ProductId.value_or("")},
+                             {"transactionId", order.TransactionId},
+                             {"receipt", order.Receipt}};
+    if (order.PurchaseTime != 0) stored["purchaseTime"] = order.PurchaseTime;
+    return stored;
 }
 
 StoreOrder FromStored(const nlohmann::json& o, StoreOrder::eKind kind) {
@@ -108,8 +168,20 @@ StoreOrder FromStored(const nlohmann::json& o, StoreOrder::eKind kind) {
     order.Kind = kind;
     order.ProductId = o.value("productId", "");
     order.TransactionId = o.value("transactionId", "");
+    order.PurchaseTime = PurchaseTimeOf(o);
     order.Receipt = o.value("receipt", "");
     return order;
+}
+
+// The store's clock for purchase times: the wall clock in milliseconds, never the same twice in
+// one process.
+std::int64_t PurchaseClock() {
+    static auto& last = engine::ProcessState::Make<std::int64_t>();
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    last = std::max(now, last + 1);
+    return last;
 }
 
 constexpr const char* TransactionPrefix = "GPA.local-";
@@ -199,10 +271,56 @@ std::optional<std::int64_t> NextOf(const nlohmann::json& data, const std::filesy
     return std::nullopt;
 }
 
+bool IsSalvageable(const StoreProduct* product) { return product != nullptr && product->Type == 1; }
+
+// The whole orders a text that is no longer a valid account still holds (a truncated file keeps
+// those before the cut), into `salvaged`'s lists: an entry with "confirmed" is a paid order, one
+// without is an owned product; a paid order of a non-consumable also means it is owned.
+void SalvageOrders(std::string_view text, nlohmann::json& salvaged) {
+    constexpr std::size_t Longest = 8192;  // an order is far shorter
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        int depth = 0;
+        bool inText = false, escaped = false;
+        std::size_t close = std::string_view::npos;
+        for (std::size_t at = open; at < text.size() && at - open < Longest; ++at) {
+            const char c = text[at];
+            if (inText) {
+                if (escaped) escaped = false;
+                else if (c == '\\') escaped = true;
+                else if (c == '"') inText = false;
+            } else if (c == '"') {
+                inText = true;
+            } else if (c == '{') {
+                ++depth;
+            } else if (c == '}' && --depth == 0) {
+                close = at;
+                break;
+            }
+        }
+        if (close == std::string_view::npos) continue;
+        const nlohmann::json o = nlohmann::json::parse(text.substr(open, close - open + 1), nullptr, false);
+        if (!IsStoredOrder(o) || o.value("transactionId", "").empty()) continue;
+        const bool paid = o.contains("confirmed");
+        if (paid && !o["confirmed"].is_boolean()) continue;
+        const std::string product = o.value("productId", "");
+        if (paid) salvaged["orders"].push_back(o);
+        if (!paid || IsSalvageable(Catalogue(product))) {
+            nlohmann::json owned = o;
+            owned.erase("confirmed");
+            salvaged["owned"].push_back(owned);
+        }
+    }
+}
+
+nlohmann::json NoAccount() {
+    return nlohmann::json{{"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
+}
+
 // One of the two account files: its content when valid; a file that is not valid is renamed
-// aside with a line, after its transaction numbers were read into `highest`.
+// aside with a line, after its transaction numbers were read into `highest` and the orders it
+// still holds into `salvaged`.
 std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file, std::int64_t& highest, bool& present,
-                                              const char* goesOn) {
+                                              nlohmann::json& salvaged, const char* goesOn) {
     const std::optional<std::string> text = ReadText(file);
     if (!text) return std::nullopt;
     present = true;
@@ -214,6 +332,7 @@ std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file,
         if (!data.contains("orders")) data["orders"] = nlohmann::json::array();
         return data;
     }
+    SalvageOrders(*text, salvaged);
     std::error_code error;
     const std::string aside = engine::MoveAside(file, error);
     engine::Debug::LogError(
@@ -223,8 +342,9 @@ std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file,
     return std::nullopt;
 }
 
-// The highest number that the copies of account files once moved aside name.
-std::int64_t HighestNumberAside() {
+// The highest number that the copies of account files once moved aside name; the orders they
+// still hold go into `salvaged`.
+std::int64_t ReadAside(nlohmann::json& salvaged) {
     std::int64_t highest = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(Store::AccountFolder(), error)) {
@@ -232,8 +352,10 @@ std::int64_t HighestNumberAside() {
         const bool aside = (name.rfind("account.json.", 0) == 0 || name.rfind("account.copy.json.", 0) == 0) &&
                            name.find(".tmp-") == std::string::npos;
         if (!aside) continue;
-        if (const std::optional<std::string> text = ReadText(entry.path()))
+        if (const std::optional<std::string> text = ReadText(entry.path())) {
             highest = std::max(highest, HighestNumberIn(*text, entry.path().string()));
+            SalvageOrders(*text, salvaged);
+        }
     }
     return highest;
 }
@@ -243,13 +365,12 @@ std::int64_t HighestNumberAside() {
 nlohmann::json Merged(std::optional<nlohmann::json> account, const std::optional<nlohmann::json>& copy) {
     if (!account) {
         if (copy) return *copy;
-        return nlohmann::json{{"owned", nlohmann::json::array()}, {"orders", nlohmann::json::array()}};
+        return NoAccount();
     }
     if (!copy) return std::move(*account);
     for (const auto& o : (*copy)["orders"]) {
-        const std::string id = o.value("transactionId", "");
         auto same = std::find_if(account->at("orders").begin(), account->at("orders").end(),
-                                 [&](const nlohmann::json& a) { return a.value("transactionId", "") == id; });
+                                 [&](const nlohmann::json& a) { return SameOrder(a, o); });
         if (same == account->at("orders").end()) account->at("orders").push_back(o);
         else if (o.value("confirmed", false)) (*same)["confirmed"] = true;
     }
@@ -273,19 +394,28 @@ nlohmann::json ReadAccount(engine::FileLock& lock) {
         engine::RemoveKilledTemporaries(AccountFile(), true);
         engine::RemoveKilledTemporaries(AccountCopyFile(), true);
     }
-    std::int64_t highest = std::max(HighestNumberAside(), HighestNumberIn(lock.Contents(), AccountLockFile().string()));
+    nlohmann::json salvaged = NoAccount();
+    std::int64_t highest = std::max(ReadAside(salvaged), HighestNumberIn(lock.Contents(), AccountLockFile().string()));
     bool filePresent = false, copyPresent = false;
     std::optional<nlohmann::json> file =
-        ReadAccountFile(AccountFile(), highest, filePresent, "the account goes on from its copy");
-    std::optional<nlohmann::json> copy =
-        ReadAccountFile(AccountCopyFile(), highest, copyPresent,
-                        file ? "the account goes on from its file" : "the account goes on without the orders it held");
+        ReadAccountFile(AccountFile(), highest, filePresent, salvaged, "the account goes on from its copy");
+    std::optional<nlohmann::json> copy = ReadAccountFile(
+        AccountCopyFile(), highest, copyPresent, salvaged,
+        file ? "the account goes on from its file" : "the account goes on with the whole orders it still held");
     if (!file && copy && FirstTime("copy\0" + AccountCopyFile().string()))
         engine::Debug::LogWarning("Store: the account goes on from its copy " + AccountCopyFile().string() + ".");
     const bool same = file && copy && *file == *copy;
     nlohmann::json account = Merged(file, copy);
+    // What only a broken or moved-aside copy still names stays on the account.
+    const nlohmann::json before = account;
+    account = Merged(std::move(account), salvaged);
+    const bool rescued = account != before;
+    if (rescued && FirstTime("rescued " + Store::AccountFolder()))
+        engine::Debug::LogWarning(
+            "Store: orders or owned products that only a broken or moved-aside copy of the "
+            "account still named are back on the account.");
     const std::int64_t next = std::min(highest + 1, NumberBound);
-    const bool repair = !same && (filePresent || copyPresent || highest > 0);
+    const bool repair = (!same && (filePresent || copyPresent || highest > 0)) || rescued;
     account["next"] = next;
     if (repair && lock.Held()) {
         if (file && copy)
@@ -323,13 +453,93 @@ StoreOrder NewOrder(const std::string& productId, std::int64_t number) {
     StoreOrder order;
     order.ProductId = productId;
     order.TransactionId = TransactionPrefix + std::to_string(number);
+    order.PurchaseTime = PurchaseClock();
     const nlohmann::json inner = {
-        {"orderId", order.TransactionId}, {"productId", productId}, {"purchaseToken", "token-" + order.TransactionId}};
+        {"orderId", order.TransactionId},
+        {"productId", productId},
+        {"purchaseTime", order.PurchaseTime},
+        {"purchaseToken", "token-" + order.TransactionId + "-" + std::to_string(order.PurchaseTime)}};
     const nlohmann::json payload = {{"json", inner.dump()}, {"signature", ""}};
     order.Receipt =
         nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", order.TransactionId}, {"Payload", payload.dump()}}
             .dump();
     return order;
+}
+
+// Leases: an unconfirmed order is delivered to the game that holds the lock on its lease file
+// "leases/<name>.lease", named from the order (never from its id as such, which the account file
+// gives). The lock lives as long as the holder's process; every step runs under the account lock.
+std::string LeaseName(const nlohmann::json& order) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    const std::string key = order.value("transactionId", "") + '\n' + std::to_string(PurchaseTimeOf(order));
+    for (const unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+std::filesystem::path LeaseFile(const std::string& name) {
+    return std::filesystem::path(Store::AccountFolder()) / "leases" / (name + ".lease");
+}
+
+std::string LeaseKey(const std::string& name) { return Store::AccountFolder() + '\n' + name; }
+
+// Held: this game had it already; Elsewhere: another live game holds it.
+enum class eLease { Held, Taken, Unavailable, Elsewhere };
+
+// Takes the order's lease for this process unless another live game holds it. A lease file that
+// cannot be made leaves the order to this game (`Unavailable`), as before leases.
+eLease TakeLease(const nlohmann::json& order) {
+    const std::string name = LeaseName(order);
+    if (S().leases.Holds(LeaseKey(name))) return eLease::Held;
+    const std::filesystem::path file = LeaseFile(name);
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (FirstTime("lease " + file.string()))
+            engine::Debug::LogWarning("Store: the order lease " + file.string() + " cannot be made (" +
+                                      std::strerror(errno) + "); the order is delivered without it.");
+        return eLease::Unavailable;
+    }
+    int locked;
+    do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(fd);
+        return eLease::Elsewhere;
+    }
+    S().leases.Keep(LeaseKey(name), fd);
+    return eLease::Taken;
+}
+
+// Lets go of the order's lease once it is confirmed, and removes its file.
+void ReleaseLease(const nlohmann::json& order) {
+    const std::string name = LeaseName(order);
+    std::error_code error;
+    if (S().leases.LetGo(LeaseKey(name))) std::filesystem::remove(LeaseFile(name), error);
+}
+
+// Lease files no live game holds whose order is no longer waiting (confirmed, or gone from the
+// account), as a stop between the confirmation and the removal leaves them.
+void RemoveStaleLeases(const nlohmann::json& account) {
+    const std::filesystem::path folder = std::filesystem::path(Store::AccountFolder()) / "leases";
+    std::set<std::string> waiting;
+    for (const auto& o : account["orders"])
+        if (!o.value("confirmed", false)) waiting.insert(LeaseName(o) + ".lease");
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (waiting.count(name) > 0 || name.size() != 22 || !entry.is_regular_file(error)) continue;
+        stale.push_back(entry.path());
+    }
+    for (const auto& file : stale) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) std::filesystem::remove(file, error);
+        ::close(fd);
+    }
 }
 
 // Pays an order on the account: its number, the order (unconfirmed unless said) and, for a
@@ -355,6 +565,8 @@ std::optional<StoreOrder> PayOrder(const std::string& productId, bool confirmed,
                                    [&](const nlohmann::json& o) { return o.value("productId", "") == productId; });
     if ((own || (product != nullptr && product->Type == 1)) && !owned) account["owned"].push_back(Stored(order));
     if (!WriteAccount(account, held.lock)) return std::nullopt;
+    // The game that paid holds the order until it confirms it; no other game is given it meanwhile.
+    if (!confirmed) TakeLease(stored);
     return order;
 }
 
@@ -385,9 +597,8 @@ void AdoptLegacyUnconfirmed() {
     AccountLock held(true);
     nlohmann::json account = ReadAccount(held.lock);
     for (const auto& o : legacy["orders"]) {
-        const std::string id = o.value("transactionId", "");
         const bool known = std::any_of(account["orders"].begin(), account["orders"].end(),
-                                       [&](const nlohmann::json& a) { return a.value("transactionId", "") == id; });
+                                       [&](const nlohmann::json& a) { return SameOrder(a, o); });
         if (known) continue;
         nlohmann::json stored = o;
         stored["confirmed"] = false;
@@ -443,14 +654,24 @@ void Store::FetchProducts(const std::vector<std::pair<std::string, int>>& defini
             if (const StoreProduct* p = Catalogue(id)) S().fetched.push_back(*p);
         S().events.productsFetched.Invoke(&S().fetched);
         // Orders paid but never confirmed come again once the products are known, on any data
-        // folder of the account.
+        // folder of the account; an order another live game holds is left to it.
         AdoptLegacyUnconfirmed();
-        const nlohmann::json account = ReadAccountNow();
-        for (const auto& o : account["orders"]) {
-            if (o.value("confirmed", false)) continue;
-            const StoreOrder order = FromStored(o, StoreOrder::eKind::Pending);
-            S().events.pending.Invoke(&order);
+        std::vector<StoreOrder> due;
+        {
+            AccountLock held(false);
+            const nlohmann::json account = ReadAccount(held.lock);
+            if (held.lock.Held()) RemoveStaleLeases(account);
+            for (const auto& o : account["orders"]) {
+                if (o.value("confirmed", false)) continue;
+                if (held.lock.Held() && TakeLease(o) == eLease::Elsewhere) {
+                    engine::Debug::Log("Store: the unconfirmed order " + o.value("transactionId", "") +
+                                       " is with another game; it is left to it.");
+                    continue;
+                }
+                due.push_back(FromStored(o, StoreOrder::eKind::Pending));
+            }
         }
+        for (const StoreOrder& order : due) S().events.pending.Invoke(&order);
     });
 }
 
@@ -499,16 +720,24 @@ void Store::ConfirmPurchase(const StoreOrder& order) {
     AccountLock held(true);
     nlohmann::json account = ReadAccount(held.lock);
     bool changed = false;
-    for (auto& o : account["orders"])
-        if (o.value("transactionId", "") == order.TransactionId && !o.value("confirmed", false)) {
+    // An order without its purchase time (one re-raised by a test) is the account's by its id.
+    const nlohmann::json confirming = Stored(order);
+    std::vector<nlohmann::json> matched;
+    for (auto& o : account["orders"]) {
+        if (!(order.PurchaseTime == 0 ? o.value("transactionId", "") == order.TransactionId : SameOrder(o, confirming)))
+            continue;
+        matched.push_back(o);
+        if (!o.value("confirmed", false)) {
             o["confirmed"] = true;
             changed = true;
         }
+    }
     if (changed && !WriteAccount(account, held.lock)) {
         engine::Debug::LogError("Store: the confirmation of " + order.TransactionId +
                                 " could not be kept; the order stays unconfirmed and comes again at the next start.");
         return;
     }
+    for (const auto& o : matched) ReleaseLease(o);
     Later(1, [order] {
         StoreOrder confirmed = order;
         confirmed.Kind = StoreOrder::eKind::Confirmed;

@@ -6,8 +6,11 @@
 // the transaction counter) lives in its own folder, "account.json" and its copy in
 // "<data folder>/store" unless set: a fresh data folder on the same account folder plays a
 // reinstall, which gets new transaction ids, the orders it has not confirmed and its restores.
-// Games on one account folder change it one at a time ("account.lock"), as a store's server does.
+// Games on one account folder change it one at a time ("account.lock"), as a store's server does,
+// and an unconfirmed order goes to one live game at a time: the game it was delivered to holds
+// its lease ("leases/") until it confirms the order or ends; another game leaves it meanwhile.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +39,10 @@ struct StoreOrder {
     std::optional<std::string> ProductId;
     bool HasInfo = true;
     std::string TransactionId;
+    // When the store took the payment, in milliseconds since 1970 on the store's own clock; 0 for
+    // orders kept before the store stamped them. With the product it tells apart two orders that
+    // got one transaction id (an account that lost its folder numbers from 1 again).
+    std::int64_t PurchaseTime = 0;
     std::string Receipt;
     std::string FailureReason;  // the failure reason's name, for failed orders
 };

@@ -74,9 +74,20 @@ bool WriteReportedRevenue(const std::set<std::string>& reported) {
                                        false);
 }
 
-DB_ShopStoreOrder* GrantedOrder(const std::string& transactionId) {
-    return DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == transactionId; });
+using ShopManager = Game::Components::Shop::ShopManager;
+
+// Orders are kept by key: their transaction id and the store's purchase time, so that two orders
+// that got one id (from a store that numbered from 1 again) stay two.
+std::string KeyOf(const sdk::StoreOrder& order) {
+    return order.TransactionId.empty() ? std::string()
+                                       : ShopManager::StoreOrderKey(order.TransactionId, order.PurchaseTime);
 }
+
+ShopManager::StoreOrder ShopOrderOf(const sdk::StoreOrder& order) {
+    return {order.ProductId.value_or(""), order.TransactionId, order.PurchaseTime};
+}
+
+DB_ShopStoreOrder* GrantedOrder(const std::string& key) { return ShopManager::FindStoreOrderByKey(key); }
 
 engine::Ref<InAppPurchaseManager>& Cached() {
     static auto& instance = engine::ProcessState::Make<engine::Ref<InAppPurchaseManager>>();
@@ -198,7 +209,7 @@ void InAppPurchaseManager::OnProductsFetched(const std::vector<sdk::StoreProduct
 void InAppPurchaseManager::OnPurchasesFetched(const std::vector<sdk::StoreOrder>& orders) {
     LogSystem::Log(Tag, "Purchases fetched.");
     for (const sdk::StoreOrder& order : orders)
-        if (RevenueDue(order.TransactionId)) SettleRevenue(order);
+        if (RevenueDue(KeyOf(order))) SettleRevenue(order);
 }
 
 void InAppPurchaseManager::ReportStartFailure(const std::string& error) {
@@ -213,7 +224,7 @@ void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallbac
                                            FailedCallback onPurchaseFailed, const std::string& source) {
     activePurchaseProcess = ActivePurchaseProcess{};
     activeAnswered = false;
-    activeTransactionId.clear();
+    activeOrderKey.clear();
     activePurchaseProcess->ShopItem = shopItem;
     activePurchaseProcess->OnPurchaseSuccess = std::move(onPurchaseSuccess);
     activePurchaseProcess->OnPurchaseFailed = std::move(onPurchaseFailed);
@@ -261,15 +272,15 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         return;
     }
     const std::string& id = *order->ProductId;
+    const std::string key = KeyOf(*order);
     // Granted orders are kept in the save, so an order the store sends again after a restart
-    // is recognised too.
-    const bool alreadyDelivered = !order->TransactionId.empty() &&
-                                  (deliveredTransactions.count(order->TransactionId) > 0 ||
-                                   Game::Components::Shop::ShopManager::IsStoreOrderGranted(order->TransactionId));
-    Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance();
+    // is recognised too: that very order (id, product and purchase time), not another that got its id.
+    const bool alreadyDelivered =
+        !key.empty() && (deliveredTransactions.count(key) > 0 || ShopManager::IsStoreOrderGranted(ShopOrderOf(*order)));
+    ShopManager* shop = ShopManager::Instance();
     const bool awaited = activePurchaseProcess && !activeAnswered && activePurchaseProcess->ProductId == id;
     if (isRestoring) {
-        if (!order->TransactionId.empty()) restoredTransactions.insert(order->TransactionId);
+        if (!key.empty()) restoredTransactions.insert(key);
         DeliverRestoredProduct(id);
     } else if (alreadyDelivered) {
         if (awaited) {
@@ -284,24 +295,24 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         }
         LogSystem::Log(Tag, "Pending order '" + order->TransactionId + "' was already delivered; confirming only.");
     } else if (awaited) {
-        if (!order->TransactionId.empty()) {
-            deliveredTransactions.insert(order->TransactionId);
-            purchaseOfOrder[order->TransactionId] = *activePurchaseProcess;
+        if (!key.empty()) {
+            deliveredTransactions.insert(key);
+            purchaseOfOrder[key] = *activePurchaseProcess;
         }
         activeAnswered = true;
-        activeTransactionId = order->TransactionId;
+        activeOrderKey = key;
         // The callback may start another purchase; confirm the order we were given either way.
-        if (shop != nullptr) shop->SetDeliveringTransactionId(order->TransactionId);
+        if (shop != nullptr) shop->SetDeliveringOrder(ShopOrderOf(*order));
         if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
-        if (shop != nullptr) shop->SetDeliveringTransactionId({});
+        if (shop != nullptr) shop->SetDeliveringOrder({});
     } else if (!activePurchaseProcess || activeAnswered) {
         // Paid but no purchase waits for it (the app stopped before the grant): the shop grants
         // it now; without the shop it stays unconfirmed and the store sends it again.
-        if (shop == nullptr || !shop->GrantStoreOrder({id, order->TransactionId})) {
+        if (shop == nullptr || !shop->GrantStoreOrder(ShopOrderOf(*order))) {
             LogSystem::LogWarning(Tag, "Pending order product '" + id + "' could not be granted; kept pending.");
             return;
         }
-        if (!order->TransactionId.empty()) deliveredTransactions.insert(order->TransactionId);
+        if (!key.empty()) deliveredTransactions.insert(key);
     } else {
         // Paid for but not what is being bought now: kept pending until it can be delivered.
         LogSystem::LogWarning(Tag, "Pending order product '" + id +
@@ -312,8 +323,7 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
     }
     // A grant that has not reached the save yet is not confirmed: the store gives the order
     // again at the next start, which grants it then if it is still not in the save.
-    if (!order->TransactionId.empty() &&
-        !Game::Components::Shop::ShopManager::IsStoreOrderSaved(order->TransactionId)) {
+    if (!key.empty() && !ShopManager::IsStoreOrderSaved(ShopOrderOf(*order))) {
         LogSystem::LogError(Tag, "The grant of order '" + order->TransactionId +
                                      "' could not be saved; the order is left unconfirmed and comes again at the "
                                      "next start.");
@@ -332,13 +342,13 @@ void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
     const sdk::StoreProduct* product = sdk::Store::GetProductById(*order->ProductId);
     if (product == nullptr) return;
     // A restored order was delivered on its pending order; it is no new revenue.
-    if (!order->TransactionId.empty() && restoredTransactions.count(order->TransactionId) > 0) {
+    if (!order->TransactionId.empty() && restoredTransactions.count(KeyOf(*order)) > 0) {
         LogSystem::Log(Tag, "Restored order confirmed: " + product->Id);
         return;
     }
     if (isRestoring) return DeliverRestoredProduct(product->Id);
 
-    if (!RevenueDue(order->TransactionId)) {
+    if (!RevenueDue(KeyOf(*order))) {
         LogSystem::Log(Tag, "Purchase confirmed: " + product->Id + " (order '" + order->TransactionId +
                                 "' has no revenue to report: reported before or not granted)");
         return;
@@ -349,15 +359,15 @@ void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
 
 // Revenue.
 
-bool InAppPurchaseManager::RevenueDue(const std::string& transactionId) {
-    if (transactionId.empty() || revenueDecided.count(transactionId) > 0) return false;
-    if (DB_ShopStoreOrder* row = GrantedOrder(transactionId)) {
+bool InAppPurchaseManager::RevenueDue(const std::string& key) {
+    if (key.empty() || revenueDecided.count(key) > 0) return false;
+    if (DB_ShopStoreOrder* row = GrantedOrder(key)) {
         if (!row->RevenuePending()) return false;
-        if (ReportedRevenue().count(transactionId) == 0) return true;
+        if (ReportedRevenue().count(key) == 0) return true;
         row->SetRevenuePending(false);  // sent before a stop; the next save agrees
         return false;
     }
-    return purchaseOfOrder.count(transactionId) > 0;
+    return purchaseOfOrder.count(key) > 0;
 }
 
 const std::set<std::string>& InAppPurchaseManager::ReportedRevenue() {
@@ -375,22 +385,21 @@ const std::set<std::string>& InAppPurchaseManager::ReportedRevenue() {
 void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
     const sdk::StoreProduct* product = order.ProductId ? sdk::Store::GetProductById(*order.ProductId) : nullptr;
     if (product == nullptr) return;
-    const std::string id = order.TransactionId;
+    const std::string id = KeyOf(order);
     // The purchase that was given the order, or, for an order granted outside a purchase (such
     // as one completed at a later start), its shop item.
     ActivePurchaseProcess process;
     if (const auto bought = purchaseOfOrder.find(id); bought != purchaseOfOrder.end()) {
         process = bought->second;
     } else {
-        const DB_ShopStoreOrder* row =
-            DB_ShopStoreOrder::FindEntity([&](DB_ShopStoreOrder* r) { return r->TransactionId() == id; });
+        const DB_ShopStoreOrder* row = GrantedOrder(id);
         process.ShopItem = row != nullptr ? row->Item() : nullptr;
         process.Source = "store_order";
     }
     process.CurrencyCode = product->IsoCurrencyCode;
     process.Price = product->LocalizedPrice;
     process.ProductId = product->Id;
-    if (activePurchaseProcess && activeTransactionId == id) {
+    if (activePurchaseProcess && activeOrderKey == id) {
         activePurchaseProcess->CurrencyCode = process.CurrencyCode;
         activePurchaseProcess->Price = process.Price;
         activePurchaseProcess->ProductId = process.ProductId;
@@ -413,7 +422,7 @@ void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
     }
     if (AdjustManager* adjust = AdjustManager::Instance()) {
         engine::Ref<InAppPurchaseManager> self(this);
-        adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? id : std::string(),
+        adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? order.TransactionId : std::string(),
                                        order.HasInfo ? order.Receipt : std::string(), process.Price,
                                        process.CurrencyCode, [self, id, process, recorded](bool shouldTrack) {
                                            if (InAppPurchaseManager* m = self.get())
@@ -424,7 +433,7 @@ void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
     }
 }
 
-void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
+void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::string& key,
                                                   const ActivePurchaseProcess& process, bool recorded) {
     if (shouldTrack) SendVerifiedAnalytics(process);
     else
@@ -432,7 +441,7 @@ void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::s
                               "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
     if (!recorded) return;
     engine::SyncFolderOf(RevenueFile());
-    if (DB_ShopStoreOrder* row = GrantedOrder(transactionId)) row->SetRevenuePending(false);
+    if (DB_ShopStoreOrder* row = GrantedOrder(key)) row->SetRevenuePending(false);
     Core::Data::PlayerDataSo::SaveToFile();
 }
 

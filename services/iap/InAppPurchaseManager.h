@@ -86,12 +86,13 @@ private:
     void OnPurchaseConfirmed(const sdk::StoreOrder* order);
     void OnPurchaseFailed(const sdk::StoreOrder* order);
     void OnPurchasesFetched(const std::vector<sdk::StoreOrder>& orders);
-    bool RevenueDue(const std::string& transactionId);
+    // Orders are named by key: the transaction id and, when it has one, the purchase time.
+    bool RevenueDue(const std::string& key);
     const std::set<std::string>& ReportedRevenue();
     void SettleRevenue(const sdk::StoreOrder& order);
     // The revenue calls of a settled order; `recorded` when its save row is to be saved as reported.
-    void OnVerificationDecision(bool shouldTrack, const std::string& transactionId,
-                                const ActivePurchaseProcess& process, bool recorded);
+    void OnVerificationDecision(bool shouldTrack, const std::string& key, const ActivePurchaseProcess& process,
+                                bool recorded);
     void SendVerifiedAnalytics(const ActivePurchaseProcess& process);
     void DeliverRestoredProduct(const std::string& productId);
     void OnRestoreFinished(bool success, const std::string& error);
@@ -106,19 +107,19 @@ private:
     std::optional<ActivePurchaseProcess> activePurchaseProcess;
     // The active process has had its answer: a later order of its product is granted as a store order.
     bool activeAnswered = false;
-    // The order the active process was given, once delivered.
-    std::string activeTransactionId;
+    // The key of the order the active process was given, once delivered.
+    std::string activeOrderKey;
     eInitStatus initStatus = eInitStatus::None;
     std::optional<tasks::CancellationTokenSource> cts;
     bool storeController = false;
     bool isRestoring = false;
     int restoredCount = 0;
     int ungrantedRestores = 0;
-    // Orders already delivered, by transaction id: a repeated pending order is confirmed only.
+    // Orders already delivered, by key: a repeated pending order is confirmed only.
     std::set<std::string> deliveredTransactions;
-    // Orders delivered as restored, by transaction id: their confirmation reports no revenue.
+    // Orders delivered as restored, by key: their confirmation reports no revenue.
     std::set<std::string> restoredTransactions;
-    // Orders delivered to a purchase, by transaction id: the purchase whose revenue they report.
+    // Orders delivered to a purchase, by key: the purchase whose revenue they report.
     std::map<std::string, ActivePurchaseProcess> purchaseOfOrder;
     // Orders whose revenue was decided (or is being) in this run; across runs the save's order
     // record keeps it.

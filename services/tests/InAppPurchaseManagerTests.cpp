@@ -200,15 +200,14 @@ TEST_F(InAppPurchaseManagerTest, AnOrderForAnotherProductStaysPendingUntilThatPr
 TEST_F(InAppPurchaseManagerTest, ARepeatedPendingOrderIsDeliveredOnce) {
     Boot();
     int successes = 0;
+    sdk::StoreOrder again;
+    sdk::Store::PurchasePending().Subscribe([&](const sdk::StoreOrder* order) {
+        if (order != nullptr) again = *order;
+    });
     iap->PurchaseProduct(
         gems, [&](DB_ShopItem*) { ++successes; }, nullptr, "shop_btn");
     h.Step(5);
     ASSERT_EQ(successes, 1);
-    const nlohmann::json confirm = *std::find_if(sdk::Store::Calls().begin(), sdk::Store::Calls().end(),
-                                                 [](const nlohmann::json& c) { return c["call"] == "confirm"; });
-    sdk::StoreOrder again;
-    again.ProductId = "gems_small";
-    again.TransactionId = confirm["transactionId"].get<std::string>();
     ASSERT_FALSE(again.TransactionId.empty());
     sdk::Store::RaisePending(again);
     h.Step(4);

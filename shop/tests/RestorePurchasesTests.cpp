@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_ShopNoAds.h"
@@ -31,6 +36,25 @@ std::filesystem::path NewFolder() {
                         ("vexa-restore-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+bool OwnsNoAds(const std::filesystem::path& account) {
+    const nlohmann::json data = nlohmann::json::parse(ReadFile(account / "account.json"), nullptr, false);
+    if (!data.is_object() || !data.contains("owned")) return false;
+    for (const auto& o : data["owned"])
+        if (o.value("productId", "") == "vexa.noads.remove_ads") return true;
+    return false;
 }
 
 struct Revenue {
@@ -176,6 +200,96 @@ TEST_F(RestorePurchases, AReinstallFromACloudCopyThatPredatesAPurchaseRestoresIt
     EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
     EXPECT_EQ(Item("No Ads")->PurchasedAmount(), 1);
     EXPECT_FALSE(lines->Contains("Purchases already restored"));
+}
+
+// Both account files spoiled while some copy still names No Ads (the paid order before a cut, or
+// a copy moved aside at an earlier start): the account still owns it, and a reinstall without
+// the cloud copy restores it.
+TEST_F(RestorePurchases, NoAdsStaysOwnedWhileAnyCopyOfTheAccountNamesIt) {
+    namespace fs = std::filesystem;
+    const auto cutBeforeOwned = [](const fs::path& file, std::size_t past) {
+        const std::string text = ReadFile(file);
+        const std::size_t at = text.find("\"owned\"");
+        ASSERT_NE(at, std::string::npos);
+        WriteFile(file, text.substr(0, at + past));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& account)> spoil;
+        bool startBetween;  // a start reads the spoiled files (and moves them aside) before the last spoil
+        std::function<void(const fs::path& account)> then;
+    };
+    const Case cases[] = {
+        {"both cut before the owned list",
+         [&](const fs::path& a) {
+             cutBeforeOwned(a / "account.json", 0);
+             cutBeforeOwned(a / "account.copy.json", 0);
+         },
+         false, nullptr},
+        {"both cut inside the owned list",
+         [&](const fs::path& a) {
+             cutBeforeOwned(a / "account.json", 40);
+             cutBeforeOwned(a / "account.copy.json", 60);
+         },
+         false, nullptr},
+        {"the file cut, its copy garbage",
+         [&](const fs::path& a) {
+             cutBeforeOwned(a / "account.json", 0);
+             WriteFile(a / "account.copy.json", "\x01 garbage");
+         },
+         false, nullptr},
+        {"the file cut, its copy deleted",
+         [&](const fs::path& a) {
+             cutBeforeOwned(a / "account.json", 10);
+             fs::remove(a / "account.copy.json");
+         },
+         false, nullptr},
+        {"both cut, a start, then both deleted",
+         [&](const fs::path& a) {
+             cutBeforeOwned(a / "account.json", 0);
+             cutBeforeOwned(a / "account.copy.json", 0);
+         },
+         true,
+         [](const fs::path& a) {
+             fs::remove(a / "account.json");
+             fs::remove(a / "account.copy.json");
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        account = folder / ("account-" + std::to_string(n));
+        const fs::path device = folder / ("device-" + std::to_string(n));
+        const fs::path reinstalled = folder / ("reinstalled-" + std::to_string(n++));
+        BootOn(device);
+        OpenShopPage();
+        TapCard("Diamond Handful");
+        ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() == 1; }, 60 * 10));
+        h.StepSeconds(3.f);
+        TapCard("No Ads");
+        ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() == 2; }, 60 * 10));
+        h.StepSeconds(3.f);
+        ASSERT_TRUE(OwnsNoAds(account));
+
+        c.spoil(account);
+        if (c.startBetween) {
+            BootOn(device);
+            h.StepSeconds(3.f);
+            c.then(account);
+        }
+        BootOn(device);
+        h.StepSeconds(3.f);
+        EXPECT_TRUE(OwnsNoAds(account)) << "No Ads dropped off the account";
+
+        BootOn(reinstalled);
+        ASSERT_FALSE(DB_ShopNoAds::E_Default()->IsActive());
+        const Revenue before = Reported();
+        engine::GameObject* shown = PressRestore();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageSuccess.get());
+        EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive()) << "the reinstall restored nothing";
+        EXPECT_EQ(Reported(), before) << "the restore reported revenue";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -372,6 +373,149 @@ TEST_F(StoreAccount, TheNewerOfTwoInstallsSavingWithinOneSecondKeepsItsPurchase)
     StartOn(newer, account, cloud);
     EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds);
+}
+
+// A store that lost its whole folder (lock included) numbers from 1 again: the next purchase
+// gets the id of an order granted before and is granted all the same, once, and confirmed,
+// because an order is the save's only when its id, product and purchase time all match; a
+// record of an earlier build (no purchase time) is no order the store stamps now.
+TEST_F(StoreAccount, AnOrderReusingAGrantedIdAfterTheStoreLostItsFolderIsGrantedOnce) {
+    struct Case {
+        const char* what;
+        const char* second;
+        bool earlierBuildRecord;  // the first order's record has no purchase time
+    };
+    const Case cases[] = {
+        {"the same product again", "Diamond Handful", false},
+        {"another product", "No Ads", false},
+        {"after a record of an earlier build", "Diamond Handful", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / ("data-" + std::to_string(n));
+        const fs::path account = folder / ("account-" + std::to_string(n++));
+        StartOn(data, account);
+        Buy("Diamond Handful");
+        ASSERT_EQ(LastOrderId(), "GPA.local-1");
+        if (c.earlierBuildRecord) {
+            DB_ShopStoreOrder::GetEntity(0)->SetPurchaseTime(0);
+            ASSERT_TRUE(Vexa::Core::Data::PlayerDataSo::SaveToFile());
+        }
+        fs::remove_all(account);
+
+        StartOn(data, account);
+        const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+        Buy(c.second);
+        EXPECT_FALSE(lines->Contains("DuplicateTransaction"));
+        ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 2) << "the second payment was not granted";
+        EXPECT_EQ(LastOrderId(), "GPA.local-1");
+        if (std::string(c.second) == "Diamond Handful") {
+            EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + kPackDiamonds);
+        }
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            StartOn(data, account);
+            EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
+            EXPECT_FALSE(lines->Contains("already delivered; confirming only"));
+            const nlohmann::json after = Account(account);
+            ASSERT_TRUE(after.is_object());
+            ASSERT_EQ(after["orders"].size(), 1u);
+            EXPECT_TRUE(after["orders"][0].value("confirmed", false));
+        }
+        EXPECT_EQ(RevenueIn(data), (Revenue{2, 2, 2}));
+    }
+}
+
+// An order of an earlier build (no purchase time on the account or in the save's record) that
+// the store sends again is still that order: confirmed only, never granted twice.
+TEST_F(StoreAccount, AnEarlierBuildsOrderSentAgainIsConfirmedOnly) {
+    const fs::path data = folder / "data", account = folder / "account";
+    StartOn(data, account);
+    Buy("Diamond Handful");
+    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
+    DB_ShopStoreOrder::GetEntity(0)->SetPurchaseTime(0);
+    ASSERT_TRUE(Vexa::Core::Data::PlayerDataSo::SaveToFile());
+    // The account as the earlier build kept it, the order not confirmed yet.
+    nlohmann::json earlier = Account(account);
+    ASSERT_TRUE(earlier.is_object());
+    for (auto& o : earlier["orders"]) {
+        o.erase("purchaseTime");
+        o["confirmed"] = false;
+    }
+    WriteFile(account / "account.json", earlier.dump());
+    WriteFile(account / "account.copy.json", earlier.dump());
+
+    StartOn(data, account);
+    EXPECT_TRUE(lines->Contains("'GPA.local-1' was already delivered; confirming only"));
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds);
+    EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
+    EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+}
+
+// A game that starts while another live game holds an unconfirmed order (paid, its answer not
+// handled yet) leaves that order to it; once that game is gone without granting it, the next
+// start takes it and grants it once.
+TEST_F(StoreAccount, AnUnconfirmedOrderOfAnotherLiveGameIsLeftToIt) {
+    const fs::path account = folder / "account", first = folder / "first", second = folder / "second";
+    int paid[2], finish[2];
+    ASSERT_EQ(::pipe(paid), 0);
+    ASSERT_EQ(::pipe(finish), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Debug::SetEchoToStderr(false);
+        ::testing::GTEST_FLAG(throw_on_failure) = false;
+        h.Restart();
+        engine::Application::SetPersistentDataPath(first.string());
+        sdk::Store::SetAccountFolder(account.string());
+        // Heard before the store manager: the game stops in the order's answer, alive, until told.
+        sdk::Store::PurchasePending().Subscribe([&](const sdk::StoreOrder*) {
+            char byte = 1;
+            if (::write(paid[1], &byte, 1) != 1) std::_Exit(3);
+            [[maybe_unused]] const ssize_t told = ::read(finish[0], &byte, 1);
+            std::_Exit(0);
+        });
+        Boot();
+        h.StepSeconds(3.f);
+        OpenShopPage();
+        TapCard("Diamond Handful");
+        h.StepSeconds(10.f);
+        std::_Exit(2);
+    }
+    struct Reaped {
+        pid_t pid;
+        ~Reaped() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reaped{child};
+    char byte = 0;
+    ASSERT_EQ(::read(paid[0], &byte, 1), 1) << "the first game did not pay";
+
+    StartOn(second, account);
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 0) << "the second game took the first game's order";
+    EXPECT_TRUE(lines->Contains("Store: the unconfirmed order GPA.local-1 is with another game; it is left to it."));
+    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 0);
+    ASSERT_EQ(OrderIds(Account(account)).size(), 1u);
+    EXPECT_FALSE(Account(account)["orders"][0].value("confirmed", true));
+
+    // The first game ends without granting it: the next start is given the order.
+    ASSERT_EQ(::write(finish[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    reaped.pid = -1;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    StartOn(second, account);
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+    EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
+    StartOn(second, account);
+    EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+    EXPECT_EQ(RevenueIn(second), (Revenue{1, 1, 1}));
+    EXPECT_EQ(RevenueIn(first), (Revenue{0, 0, 0}));
+    EXPECT_FALSE(fs::exists(account / "leases") && !fs::is_empty(account / "leases")) << "a lease was left";
 }
 
 // Two games on one store account buy at the same moments, each on its own data folder: every

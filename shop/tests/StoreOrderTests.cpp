@@ -166,6 +166,7 @@ TEST_F(StoreOrders, APurchaseKilledBetweenPaymentAndGrantIsGrantedOnceOnTheNextS
     sdk::StoreOrder again;
     again.ProductId = "vexa.diamond.handful";
     again.TransactionId = granted->TransactionId();
+    again.PurchaseTime = granted->PurchaseTime();
     sdk::Store::RaisePending(again);
     h.Step(5);
     EXPECT_EQ(grants, 1);
@@ -211,8 +212,8 @@ TEST_F(StoreOrders, APurchaseKilledInTheMiddleOfItsGrantIsNotGrantedAgain) {
 
 // A reinstall (a fresh data folder) on the same store account and cloud takes the cloud copy,
 // which holds the first install's order; the store's next order has a new id and is granted. A
-// store whose answer repeats a granted order id ends the purchase with a failure instead of
-// leaving "Purchasing..." up for good.
+// store that lost its account and repeats a granted order id sells another order under it: that
+// order is granted too, and the overlay ends either way.
 TEST_F(StoreOrders, APurchaseAfterAReinstallFromTheCloudIsGrantedOrEndsItsOverlay) {
     struct Case {
         const char* what;
@@ -221,7 +222,7 @@ TEST_F(StoreOrders, APurchaseAfterAReinstallFromTheCloudIsGrantedOrEndsItsOverla
         int orders;
     };
     const Case cases[] = {{"the same store account", true, kPackDiamonds, 2},
-                          {"a store that repeats an order id", false, 0, 1}};
+                          {"a store that repeats an order id", false, kPackDiamonds, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path account = folder / (std::string("account-") + (c.sameAccount ? "same" : "repeat"));
@@ -258,7 +259,7 @@ TEST_F(StoreOrders, APurchaseAfterAReinstallFromTheCloudIsGrantedOrEndsItsOverla
         EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase());
         EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + c.diamondsGranted);
         EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), c.orders);
-        EXPECT_EQ(RevenueReports(), c.diamondsGranted > 0 ? 1u : 0u) << "a refused order reported revenue";
+        EXPECT_EQ(RevenueReports(), c.diamondsGranted > 0 ? 1u : 0u);
         EXPECT_EQ(sdk::Attribution::VerifyCount() - verified, c.diamondsGranted > 0 ? 1 : 0);
     }
 }
@@ -294,7 +295,14 @@ TEST_F(StoreOrders, TheRevenueOfAnOrderCompletedAtALaterStartIsReportedOnce) {
         SCOPED_TRACE(n);
         const std::filesystem::path data = folder / ("data-" + std::to_string(n++));
         ASSERT_TRUE(KillABuyer(data, c.moment));
-        if (c.sentBeforeTheStop) std::ofstream(data / "StoreRevenue.json") << R"({"reported": ["GPA.local-1"]})";
+        if (c.sentBeforeTheStop) {
+            // The mark names the order by its id and the store's purchase time.
+            std::ifstream in(data / "store" / "account.json");
+            const nlohmann::json account = nlohmann::json::parse(in, nullptr, false);
+            ASSERT_TRUE(account.is_object());
+            const std::string key = "GPA.local-1@" + std::to_string(account["orders"][0].value("purchaseTime", 0LL));
+            std::ofstream(data / "StoreRevenue.json") << nlohmann::json{{"reported", {key}}}.dump();
+        }
         for (int start = 0; start < 2; ++start) {
             StartOn(data, data / "store");
             ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
