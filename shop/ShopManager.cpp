@@ -474,7 +474,7 @@ bool ShopManager::ShouldGiveRewards(const DB_ShopItem* item) {
 void ShopManager::SaveProductToDB(DB_ShopItem* item) {
     DB_ShopPurchasedItems* row = ShopPurchasedItemsLookup::FindByItem(item);
     if (row != nullptr) {
-        if ((item->RePurchaseTimeLimit() > 0.f && row->PurchasedAmount() == 0) || !item->PurchaseLimitReached()) {
+        if (!item->PurchaseLimitReached()) {
             row->SetPurchasedAmount(row->PurchasedAmount() + 1);
             row->SetPurchasedTime(engine::DateTime::Now());
         }

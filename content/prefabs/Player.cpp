@@ -26,6 +26,7 @@
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/IncrementalManager.h"
 #include "game/inventory/MergeManager.h"
+#include "game/inventory/PendingTapPlayBonusIndicator.h"
 #include "game/inventory/WeaponIconAnimator.h"
 #include "game/inventory/WeaponOperationManager.h"
 #include "game/inventory/WeaponSlotManager.h"
@@ -356,6 +357,28 @@ void BuildCameras(Transform* player) {
     }
 }
 
+// The badge over the slot bar telling that bonus weapons wait for the next run: a "+5" image
+// for a small pending total, a "+10" one from ten weapons on. Right of the anvil button, left of
+// the gear slot.
+void BuildPendingBonusBadge(Transform* bar) {
+    engine::RectTransform* badge = Rect("PendingTapPlayBonus", bar, {160, 90});
+    badge->SetAnchoredPosition({200.f, 140.f});
+    auto* indicator =
+        badge->gameObject()->AddComponent<Vexa::Game::UI::Components::WeaponSlots::PendingTapPlayBonusIndicator>();
+    engine::RectTransform* root = Rect("Root", badge, {160, 90});
+    indicator->root = root->gameObject();
+    const auto image = [&](const std::string& name, const std::string& text) {
+        engine::RectTransform* look = Rect(name, root, {160, 90});
+        screens::Icon("Icon", look, {40.f, 45.f}, {80.f, 80.f})
+            ->SetSprite(engine::Resources::Load<engine::Sprite>("Sprites/skill_add_weapon_pack"));
+        screens::Label("Amount", look, {120.f, 45.f}, {80.f, 60.f}, text, 36.f);
+        return look->gameObject();
+    };
+    indicator->bonusPlus5Image = image("BonusPlus5", "+5");
+    indicator->bonusPlus10Image = image("BonusPlus10", "+10");
+    indicator->HideImmediate();
+}
+
 // The run's canvas: the slot bar with its widgets, the craft queue's centre and anvil button,
 // and the equipment bar.
 void BuildInventoryUi() {
@@ -389,12 +412,15 @@ void BuildInventoryUi() {
         slots->weaponSlots.emplace_back(widget);
     }
     screens::BuildSecondaryEquippedGearSlot(bar);
+    BuildPendingBonusBadge(bar);
 
     auto* queue = Manager("WeaponOperationManager")->AddComponent<WeaponOperationManager>();
     queue->centerOfScreen = centre;
     queue->anvilButton = anvilButton;
     auto* icons = Manager("WeaponIconAnimator")->AddComponent<WeaponIconAnimator>();
     icons->centerOfScreen = centre;
+    // Apart by more than a frame at the centre's scale, so the crafted weapons stand side by side.
+    icons->temporarySpawnOffsetX = 230.f;
 
     engine::RectTransform* equipment = Rect("EquipmentBar", ui, {1000, 160});
     equipment->SetAnchoredPosition({0, 800});

@@ -1,9 +1,10 @@
 #include "game/combat/PlayerShooting.h"
 
+#include "platform/engine/Debug.h"
+
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerController.h"
 
-#include "core/LogSystem.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/WeaponController.h"
 #include "game/runner/CharacterManager.h"
@@ -131,8 +132,8 @@ void PlayerShooting::ResetAndStartShooting() {
             }
     }
     isShooting = true;
-    Core::Utilities::LogSystem::Log(this, "[PlayerShooting] ResetAndStartShooting called. " + std::to_string(shooting) +
-                                              " troops now shooting in sync.");
+    engine::Debug::Log("[PlayerShooting] ResetAndStartShooting called. " + std::to_string(shooting) +
+                       " troops now shooting in sync.");
     if (!wasShooting) {
         S().started.Invoke();
         RestoreCameraBlend();

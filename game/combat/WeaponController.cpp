@@ -82,6 +82,13 @@ float VipFireRateMultiplier() {
     const Managers::VIPOfferManager* vip = Managers::VIPOfferManager::TryGetInstance();
     return vip ? vip->GetFireRateMultiplier() : 1.f;
 }
+// With the VIP offer and the game-speed buff both on, the VIP stacking bonus stands in for the
+// buff's own factor: the stacking multiplier then, else 0.
+float VipStackingMultiplierWhenBuffAlsoActive() {
+    const Managers::VIPOfferManager* vip = Managers::VIPOfferManager::TryGetInstance();
+    if (!vip || !vip->IsOfferActive() || !Managers::GameSpeedBonusModel::IsBuffActiveForRunnerUi()) return 0.f;
+    return vip->GetVipStackingMultiplierWhenGameSpeedBuffAlsoActive();
+}
 float GameSpeedFireRateMultiplier() { return Managers::GameSpeedBonusModel::GetActiveFireRateMultiplier(); }
 float PassiveGameSpeedFireRateMultiplier() {
     return Managers::SkillManager::GetPassiveGameSpeedBlendMultiplierForFireRate();
@@ -122,9 +129,12 @@ float WeaponController::GetFireRate() const {
     const float p = UpgradeStat(kind) + InRunStat(kind) + GearStatAggregator::GetFireRateBonusPercent() +
                     HeroNodeBonus(kHeroFireRate) + SkillFireRatePerTroopPercent();
     float r = WeaponStat(kind) * (1.f + p / 100.f);
-    const float v = VipFireRateMultiplier();
+    float v = VipFireRateMultiplier();
+    const float stacking = VipStackingMultiplierWhenBuffAlsoActive();
+    const bool stacked = stacking > 0.f;
+    if (stacked) v *= stacking;
     r = r * v * (1.f + RunnerFireRatePercent() / 100.f);
-    r *= GameSpeedFireRateMultiplier();
+    if (!stacked) r *= GameSpeedFireRateMultiplier();
     r *= PassiveGameSpeedFireRateMultiplier();
     return GearStatAggregator::ApplyKingGiantTroopFireRateMultiplier(r);
 }
@@ -317,9 +327,12 @@ tasks::Task<> WeaponController::DOFire(tasks::CancellationToken _token) {
     DB_Weapons* weapon = WeaponRow();
     const eWeaponFireMode mode = weapon ? weapon->FireMode() : eWeaponFireMode::Instant;
     try {
-        if (mode == eWeaponFireMode::Charged || mode == eWeaponFireMode::Thrown || mode == eWeaponFireMode::Arrow)
-            co_await DOFireTimed(_token);
-        else co_await DOFireInstant(_token);
+        switch (mode) {
+            case eWeaponFireMode::Charged: co_await DOFireCharged(_token); break;
+            case eWeaponFireMode::Thrown: co_await DOFireThrown(_token); break;
+            case eWeaponFireMode::Arrow: co_await DOFireArrow(_token); break;
+            default: co_await DOFireInstant(_token); break;
+        }
         if (!self) co_return;
         co_await tasks::NextFrame(_token);
     } catch (const tasks::OperationCanceled&) {}
@@ -330,6 +343,10 @@ tasks::Task<> WeaponController::DOFireInstant(tasks::CancellationToken _token) {
     if (engine::Transform* spawn = BulletSpawnPoint()) Fire(spawn->position());
     co_await tasks::NextFrame(_token);
 }
+
+tasks::Task<> WeaponController::DOFireCharged(tasks::CancellationToken _token) { co_await DOFireTimed(_token); }
+tasks::Task<> WeaponController::DOFireThrown(tasks::CancellationToken _token) { co_await DOFireTimed(_token); }
+tasks::Task<> WeaponController::DOFireArrow(tasks::CancellationToken _token) { co_await DOFireTimed(_token); }
 
 // Charged, thrown and arrow shots leave when the fire feedback reaches fireTime.
 tasks::Task<> WeaponController::DOFireTimed(tasks::CancellationToken _token) {

@@ -121,6 +121,10 @@ private:
                                          tasks::CancellationToken _token);
     tasks::Task<> DOFire(tasks::CancellationToken _token);
     tasks::Task<> DOFireInstant(tasks::CancellationToken _token);
+    tasks::Task<> DOFireCharged(tasks::CancellationToken _token);
+    tasks::Task<> DOFireThrown(tasks::CancellationToken _token);
+    tasks::Task<> DOFireArrow(tasks::CancellationToken _token);
+    // The shared body of the three above.
     tasks::Task<> DOFireTimed(tasks::CancellationToken _token);
     tasks::CancellationToken ShootingToken() const;
 

@@ -84,8 +84,7 @@ public:
     // Set on the component.
     float firstIconSizeMultiplier = DefaultFirstIconSizeMultiplier;
     float otherSlotsIconSizeMultiplier = DefaultOtherSlotsIconSizeMultiplier;
-    // Apart by more than a frame at the centre's scale, so the crafted weapons stand side by side.
-    float temporarySpawnOffsetX = 230.f;
+    float temporarySpawnOffsetX = 100.f;
     engine::Ref<engine::Transform> centerOfScreen;
     engine::Ref<engine::ParticleImage> equippedMergeParticle;
     float equippedWeaponMergeDisplayDelay = 0.25f;

@@ -57,9 +57,9 @@ DB_GameSpeedBonusSettings* GameSpeedBonusModel::TryGetDefaultSettings() {
     } catch (const std::exception&) {
         return nullptr;
     }
+    // Rows none of which is named "Default" give no row; only a failing lookup falls back to row 0.
     try {
-        if (DB_GameSpeedBonusSettings* row = DB_GameSpeedBonusSettings::GetEntity(std::string_view("Default")))
-            return row;
+        return DB_GameSpeedBonusSettings::GetEntity(std::string_view("Default"));
     } catch (const std::exception&) {}
     try {
         return DB_GameSpeedBonusSettings::GetEntity(0);

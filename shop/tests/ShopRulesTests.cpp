@@ -7,8 +7,10 @@
 #include "data/core/DB_EventBus.h"
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
+#include "data/shop/DB_ShopItemPrefab.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "platform/engine/Clock.h"
+#include "platform/tabledb/Fields.h"
 #include "platform/engine/TimeSpan.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/SpecialOfferRules.h"
@@ -221,6 +223,30 @@ TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
           Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "300"},
           Case{"ListScroll/Viewport/List/Row3", "<missing>"}})
         EXPECT_EQ(read(c.path), c.shown) << c.path;
+}
+
+// A queued item whose template has no special-offer row component keeps its place unfilled and
+// names the template's fault.
+TEST_F(ShopRules, ASpecialOfferRowWithoutItsButtonComponentIsNamedInTheLog) {
+    using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
+    DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
+        if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
+    });
+    DB_SpecialOfferSettings* settings = nullptr;
+    DB_SpecialOfferSettings::ForEachEntity([&](DB_SpecialOfferSettings* row) { settings = settings ? settings : row; });
+    ASSERT_NE(settings, nullptr);
+    const std::vector<DB_ShopItem*> queue = SpecialOfferRules::GetOrderedQueue(settings);
+    ASSERT_FALSE(queue.empty());
+    DB_ShopItem* head = queue.front();
+    DB_ShopItemPrefab::_Prefab()->SetPath(head->Prefab()->RowIndex(), "Prefabs/Shop/shop_category_label");
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(20);
+    Tap(engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true)->gameObject());
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpSpecialOffer::Instance()->IsVisible());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "Shop item prefab for '" + head->name() +
+                                 "' must have UIButtonSpecialItem on the root for the special-offer popup."));
 }
 
 TEST_F(ShopRules, ResettingThePurchaseLogKeepsPaidEntitlements) {

@@ -140,10 +140,9 @@ void UIPopUpSpecialOffer::RebuildList() {
             row->SetItemData(item);
             row->SetQueueSlotUnlocked(spawnedRows.size() == 1);
         } else {
-            Core::Utilities::LogSystem::LogError(this,
-                                                 "Shop item '" + item->name() +
-                                                     "' needs a UIButtonSpecialItem on its template's root for the "
-                                                     "special-offer popup.");
+            Core::Utilities::LogSystem::LogError(this, "Shop item prefab for '" + item->name() +
+                                                           "' must have UIButtonSpecialItem on the root for the "
+                                                           "special-offer popup.");
         }
     }
     NameRows();

@@ -10,6 +10,7 @@
 #include "content/prefabs/PlayerParts.h"
 #include "content/scenes/GameContent.h"
 #include "game/testing/ShippedGame.h"
+#include "ui/flow/screens/UIScreenMain.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
@@ -24,6 +25,12 @@
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndPlatformController.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/pets/PetCompanion.h"
+#include "game/meta/vip/VIPOfferManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
+#include "data/skills/DB_PetSettings.h"
+#include "data/shop/DB_GameSpeedBonusSettings.h"
+#include "data/shop/DB_VIPOfferSettings.h"
 #include "game/combat/BulletPoolManager.h"
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
@@ -35,6 +42,8 @@
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/IncrementalManager.h"
 #include "game/inventory/MergeManager.h"
+#include "game/inventory/PendingTapPlayBonusIndicator.h"
+#include "game/inventory/TapPlayBonusGrantHelper.h"
 #include "game/inventory/WeaponIconAnimator.h"
 #include "game/inventory/WeaponOperationManager.h"
 #include "game/inventory/WeaponSlotManager.h"
@@ -50,6 +59,7 @@
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailSlideController.h"
 #include "platform/engine/App.h"
+#include "platform/render/animator/Animator.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -355,4 +365,101 @@ TEST_F(PlayedLevel, TroopsAdoptedFromAGiantCarryTheDragonBarrier) {
     ASSERT_TRUE(h.StepUntil([&] { return ArmedTroops() > troops; }, 60 * 60)) << "no giant troop was adopted";
     h.Step(5);
     EXPECT_EQ(TroopsWithABarrier(), ArmedTroops());
+}
+
+struct StackingCase {
+    float extraPercent;  // the VIP manager's bonus while the buff is also on
+};
+
+// With the VIP offer and the game-speed buff both on, every runner speed and fire rate takes the
+// VIP factor times its stacking bonus and leaves the buff's own factor out: the troops'
+// animators (their fire cadence), the squad's move speed and the pet's fire rate.
+TEST_F(PlayedLevel, WithTheVipOfferAndTheBuffBothOnTheStackingBonusStandsInForTheBuffsFactor) {
+    using Vexa::Game::Managers::GameSpeedBonusModel;
+    using Vexa::Game::Managers::VIPOfferManager;
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    VIPOfferManager* vip = VIPOfferManager::Instance();
+    ASSERT_NE(vip, nullptr);
+    const DB_VIPOfferSettings* vipRow = VIPOfferManager::VIPData();
+    DB_GameSpeedBonusSettings* buffRow = GameSpeedBonusModel::TryGetDefaultSettings();
+    ASSERT_TRUE(vipRow && buffRow);
+    ASSERT_NE(buffRow->FireRateMultiplier(), 1.f) << "the buff's own factor must show when applied";
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+
+    std::vector<std::pair<Characters::CharacterManager*, float>> troops;
+    for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints())
+        if (point && point->weaponController && point->characterManager && point->characterManager->animator)
+            troops.emplace_back(point->characterManager.get(), point->weaponController->GetFireRate());
+    ASSERT_FALSE(troops.empty());
+    const float baseMove = player->GetPlayerMovement()->MoveSpeed();
+    auto* pet = engine::GameObject::Create("Pet")->AddComponent<Pet::PetShootController>();
+    pet->Initialize(DB_PetSettings::GetEntity(0));
+    const float basePet = pet->GetFireRate();
+    ASSERT_GT(basePet, 0.f);
+
+    vip->ActivateOffer(3);
+    GameSpeedBonusModel::ApplyBuffAfterSuccessfulClaimCore(buffRow);
+    const StackingCase cases[] = {{0.f}, {20.f}};
+    for (const StackingCase& c : cases) {
+        SCOPED_TRACE(c.extraPercent);
+        vip->vipExtraBonusPercentWhenGameSpeedBuffAlsoActive = c.extraPercent;
+        GameSpeedBonusModel::NotifyRunnerBoostChanged();
+        h.Step();
+        const float stacking = 1.f + c.extraPercent / 100.f;
+        for (const auto& [character, base] : troops)
+            EXPECT_FLOAT_EQ(character->animator->GetFloat("Speed"), base * vipRow->FireRateMultiplier() * stacking);
+        EXPECT_FLOAT_EQ(player->GetPlayerMovement()->MoveSpeed(), baseMove * vipRow->MoveSpeedMultiplier() * stacking);
+        EXPECT_FLOAT_EQ(pet->GetFireRate(), basePet * stacking);
+    }
+}
+
+// The slot bar's badge of pending bonus weapons: shown between runs by the pending total (the
+// VIP offer's weapons and the claimed ones), hidden when Play is pressed and during the run, and
+// back after it with the VIP weapons that every level brings.
+TEST_F(PlayedLevel, TheSlotBarsBadgeShowsThePendingBonusWeaponsBetweenRuns) {
+    using Vexa::Game::Managers::MergeManager;
+    using Vexa::Game::Managers::TapPlayBonusGrantHelper;
+    using Vexa::Game::UI::Components::WeaponSlots::PendingTapPlayBonusIndicator;
+    ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::InMainMenu, 900));
+    const auto badges = engine::SceneManager::FindObjectsByType<PendingTapPlayBonusIndicator>(true);
+    ASSERT_EQ(badges.size(), 1u);
+    PendingTapPlayBonusIndicator* badge = badges.front();
+    EXPECT_EQ(PendingTapPlayBonusIndicator::ActiveInstance(), badge);
+    const auto shown = [&] { return badge->root->activeInHierarchy(); };
+    const auto small = [&] { return badge->bonusPlus5Image->activeSelf(); };
+    const auto large = [&] { return badge->bonusPlus10Image->activeSelf(); };
+    EXPECT_FALSE(shown()) << "nothing pending";
+
+    Vexa::Game::Managers::VIPOfferManager::Instance()->ActivateOffer(3);
+    const int vipWeapons = TapPlayBonusGrantHelper::GetVipBonusCount();
+    ASSERT_GT(vipWeapons, 0);
+    ASSERT_LT(vipWeapons, TapPlayBonusGrantHelper::Plus10BonusThreshold);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(small());
+    EXPECT_FALSE(large());
+
+    MergeManager::Instance()->AddRewardedTapPlayBonusCount(TapPlayBonusGrantHelper::Plus10BonusThreshold - vipWeapons);
+    TapPlayBonusGrantHelper::NotifyPendingChanged();
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(small());
+    EXPECT_TRUE(large()) << "ten pending weapons";
+
+    engine::Transform* play = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance()->transform()->Find(
+        "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    ASSERT_NE(play, nullptr);
+    engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(play));
+    h.Step(3);
+    EXPECT_FALSE(shown()) << "hidden at once when Play is pressed";
+    ASSERT_TRUE(h.StepUntil([] { return GameManager::Instance()->GameState == GameManager::eGameState::Game; }, 600));
+    h.Step(30);
+    EXPECT_FALSE(shown()) << "hidden during the run";
+    EXPECT_EQ(MergeManager::Instance()->RewardedTapPlayBonusCount(), 0) << "the claimed weapons joined the run";
+
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    h.Step(3);
+    EXPECT_TRUE(shown()) << "the VIP offer's weapons wait for the next run";
+    EXPECT_TRUE(small());
+    EXPECT_FALSE(large());
 }

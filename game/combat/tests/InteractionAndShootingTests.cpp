@@ -12,6 +12,7 @@
 #include "game/combat/tests/CombatFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
 
 using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
@@ -114,7 +115,10 @@ TEST_F(Shooting, OnlyChangesOfStateRaiseTheNotifications) {
     shooting->ResumeShooting();
     EXPECT_EQ(started, 2);
     shooting->StopShooting();
+    engine::testing::LogCapture log;
     shooting->ResetAndStartShooting();
+    EXPECT_TRUE(log.HasLine("[PlayerShooting] ResetAndStartShooting called. 2 troops now shooting in sync."))
+        << "one tag, the count of armed points";
     EXPECT_EQ(started, 3);
     EXPECT_TRUE(shooting->IsShooting());
     EXPECT_TRUE(b->CanShoot());

@@ -164,6 +164,23 @@ TEST_F(GameSpeedBonus, AClaimChangesTheNextRunsSpeedFactorAndSurvivesARestart) {
     EXPECT_FLOAT_EQ(PlayerController::GetRunnerGameSpeedMultiplier(), factor);
 }
 
+// The settings are the row named "Default": a table whose rows carry other names has none, so the
+// bonus is off (button hidden, factors 1) even with a running buff on its row.
+TEST_F(GameSpeedBonus, WithoutARowNamedDefaultTheBonusIsOff) {
+    Claim();
+    DB_GameSpeedBonusSettings* row = Settings();
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(GameSpeedBonusModel::GetActiveMoveSpeedMultiplier(), 1.f);
+    row->Setname("Other");
+    EXPECT_EQ(GameSpeedBonusModel::TryGetDefaultSettings(), nullptr);
+    EXPECT_FLOAT_EQ(GameSpeedBonusModel::GetActiveMoveSpeedMultiplier(), 1.f);
+    EXPECT_FLOAT_EQ(GameSpeedBonusModel::GetActiveFireRateMultiplier(), 1.f);
+    EXPECT_FALSE(GameSpeedBonusModel::IsBuffActiveForRunnerUi());
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(1);
+    EXPECT_FALSE(ButtonShown());
+}
+
 // The button follows level loads while it is enabled: asleep it keeps its look, woken it
 // refreshes at once, and after a disable and an enable a level load still reaches it.
 TEST_F(GameSpeedBonus, TheButtonFollowsLevelLoadsOnlyWhileEnabled) {
