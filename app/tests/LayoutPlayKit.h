@@ -74,7 +74,7 @@ inline std::vector<ScriptRunner::Command> Commands(const std::string& text) {
 class LayoutLevel {
 public:
     LayoutLevel(engine::testing::Harness& h, const std::string& layout, const std::filesystem::path& eraSave = {}) {
-        if (!eraSave.empty())
+        if (!eraSave.empty() && std::filesystem::exists(eraSave))
             std::filesystem::copy(eraSave, h.dataFolder() / "game", std::filesystem::copy_options::recursive);
         GameSession::Options options;
         options.dataDir = (h.dataFolder() / "game").string();
@@ -98,7 +98,7 @@ public:
             return;
         }
         std::string script;
-        if (eraSave.empty())
+        if (eraSave.empty() || !std::filesystem::exists(eraSave))
             for (int e = 0; e < eraOrder; ++e)
                 script +=
                     "debug NextEra\nwait-for ButtonContinue 20\nwait 2\npress ButtonContinue\n"
@@ -136,9 +136,20 @@ public:
     LayoutLevel& operator=(const LayoutLevel&) = delete;
 
     // Plays on from a fresh folder to the main menu of the layout's era and leaves the save there;
-    // false when it did not get there.
+    // false when it did not get there. Nothing is left for a layout of the first era, which a fresh
+    // folder starts in.
     static bool SaveEra(const std::string& layout, const std::filesystem::path& to) {
         int eraOrder = -1, levelIndex = -1;
+        {
+            engine::testing::Harness probe;
+            GameSession::Options options;
+            options.dataDir = (probe.dataFolder() / "game").string();
+            PlaySession play(options);
+            std::string error;
+            if (!play.Start(&error) || !Place(layout, eraOrder, levelIndex)) return false;
+            play.Close();
+        }
+        if (eraOrder == 0) return true;
         engine::testing::Harness h;
         GameSession::Options options;
         options.dataDir = (h.dataFolder() / "game").string();

@@ -43,6 +43,7 @@ using testing::LayoutLevel;
 // a minute and a half.
 constexpr float kMostSeconds = 180.f;
 constexpr long kMostFrames = long(kMostSeconds * 60.f);
+constexpr long kOpeningFrames = 20;
 
 // A stretch of the level where the squad is in a mode, in world z.
 struct Span {
@@ -85,15 +86,15 @@ struct FingerRun {
     Path path;
 };
 
-// Lifted until the squad passes fromZ; then down mid-screen, slid to x in a quarter of a second
-// and held there.
+// Down mid-screen from the start and kept still (a tutorial step may wait for the finger), then,
+// once the squad passes fromZ, slid to x in a quarter of a second and held there.
 Path HoldFrom(float fromZ, float x) {
-    auto downAt = std::make_shared<long>(-1);
-    return [fromZ, x, downAt](long frame, float squadZ) {
-        if (*downAt < 0 && squadZ < fromZ) return Touch{false, 0.f};
-        if (*downAt < 0) *downAt = frame;
+    auto movedAt = std::make_shared<long>(-1);
+    return [fromZ, x, movedAt](long frame, float squadZ) {
         const float middle = float(engine::Screen::width()) * 0.5f;
-        const float t = std::min(1.f, float(frame - *downAt) / 15.f);
+        if (*movedAt < 0 && squadZ < fromZ) return Touch{true, middle};
+        if (*movedAt < 0) *movedAt = frame;
+        const float t = std::min(1.f, float(frame - *movedAt) / 15.f);
         return Touch{true, middle + (x - middle) * t};
     };
 }
@@ -193,7 +194,11 @@ TEST_P(EveryLayoutSteeredDuringTheLevel, EndsTheLevel) {
         while (!level.ended() && frames < kMostFrames) {
             const Player::PlayerController* player = Player::PlayerController::TryGetInstance();
             const float squadZ = player != nullptr ? player->transform()->position().z : 0.f;
-            const Touch touch = run.path(frames, squadZ);
+            // A short drag first, as a player answers the tutorial's steering step.
+            const float middle = float(engine::Screen::width()) * 0.5f;
+            const Touch touch = frames < kOpeningFrames
+                                    ? Touch{true, middle + 60.f - std::abs(float(frames) - 10.f) * 6.f}
+                                    : run.path(frames, squadZ);
             if (touch.down && !down) input.Press({touch.x, y});
             else if (touch.down) input.Move({touch.x, y});
             else if (down) input.Release();
