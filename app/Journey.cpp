@@ -52,6 +52,10 @@ std::string Moves(const std::vector<std::int64_t>& before, const std::vector<std
 // The lines of presses whose pay comes after the line is said.
 bool Pays(const std::string& line) { return line == "reward doubled for an ad" || line == "free offer claimed"; }
 
+// The lines said once the pay of their press has come: they name the Diamonds that came since
+// the line before.
+bool PaidBefore(const std::string& line) { return line == "reward claimed" || line == "giant hunt won"; }
+
 long CraftedOnRungs() {
     long crafted = 0;
     DB_Anvil::ForEachEntity([&](DB_Anvil* rung) { crafted += rung->CraftedAmount(); });
@@ -63,12 +67,22 @@ long CraftedOnRungs() {
 Journey::Journey(std::function<void(const std::string&)> print)
     : _print(std::move(print)), _tally([this](const std::string& line) { Print(line); }) {
     _hands.SetPrint([this](const std::string& line) { Print(line); });
+    // What came before a run gets its line as the run starts; what comes in it is on the run's.
+    _tally.SetRunHooks([this] { SayUnsaidDiamonds(); }, [this] { _unsaidDiamonds = 0; });
 }
 
 Journey::~Journey() = default;
 
 void Journey::Print(const std::string& line) {
     SayPending();
+    if (PaidBefore(line) && _unsaidDiamonds > 0) {
+        const std::string named = line + ": Diamond +" + std::to_string(_unsaidDiamonds);
+        _unsaidDiamonds = 0;
+        if (_print) _print(named);
+        return;
+    }
+    // A run's own gains wait for its line.
+    if (!_tally.running()) SayUnsaidDiamonds();
     if (!Pays(line)) {
         if (_print) _print(line);
         return;
@@ -91,6 +105,13 @@ void Journey::SayPending() {
     const std::string line = _pending + (gains.empty() ? std::string() : ":" + gains);
     _pending.clear();
     _gains.clear();
+    if (_print) _print(line);
+}
+
+void Journey::SayUnsaidDiamonds() {
+    if (_unsaidDiamonds <= 0) return;
+    const std::string line = std::to_string(_unsaidDiamonds) + " diamond gained";
+    _unsaidDiamonds = 0;
     if (_print) _print(line);
 }
 
@@ -127,7 +148,10 @@ void Journey::WatchWallet() {
         _wallet = engine::Ref<WalletManager>(live);
         _added = live->ActionBalanceAdd.SubscribeScoped(
             [this, moved](DB_CurrencyBalance* b, engine::GameObject*, int, bool) {
-                _diamondsGained += std::max(0LL, moved(b));
+                const long long gained = std::max(0LL, moved(b));
+                _diamondsGained += gained;
+                // A paying press's gains go on its line.
+                if (_pending.empty()) _unsaidDiamonds += gained;
                 Looked(b, true);
             });
         _set = live->ActionBalanceSet.SubscribeScoped([this](DB_CurrencyBalance* b) { Looked(b, false); });
@@ -194,6 +218,7 @@ std::string Journey::Stuck() const {
 
 std::string Journey::Summary() {
     SayPending();
+    SayUnsaidDiamonds();
     const LevelTally::Totals& t = _tally.totals();
     char head[320];
     std::snprintf(

@@ -68,6 +68,8 @@ public:
 private:
     void Print(const std::string& line);
     void SayPending();
+    // The Diamonds no line has named yet, on a line of their own.
+    void SayUnsaidDiamonds();
     // A wallet event on the balance: what an add brought counts for the press waiting.
     void Looked(DB_CurrencyBalance* balance, bool added);
     void WatchMerges();
@@ -92,6 +94,8 @@ private:
     engine::Ref<Vexa::Game::Managers::MergeManager> _mergeManager;
     engine::Ref<Vexa::Game::Managers::WalletManager> _wallet;
     long long _diamondsSeen = -1;  // the Diamond balance when last looked
+    // Diamonds that came in outside a run and outside a paying press's wait, not yet on a line.
+    long long _unsaidDiamonds = 0;
     long long _diamondsGained = 0, _diamondsSpent = 0;
     // Last: the handlers count into the members above.
     engine::ScopedSubscription _mergedPermanent, _mergedTemporary, _added, _spent, _set;

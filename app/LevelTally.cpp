@@ -106,6 +106,7 @@ void LevelTally::Start() {
     _doneBefore.clear();
     DoneBefore();
     _liveBullets = _shownBullets;
+    if (_started) _started();
 }
 
 void LevelTally::DoneBefore() {
@@ -140,6 +141,7 @@ void LevelTally::StopInFlight() { End("Stopped"); }
 
 void LevelTally::End(const char* result) {
     if (!_running) return;
+    if (_ending) _ending();
     Update();
     _running = false;
     const bool stopped = std::string(result) == "Stopped";

@@ -34,6 +34,11 @@ class LevelTally {
 public:
     // Lines go to print, one a level ended.
     explicit LevelTally(std::function<void(const std::string&)> print);
+    // Told when a run starts, and when it ends just before its line is said.
+    void SetRunHooks(std::function<void()> started, std::function<void()> ending) {
+        _started = std::move(started);
+        _ending = std::move(ending);
+    }
     ~LevelTally();
     LevelTally(const LevelTally&) = delete;
     LevelTally& operator=(const LevelTally&) = delete;
@@ -75,6 +80,8 @@ private:
     void BulletShown(const Vexa::Game::Components::Bullets::BulletController* bullet, bool shown);
 
     std::function<void(const std::string&)> _print;
+
+    std::function<void()> _started, _ending;
     bool _running = false;
     bool _listening = false;
     int _ended = 0;

@@ -4,6 +4,7 @@
 
 #include "content/layouts/LevelLayoutParts.h"
 #include "content/prefabs/PlayerParts.h"
+#include "content/prefabs/Prefabs.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/runner/RailSlideController.h"
 #include "game/runner/SpeedBoostPlatform.h"
@@ -58,8 +59,8 @@ Detectors::PlayerInteractionDetector* EntryTrigger(engine::Transform* area) {
     object->transform()->SetLocalPosition({0.f, 0.5f, 0.f});
     auto* collider = object->AddComponent<engine::BoxCollider>();
     collider->SetIsTrigger(true);
-    // As wide as the road: a squad steered to either edge still grows the stick.
-    collider->SetSize({10.f, 2.f, 0.5f});
+    // As wide as the road: a squad steered to either edge still enters the area.
+    collider->SetSize({kRoadWidth, 2.f, 0.5f});
     auto* detector = object->AddComponent<Detectors::PlayerInteractionDetector>();
     detector->colliders.push_back(collider);
     return detector;
@@ -171,7 +172,7 @@ void BuildWaterJetSelectorArea(const LayoutSpan& span, engine::Transform* items)
     area->maxTotalTime = 5.f;
 }
 
-// The platform's template stretched over the span and across the road.
+// The platform's template stretched over the span and across the whole road.
 void BuildSpeedBoostPlatform(const LevelLayout& layout, const LayoutSpan& span, engine::Transform* items) {
     if (!(span.zEnd > span.zStart)) {
         engine::Debug::LogError(
@@ -193,7 +194,7 @@ void BuildSpeedBoostPlatform(const LevelLayout& layout, const LayoutSpan& span, 
     platform->transform()->SetLocalPosition({0.f, 0.f, span.zStart + 0.5f * length});
     if (auto* boost = platform->GetComponent<SpeedBoost::SpeedBoostPlatform>(); boost && boost->triggerCollider) {
         const glm::vec3 size = boost->triggerCollider->size();
-        boost->triggerCollider->SetSize({8.f, size.y, length});
+        boost->triggerCollider->SetSize({kRoadWidth, size.y, length});
     }
 }
 

@@ -1,5 +1,6 @@
 // The runner path of a layout: road, edges, conveyor, environment and level end.
 #include "content/layouts/LevelLayoutParts.h"
+#include "content/prefabs/Prefabs.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/finish/LevelEndController.h"
 #include "game/finish/LevelEndSkillControlLine.h"
@@ -21,8 +22,6 @@
 namespace content {
 
 namespace {
-
-constexpr float kRoadWidth = 10.f;
 
 // A road-wide trigger the squad's troops cross, at z before the level end.
 Vexa::Game::Components::Detectors::PlayerInteractionDetector* LineTrigger(engine::GameObject* line, float z) {

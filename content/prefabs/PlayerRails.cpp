@@ -1,6 +1,7 @@
 // Rail-slide zones with their generator, the rails, the skill checkpoint before the first rail,
 // the ground segment after the passable rails, the gold on the rails and the boost platforms.
 #include "content/prefabs/PlayerParts.h"
+#include "content/prefabs/Prefabs.h"
 
 #include "game/combat/InteractionDetector.h"
 #include "game/runner/Rail.h"
@@ -92,7 +93,7 @@ GameObject* BuildRailSlideZone() {
     GameObject* entry = GameObject::Create("Entry", zoneObject->transform());
     entry->transform()->SetLocalPosition({0.f, 1.f, -2.f});
     auto* entryCollider = entry->AddComponent<engine::BoxCollider>();
-    entryCollider->SetSize({10.f, 3.f, 0.5f});
+    entryCollider->SetSize({kRoadWidth, 3.f, 0.5f});
     entryCollider->SetIsTrigger(true);
     auto* detector = entry->AddComponent<Detectors::PlayerInteractionDetector>();
     detector->colliders.emplace_back(entryCollider);
@@ -118,9 +119,9 @@ GameObject* BuildRailSlideZone() {
 GameObject* BuildSpeedBoostPlatform() {
     GameObject* platform = GameObject::Create("SpeedBoostPlatform", PlayerTemplateHolder());
     auto* collider = platform->AddComponent<engine::BoxCollider>();
-    // Tall enough to reach the troops' weapon triggers at hand height.
+    // Tall enough to reach the troops' weapon triggers at hand height; across the whole road.
     collider->SetCenter({0.f, 1.5f, 0.f});
-    collider->SetSize({3.f, 3.f, 6.f});
+    collider->SetSize({kRoadWidth, 3.f, 6.f});
     collider->SetIsTrigger(true);
     auto* boost = platform->AddComponent<SpeedBoost::SpeedBoostPlatform>();
     boost->triggerCollider = collider;

@@ -13,6 +13,11 @@ class Transform;
 
 namespace content {
 
+// The road's width, the squad's steering range (-5..5): every trigger that starts or ends a mode
+// of the squad (a zone, an area, a slide, the level end) spans it, so a squad at either edge
+// meets it too.
+constexpr float kRoadWidth = 10.f;
+
 // Gates, currency stacks, obstacles, giants and the other placed level objects (LevelObjects.cpp).
 void RegisterLevelObjectPrefabs();
 

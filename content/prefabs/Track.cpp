@@ -183,14 +183,15 @@ void AddDiamond(engine::Transform* zone, const glm::vec3& at) {
     diamond->paintableMeshTexture = paint;
 }
 
-// A cleaning zone 40 long: the troops enter at its start, the water jet leaves at its end.
+// A cleaning zone 40 long: the troops enter at its start, the water jet leaves at its end; both
+// triggers span the road, so a squad steered to an edge inside the zone still leaves it.
 engine::GameObject* BuildCleaningZone(const std::string& name) {
     engine::GameObject* root = Root(name);
     auto* zone = root->AddComponent<CleaningZones::CleaningZoneController>();
     zone->playerInteractionDetector =
-        ContactDetector<Detectors::PlayerInteractionDetector>(root->transform(), "Entry", 0.f, {8.f, 2.f, 0.5f});
-    zone->weaponCleanerInteractionDetector =
-        ContactDetector<Detectors::WeaponCleanerInteractionDetector>(root->transform(), "Exit", 40.f, {8.f, 2.f, 0.5f});
+        ContactDetector<Detectors::PlayerInteractionDetector>(root->transform(), "Entry", 0.f, {kRoadWidth, 2.f, 0.5f});
+    zone->weaponCleanerInteractionDetector = ContactDetector<Detectors::WeaponCleanerInteractionDetector>(
+        root->transform(), "Exit", 40.f, {kRoadWidth, 2.f, 0.5f});
     // The road's paint is watched for washed pixels that turn into zone experience.
     engine::GameObject* road = engine::GameObject::Create("WashingArea", root->transform());
     road->transform()->SetLocalPosition({0.f, 0.f, 20.f});

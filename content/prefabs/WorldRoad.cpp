@@ -2,6 +2,7 @@
 // and the era portal behind the level end.
 #include <string>
 
+#include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldFamilies.h"
 #include "content/prefabs/WorldTemplate.h"
 #include "game/combat/InteractionDetector.h"
@@ -36,10 +37,8 @@ void BuildEnvironment(const std::string& era, engine::GameObject* root) {
         ->SetLocalPosition({0.f, -0.6f, 150.f});
 }
 
-// The road's width: the portal's trigger spans it, so a squad at either edge goes through too.
-constexpr float kRoadWidth = 10.f;
-
-// The frame, and the squad's trigger across the road that finishes through the portal.
+// The frame, and the squad's trigger across the road that finishes through the portal; it spans
+// the road, so a squad at either edge goes through too.
 void BuildPortal(const std::string& era, engine::GameObject* root) {
     AddModel(root->transform(), "Frame", {6.f, 5.f, 0.5f}, "Materials/skill_platform_" + era);
     engine::GameObject* trigger = engine::GameObject::Create("PlayerTrigger", root->transform());

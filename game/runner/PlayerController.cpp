@@ -21,6 +21,8 @@
 #include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/finish/LevelEndController.h"
+#include "game/finish/LevelEndSkillControlLine.h"
+#include "game/finish/LevelFinishLine.h"
 #include "game/finish/SkillManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/meta/vip/VIPOfferManager.h"
@@ -273,6 +275,7 @@ float PlayerController::GetActiveSpeedBoostMultiplier() const {
 
 void PlayerController::SetWaterJetSelectorAreaActive(bool active) {
     isInWaterJetSelectorArea = active;
+    if (active) LookUpRoadEnd();
     if (active) WriteSpeeds(RunnerSpeedRule::selectorAreaSpeed, RunnerSpeedRule::selectorAreaSpeed);
     else ApplyRunnerMovementWithVIPBoost();
 }
@@ -300,6 +303,7 @@ void PlayerController::ExitRailSlideZone() {
 
 void PlayerController::EnterCleaningZone() {
     isInCleaningZone = true;
+    LookUpRoadEnd();
     HideWeapons();
     if (PlayerShooting* shooting = GetPlayerShooting()) shooting->StopShooting();
     if (const DB_RunnerSettings* r = RunnerSettings()) WriteSpeeds(r->MoveSpeedOnCleaning(), r->SlideSpeedOnCleaning());
@@ -319,6 +323,37 @@ void PlayerController::ExitCleaningZone() {
     ShowWeapons();
     if (auto* cleaners = Weapons::WeaponCleanerSelector::OfSquad()) cleaners->DestroyCleaner();
     OnExitCleaningZone.Invoke();
+}
+
+bool PlayerController::TryGetRoadEndZ(float& z) {
+    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEnd::LevelEndController>();
+    if (levelEnd == nullptr) return false;
+    z = levelEnd->transform()->position().z;
+    for (auto* line : levelEnd->GetComponentsInChildren<LevelEnd::LevelEndSkillControlLine>(true))
+        z = std::min(z, line->transform()->position().z);
+    for (auto* line : levelEnd->GetComponentsInChildren<LevelEnd::LevelFinishLine>(true))
+        z = std::min(z, line->transform()->position().z);
+    return true;
+}
+
+void PlayerController::LookUpRoadEnd() {
+    float z = 0.f;
+    _roadEndZ = TryGetRoadEndZ(z) ? z : 1e30f;
+}
+
+void PlayerController::Update() {
+    if (!isInCleaningZone && !isInWaterJetSelectorArea) return;
+    // A little before the first line, so the shown troops still cross it.
+    constexpr float kLeadZ = 2.f;
+    if (transform()->position().z < _roadEndZ - kLeadZ) return;
+    if (isInWaterJetSelectorArea) {
+        LogSystem::LogWarning(this, "PlayerController: the road ended in the water-jet selector area; leaving it.");
+        SetWaterJetSelectorAreaActive(false);
+    }
+    if (isInCleaningZone) {
+        LogSystem::LogWarning(this, "PlayerController: the road ended in the cleaning zone; leaving it.");
+        ExitCleaningZone();
+    }
 }
 
 void PlayerController::HideWeapons() {

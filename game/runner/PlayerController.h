@@ -105,8 +105,15 @@ public:
     inline static engine::Event<> OnReachedFinishLineEvent;
     inline static engine::Event<> OnFinishGameScaleDownStarted;
 
+    // Where the road ends: the nearest of the level end's lines, else the level end itself; none
+    // without a level end.
+    static bool TryGetRoadEndZ(float& z);
+
     void OnEnable() override;
     void OnDisable() override;
+    // Ends a mode the squad is still in when it reaches the road's end, so its troops show again
+    // and cross the level end's lines.
+    void Update() override;
     bool operator==(const PlayerController&) const = default;
 
     // Scene values.
@@ -133,10 +140,13 @@ private:
     void ChangeCamera(int cameraType);
     void StartShootingAfterRotation();
     void StopMovement();
+    void LookUpRoadEnd();
 
     engine::Transient<Core::EventListener> _onLevelStart;
     engine::Transient<Core::EventListener> _onLevelFinish;
     engine::Transient<bool> _didHideCharactersForRailOrCleaningZone{false};
+    // The road's end, looked up as a mode starts; beyond reach without a level end.
+    engine::Transient<float> _roadEndZ{1e30f};
     engine::Transient<bool> _characterManagersDetachedForSpecialState{false};
     // Troop transform -> (that transform, its parent before the detach); the key is only an
     // identity, a level reload may free the troop.

@@ -373,15 +373,15 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
         {"too little currency", "ButtonPrestigeStat_Damage",
          [damage] {
              damage->CostTable().front()->SetRequiredPrestigeLevel(0);
-             WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 2);
+             WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 1);
          },
          [&](engine::GameObject* row) {
-             EXPECT_EQ(text(row, "Unlocked/Cost"), "3");
+             EXPECT_EQ(text(row, "Unlocked/Cost"), "2");
              EXPECT_EQ(text(row, "Unlocked/CurrentValue"), "%0");
-             EXPECT_EQ(text(row, "Unlocked/NextValue"), "%10");
+             EXPECT_EQ(text(row, "Unlocked/NextValue"), "%40");
              EXPECT_TRUE(active(row, "Unlocked/Disabled"));
          },
-         0, 0, 1, 0, 2, false},
+         0, 0, 1, 0, 1, false},
         {"affordable", "ButtonPrestigeStat_Damage",
          [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
          [&](engine::GameObject* row) {
@@ -389,7 +389,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_TRUE(active(row, "Unlocked/Enabled"));
              EXPECT_FALSE(active(row, "Unlocked/Disabled"));
          },
-         0, 0, 0, 1, 97, true},
+         0, 0, 0, 1, 98, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -126,17 +126,17 @@ TEST_F(PrestigeRules, TierUpComparesTheCountWithTheCurrentTiersRequirement) {
 
 TEST_F(PrestigeRules, BuyingAStatPaysItsLevelAndRefusesWhatTheRowsDoNotAllow) {
     DB_StatPrestige* damage = DB_StatPrestige::E_Damage();
-    SetPrestigeCurrency(2);
+    SetPrestigeCurrency(1);
     EXPECT_FALSE(prestige->TryUpgradeStat(damage, "Prestige_Upgrade_Damage", "Prestige_Upgrade", nullptr));
     EXPECT_EQ(damage->CurrentLevel(), 0);
-    EXPECT_EQ(PrestigeCurrency(), 2) << "a refused purchase spends nothing";
+    EXPECT_EQ(PrestigeCurrency(), 1) << "a refused purchase spends nothing";
 
-    SetPrestigeCurrency(3);
+    SetPrestigeCurrency(2);
     ASSERT_TRUE(prestige->TryUpgradeStat(damage, "Prestige_Upgrade_Damage", "Prestige_Upgrade", nullptr));
     EXPECT_EQ(damage->CurrentLevel(), 1);
     EXPECT_EQ(PrestigeCurrency(), 0);
-    EXPECT_FLOAT_EQ(prestige->GetCurrentValue(damage), 10.f);
-    EXPECT_FLOAT_EQ(prestige->GetNextValue(damage), 20.f);
+    EXPECT_FLOAT_EQ(prestige->GetCurrentValue(damage), 40.f);
+    EXPECT_FLOAT_EQ(prestige->GetNextValue(damage), 80.f);
 
     // Weakened Obstacles needs tier 1.
     DB_StatPrestige* weakened = DB_StatPrestige::E_WeakenedObstacles();
@@ -205,11 +205,11 @@ TEST_F(PrestigeRules, TheStatsReachTheValuesTheyName) {
         float expected;
     };
     const std::vector<Case> cases{
-        {DB_StatPrestige::E_Damage(), 1, damagePercent, 10.f},
+        {DB_StatPrestige::E_Damage(), 1, damagePercent, 40.f},
         {DB_StatPrestige::E_Damage(), 2, [] { return PlayerEquipmentBarController::CurrentPrestigeDamageValue(); },
-         20.f},
+         80.f},
         {DB_StatPrestige::E_CritDamage(), 1, [&] { return weapon->GetCriticalMultiplier() - critBefore; },
-         weapon->CriticalDamageMultiplierBase * 0.15f},
+         weapon->CriticalDamageMultiplierBase * 0.3f},
         {DB_StatPrestige::E_WeakenedObstacles(), 1, [] { return ObstacleHealthMultiplier(); }, 0.95f},
         {DB_StatPrestige::E_MoneyStackCapacity(), 1, [&] { return prestige->GetMoneyStackCapacityMultiplier(); }, 1.1f},
         {DB_StatPrestige::E_MoneyBreakReward(), 1, [&] { return prestige->GetMoneyBreakRewardMultiplier(); }, 1.1f},
