@@ -224,8 +224,19 @@ TEST_P(EveryLayoutSteeredDuringTheLevel, EndsTheLevel) {
                 met.c_str(), longest, slowest.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryLayoutSteeredDuringTheLevel,
-                         ::testing::ValuesIn(testing::ShippedLayouts()),
+// Under the sanitizers, which play about five times slower, the first layout of each era (the
+// same zones and slides, one road each); the release build steers through every layout.
+std::vector<Layout> LayoutsToSteer() {
+    std::vector<Layout> layouts = testing::ShippedLayouts();
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<Layout> firsts;
+    for (std::size_t i = 0; i < layouts.size(); i += 10) firsts.push_back(layouts[i]);
+    layouts = firsts;
+#endif
+    return layouts;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLayouts, EveryLayoutSteeredDuringTheLevel, ::testing::ValuesIn(LayoutsToSteer()),
                          [](const ::testing::TestParamInfo<Layout>& param) { return param.param.name; });
 
 }  // namespace
