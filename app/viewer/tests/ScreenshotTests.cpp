@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string>
@@ -778,12 +779,16 @@ TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
 TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
     struct Case {
         const char* what;
-        const char* text;  // nullptr: no file
+        std::optional<std::string> text;  // none: no file
         const char* reason;
     };
+    // Nesting no stack could walk is refused before it is parsed.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
-        {"no file", nullptr, "cannot be read"},
-        {"not JSON", "{\"sprites\": ", "no \"sprites\" object"},
+        {"no file", std::nullopt, "cannot be read"},
+        {"not JSON", "{\"sprites\": ", "not JSON"},
+        {"nested past the bound", "{\"sprites\": " + deep + "}", "nested deeper than 64"},
+        {"no sprites", R"({"font": "x"})", "no \"sprites\" object"},
         {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})",
          "neither a picture nor a panel"},
         {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})",
@@ -796,7 +801,7 @@ TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
     for (const Case& c : cases) {
         const auto file = folder / "looks.json";
         std::filesystem::remove(file);
-        if (c.text != nullptr) std::ofstream(file) << c.text;
+        if (c.text) std::ofstream(file) << *c.text;
         std::string error;
         EXPECT_FALSE(viewer.painter().LoadSpriteLooks(file.string(), &error)) << c.what;
         EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;
