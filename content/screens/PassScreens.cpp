@@ -47,8 +47,8 @@ constexpr glm::vec2 kEventRowSize{900, 96};
 constexpr glm::vec2 kSeasonRowSize{900, 46};
 
 engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
-                         const std::string& text) {
-    engine::Text* label = Label(name, parent, centre, size, text, 30.f);
+                         const std::string& text, float fontSize = 30.f) {
+    engine::Text* label = Label(name, parent, centre, size, text, fontSize);
     label->SetAlignment(engine::TextAlignment::MiddleCenter);  // in the place of the button it stands for
     engine::GameObject* mark = label->gameObject();
     mark->SetActive(false);
@@ -118,7 +118,8 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {40, 40}, "", 24.f);
     row->btnFreeClaim = Button("ButtonFreeClaim", rect, {288, 23}, {100, 42}, "Claim");
     row->freeClaimedRoot = Badge("FreeClaimed", rect, {288, 23}, {100, 42}, "Claimed");
-    row->freeLockedRoot = Mark("FreeLocked", rect, {288, 23}, {100, 42}, "Locked");
+    // Clear of the tier number beside it.
+    row->freeLockedRoot = Mark("FreeLocked", rect, {288, 23}, {100, 42}, "Locked", 24.f);
 
     row->txtTierIndex = Label("TierIndex", rect, {370, 23}, {60, 40}, "", 28.f);
     row->txtThreshold = Label("Threshold", rect, {450, 23}, {90, 40}, "", 24.f);
@@ -130,7 +131,7 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     }
     row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {836, 23}, {112, 42}, "Claim");
     row->premiumClaimedRoot = Badge("PremiumClaimed", rect, {836, 23}, {112, 42}, "Claimed");
-    row->premiumLockedRoot = Mark("PremiumLocked", rect, {836, 23}, {112, 42}, "Locked");
+    row->premiumLockedRoot = Mark("PremiumLocked", rect, {836, 23}, {112, 42}, "Locked", 24.f);
     object->SetActive(true);
     return row;
 }

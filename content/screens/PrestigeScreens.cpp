@@ -275,18 +275,20 @@ void BuildPrestigeEntry(engine::Transform* stagesContainer) {
     // The presentation after a prestige, on its own panel above the button while the pending
     // currency counts into the wallet and a moment after: the level reached, the next one, and
     // the count-up. The helper listens while the panel is hidden.
-    engine::RectTransform* presentation = Rect("PrestigePresentation", stagesContainer, {900, 900}, {300, 190});
+    engine::RectTransform* presentation = Rect("PrestigePresentation", stagesContainer, {540, 1228}, {460, 170});
     presentation->gameObject()->SetActive(false);
     auto* helper = presentation->gameObject()->AddComponent<PrestigeAnimationHelper>();
     engine::RectTransform* shown = Stretch("Panel", presentation);
     auto* back = shown->gameObject()->AddComponent<engine::Image>();
     back->SetColor(kPrestigeLook.panelColor);
     back->SetRaycastTarget(false);
-    Centred(Label("Title", shown, {150, 160}, {280, 36}, "Prestige!", 30.f));
-    helper->txtCurrentPrestigeLevel = Centred(Label("CurrentPrestigeLevel", shown, {150, 122}, {280, 36}, "", 28.f));
-    helper->txtNextPrestigeLevel = Centred(Label("NextPrestigeLevel", shown, {150, 84}, {280, 36}, "", 26.f));
-    PrestigeIcon("PendingIcon", shown, {70, 36}, {44, 44});
-    helper->txtPendingPrestigeCurrency = Label("PendingPrestigeCurrency", shown, {170, 36}, {180, 44}, "", 34.f);
+    // In the gap between the era's buttons and the upgrade cards, clear of every other button.
+    Centred(Label("Title", shown, {230, 140}, {440, 40}, "Prestige!", 34.f));
+    helper->txtCurrentPrestigeLevel = Centred(Label("CurrentPrestigeLevel", shown, {120, 90}, {220, 40}, "", 30.f));
+    helper->txtNextPrestigeLevel = Centred(Label("NextPrestigeLevel", shown, {340, 90}, {220, 40}, "", 30.f));
+    Centred(Label("Arrow", shown, {230, 90}, {40, 40}, ">", 30.f));
+    PrestigeIcon("PendingIcon", shown, {170, 38}, {44, 44});
+    helper->txtPendingPrestigeCurrency = Label("PendingPrestigeCurrency", shown, {290, 38}, {180, 44}, "", 34.f);
     helper->txtPendingPrestigeCurrency->SetAlignment(engine::TextAlignment::MiddleLeft);
     presentation->gameObject()->AddComponent<PrestigeTierAnimationHelper>();
     auto* look = presentation->gameObject()->AddComponent<PrestigePresentation>();

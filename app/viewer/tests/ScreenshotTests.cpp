@@ -26,6 +26,7 @@
 #include "app/UiTree.h"
 #include "app/viewer/Painter.h"
 #include "app/viewer/Png.h"
+#include "ui/framework/UIElement.h"
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
@@ -773,6 +774,38 @@ TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
     Check(Take("gear-detail-equipped"));
     ASSERT_NO_FATAL_FAILURE(Play("press GearDetailPanel/Container/ButtonClose\nwait 1\npress TabStages\nwait 1\n"));
     Check(Take("stages-era-2"));
+}
+
+// The season pass with its locked tiers and its quests tab, the giant hunt's popup and the
+// prestige's presentation and after it, photographed and readable.
+TEST_F(ScreenshotTest, ThePassesTheHuntAndThePrestigePresentationAreReadable) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
+    engine::GameObject* pass = UiTree::Find("UIPopUpTarvexPass", false).object;
+    ASSERT_NE(pass, nullptr);
+    pass->GetComponent<Vexa::UI::Core::Components::Element::UIElement>()->Show(false);
+    ASSERT_NO_FATAL_FAILURE(Play("wait 1\n"));
+    Check(Take("season-pass"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonTabQuests\nwait 1\n"));
+    Check(Take("season-pass-quests"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonTabRewards\nwait 1\npress UIPopUpTarvexPass/Container/Panel/ButtonClose\n"
+             "wait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+             "press ButtonPageCollection\nwait-for ButtonGameEvent_GiantHunt/UnlockedContent\n"
+             "press ButtonGameEvent_GiantHunt/UnlockedContent\nwait-for ButtonChallenge\nwait 1\n"));
+    Check(Take("hunt-popup"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpGameEvent/Container/Panel/ButtonClose\nwait 1\npress TabStages\nwait 1\n"));
+    // Ten levels played since the last prestige, as the debug option sets them.
+    ASSERT_NE(Vexa::Game::Managers::PrestigeManager::Instance(), nullptr);
+    Vexa::Game::Managers::PrestigeManager::Instance()->SetupForPrestigeTest();
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait 1\npress ButtonPrestige\nwait 2\npress ButtonDoPrestige\nwait 1\npress ButtonPrestigeConfirm\n"
+             "wait 5\nwait-for \"PrestigePresentation/Panel/CurrentPrestigeLevel\" 10\n"));
+    Check(Take("prestige-presentation"));
+    ASSERT_NO_FATAL_FAILURE(Play("wait 10\n"));
+    Check(Take("prestige-after"));
 }
 
 // A broken looks file is refused with the reason and the looks already loaded stay.
