@@ -64,13 +64,13 @@ engine::GameObject* Picture(const std::string& name, engine::Transform* parent, 
 // An empty worn slot shows what it takes: the piece's outline, faint, and the slot's name, on
 // the frame's empty look (shown only while nothing is worn there).
 void MarkEmptySlot(engine::Transform* frame, int slot) {
-    static constexpr const char* kPieces[] = {"blade", "gauntlets", "boots", "armor", "helm", "earring"};
+    static constexpr const char* kOutlines[] = {"blade", "gauntlets", "boots", "armor", "helm", "earring"};
     static constexpr const char* kNames[] = {"Weapon", "Gloves", "Boots", "Armor", "Helmet", "Earring"};
     engine::Transform* empty = frame->Find("EmptyOverlay");
     if (empty == nullptr || slot < 0 || slot >= 6) return;
     engine::Image* outline =
         Icon("SlotPicture", empty, {kSlotFrame * 0.5f, kSlotFrame * 0.58f}, glm::vec2(kSlotFrame * 0.5f));
-    outline->SetSprite(UISprite(std::string("icon_gear_king_") + kPieces[slot]));
+    outline->SetSprite(UISprite(std::string("icon_gear_king_") + kOutlines[slot]));
     outline->SetColor({0.55f, 0.58f, 0.66f, 0.45f});
     outline->SetRaycastTarget(false);
     Centred(Label("SlotName", empty, {kSlotFrame * 0.5f, kSlotFrame * 0.16f}, {kSlotFrame - 12.f, 30.f}, kNames[slot],
