@@ -1,6 +1,8 @@
 #include "app/LayoutCheck.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -378,7 +380,58 @@ void CheckWorldUnderPictures(const std::vector<Drawn>& seen, std::vector<Fault>&
     }
 }
 
+// A button that cannot be pressed shows no word of its action: where a press would do nothing,
+// a mark (Claimed, Locked) or nothing stands in its place. Only the button's own flag counts, not
+// a fading group's.
+void CheckDeadActions(const std::vector<Drawn>& seen, std::vector<Fault>& faults) {
+    using Vexa::UI::Core::Components::Button::UIButton;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const Drawn& d = seen[i];
+        if (d.text == nullptr || !NamesAnAction(d.text->parsedText())) continue;
+        const auto* button = d.object->GetComponentInParent<UIButton>();
+        if (button == nullptr || button->interactable()) continue;
+        // Wholly under a picture drawn after it (a "Loading ad..." face over the button), not seen.
+        bool hidden = false;
+        for (std::size_t j = i + 1; j < seen.size() && !hidden; ++j)
+            hidden = seen[j].text == nullptr && seen[j].opaque && seen[j].box.Contains(d.box);
+        if (hidden) continue;
+        faults.push_back(
+            {Fault::Kind::DeadAction, UiTree::ScreenOf(d.object), PathOf(d.object),
+             "\"" + d.text->parsedText() + "\" on " + button->gameObject()->name() + ", which cannot be pressed"});
+    }
+}
+
+// A text stands on the panel above it: with that panel's picture switched off, it floats loose.
+void CheckHiddenPanels(const std::vector<Drawn>& seen, std::vector<Fault>& faults) {
+    for (const Drawn& d : seen) {
+        if (d.text == nullptr) continue;
+        for (const engine::Transform* up = d.object->transform()->parent(); up != nullptr; up = up->parent()) {
+            if (up->gameObject()->GetComponent<engine::Canvas>() != nullptr) break;
+            const auto* panel = up->gameObject()->GetComponent<engine::Image>();
+            const auto* rect = dynamic_cast<const engine::RectTransform*>(up);
+            if (panel == nullptr || panel->enabled() || rect == nullptr || !OnScreen(rect).Contains(d.box)) continue;
+            faults.push_back(
+                {Fault::Kind::HiddenPanel, UiTree::ScreenOf(d.object), PathOf(d.object),
+                 "\"" + d.text->parsedText() + "\" shows while its panel " + up->gameObject()->name() + " is hidden"});
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+bool NamesAnAction(const std::string& shown) {
+    static constexpr const char* kActions[] = {"claim", "collect", "buy", "open", "get", "activate", "watch", "free"};
+    std::string first;
+    for (char c : shown) {
+        if (std::isalpha(static_cast<unsigned char>(c)) == 0) {
+            if (!first.empty()) break;
+            continue;
+        }
+        first += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return std::any_of(std::begin(kActions), std::end(kActions), [&](const char* a) { return first == a; });
+}
 
 const char* KindName(Fault::Kind kind) {
     switch (kind) {
@@ -392,6 +445,8 @@ const char* KindName(Fault::Kind kind) {
         case Fault::Kind::OverWorld: return "over-world";
         case Fault::Kind::WorldOverlap: return "world-overlap";
         case Fault::Kind::PicturesOverlap: return "pictures-overlap";
+        case Fault::Kind::DeadAction: return "dead-action";
+        case Fault::Kind::HiddenPanel: return "hidden-panel";
     }
     return "?";
 }
@@ -507,6 +562,8 @@ std::vector<Fault> Check() {
     CheckRows(seen, faults);
     CheckWorld(seen, faults);
     CheckWorldUnderPictures(seen, faults);
+    CheckDeadActions(seen, faults);
+    CheckHiddenPanels(seen, faults);
     return faults;
 }
 

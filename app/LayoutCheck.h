@@ -6,8 +6,10 @@
 // nothing to show (no sprite, its colour left white: an empty grey square), and the texts that
 // stand in the world (gate, column and health numbers): one over another on a spot, cut by the
 // screen's edge, or under a text of the screens with no picture of theirs between; and two
-// pictures of one row (frames side by side, alike in size) partly over each other. Texts are
-// measured with the window's font at the size they are drawn in (best fit included).
+// pictures of one row (frames side by side, alike in size) partly over each other. A button that
+// cannot be pressed shows no word of its action ("Claim", "Buy", ...), and no text shows while
+// the panel it stands on is hidden. Texts are measured with the window's font at the size they
+// are drawn in (best fit included).
 #pragma once
 #include <string>
 #include <vector>
@@ -25,7 +27,9 @@ struct Fault {
         NoPicture,
         OverWorld,
         WorldOverlap,
-        PicturesOverlap
+        PicturesOverlap,
+        DeadAction,
+        HiddenPanel
     };
     Kind kind = Kind::OffScreen;
     std::string screen;   // the popup, screen, page or panel it belongs to (UiTree::ScreenOf)
@@ -37,6 +41,8 @@ struct Fault {
 inline constexpr float kSmallestReadSize = 24.f;
 
 const char* KindName(Fault::Kind kind);
+// Whether a button's text names the action a press takes ("Claim", "Claim x2", "Buy", "Open", ...).
+bool NamesAnAction(const std::string& shown);
 // One line: "kind  screen  element  detail".
 std::string Describe(const Fault& fault);
 

@@ -42,6 +42,7 @@
 #include "platform/engine/testing/LogCapture.h"
 #include "ui/flow/hud/WorldLabelGuard.h"
 #include "ui/flow/tutorial/TutorialStepGoal.h"
+#include "ui/framework/UIButton.h"
 #include "ui/framework/UIElement.h"
 
 namespace vexa::app {
@@ -940,6 +941,88 @@ TEST(ShippedLayout, TheCheckFindsWorldNumbersUnderWhatIsDrawnOverThemPutBack) {
                                            entry.first.detail.find("screen's edge") != std::string::npos))
             faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(entry.first);
     EXPECT_TRUE(faults.empty()) << "world numbers under what is drawn over them:" << faults;
+    play.Close();
+}
+
+// Shows the popup of that name by itself; null when there is none.
+engine::GameObject* ShowAlone(PlaySession& play, const std::string& name) {
+    engine::GameObject* popup = UiTree::Find(name, false).object;
+    if (popup == nullptr || popup->GetComponent<UIElement>() == nullptr) return nullptr;
+    popup->GetComponent<UIElement>()->Show(false);
+    play.Step(60);
+    return popup;
+}
+
+std::vector<engine::GameObject*> NamedBelow(engine::GameObject* root, std::initializer_list<const char*> names) {
+    std::vector<engine::GameObject*> found;
+    for (engine::Transform* t : root->transform()->GetComponentsInChildren<engine::Transform>(true))
+        for (const char* name : names)
+            if (t->gameObject()->name() == name && t->parent()->gameObject()->activeInHierarchy())
+                found.push_back(t->gameObject());
+    return found;
+}
+
+// The words a button names its action by, and the marks and numbers that are none.
+TEST(ShippedLayout, AnActionIsTheFirstWordOfAButtonsText) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Claim", true},   {"Claim x2", true},    {"BUY", true},         {"Free Ticket", true},
+        {" Open!", true},  {"Get Premium", true}, {"Claimed", false},    {"Locked", false},
+        {"3 / 10", false}, {"$4.99", false},      {"Opens at 5", false}, {"", false},
+    };
+    for (const auto& [text, action] : cases) EXPECT_EQ(LayoutCheck::NamesAnAction(text), action) << '"' << text << '"';
+}
+
+// The pass rows' faults put back fail the check: a claim button that cannot be pressed standing
+// with its "Claim" (the season pass's 39 locked tiers, the Event Pass's locked rows); and the
+// prestige presentation's labels loose on the stages page, their panel not drawn.
+TEST(ShippedLayout, TheCheckFindsDeadClaimsAndLooseLabelsPutBack) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    PlaySession play(TesterOptions(h, "dead"));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    Walk walk(play);
+    ASSERT_NO_FATAL_FAILURE(walk.Run("wait-for ButtonPlay 20\nwait 3\n"));
+    ASSERT_NE(Vexa::Game::Managers::EventPass::EventPassManager::Instance(), nullptr);
+    Vexa::Game::Managers::EventPass::EventPassManager::Instance()->ActivateFromIntro(true);
+
+    for (const char* name : {"UIPopUpTarvexPass", "UIPopUpEventPass"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* popup = ShowAlone(play, name);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::DeadAction, "")) << "a dead Claim shows";
+        int putBack = 0;
+        for (engine::GameObject* claim : NamedBelow(popup, {"ButtonFreeClaim", "ButtonPremiumClaim"})) {
+            if (claim->activeSelf()) continue;  // claimable: it stands and takes the press
+            ++putBack;
+            auto* button = claim->GetComponent<Vexa::UI::Core::Components::Button::UIButton>();
+            ASSERT_NE(button, nullptr);
+            const bool pressable = button->interactable();
+            // As the season pass once had it: shown, only made not pressable.
+            button->SetInteractable(false);
+            claim->SetActive(true);
+            const std::string path = claim->transform()->parent()->gameObject()->name() + "/" + claim->name();
+            EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::DeadAction, path)) << path;
+            claim->SetActive(false);
+            button->SetInteractable(pressable);
+        }
+        EXPECT_GE(putBack, 2) << "no locked row to put a Claim back on";
+        popup->GetComponent<UIElement>()->Hide(false);
+        play.Step(30);
+    }
+
+    // The presentation's labels over a panel that is not drawn.
+    engine::GameObject* panel = Below(UiTree::Find("PrestigePresentation", false).object, "Panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->activeSelf()) << "the presentation shows with no prestige";
+    engine::Text* level = Below(panel, "CurrentPrestigeLevel")->GetComponent<engine::Text>();
+    level->SetText("Level 2");
+    panel->SetActive(true);
+    EXPECT_FALSE(Has(LayoutCheck::Check(), Fault::Kind::HiddenPanel, "PrestigePresentation/"));
+    panel->GetComponent<engine::Image>()->SetEnabled(false);
+    EXPECT_TRUE(Has(LayoutCheck::Check(), Fault::Kind::HiddenPanel, "PrestigePresentation/Panel/CurrentPrestigeLevel"));
+    panel->GetComponent<engine::Image>()->SetEnabled(true);
+    panel->SetActive(false);
     play.Close();
 }
 

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -30,6 +32,7 @@
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/BoundedJson.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -127,6 +130,8 @@ Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
 Painter::~Painter() {
     if (_sceneTexture != nullptr) SDL_DestroyTexture(_sceneTexture);
     if (_shapeTexture != nullptr) SDL_DestroyTexture(_shapeTexture);
+    for (auto& [key, image] : _shapes)
+        if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     for (auto& [key, image] : _texts) SDL_DestroyTexture(image.texture);
     for (auto& [key, image] : _pictures) SDL_DestroyTexture(image.texture);
     for (auto& [size, font] : _fonts) TTF_CloseFont(font);
@@ -134,13 +139,16 @@ Painter::~Painter() {
 }
 
 bool Painter::LoadSpriteLooks(const std::string& file, std::string* error) {
-    std::ifstream in(file);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::ifstream in(file, std::ios::binary);
     const auto fail = [&](const std::string& why) {
         if (error) *error = "the sprite looks '" + file + "': " + why;
         return false;
     };
-    if (!in.is_open() && doc.is_discarded()) return fail("cannot be read");
+    if (!in.is_open()) return fail("cannot be read");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json doc;
+    std::string unreadable;
+    if (!engine::ParseJsonBounded(text, doc, &unreadable)) return fail("not JSON: " + unreadable);
     if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
         return fail("no \"sprites\" object");
     std::map<std::string, SpriteLook> looks;
@@ -207,6 +215,11 @@ void Painter::DrawFrame() {
     _offset = {(float(outW) - float(_width) * _scale) * 0.5f, (float(outH) - float(_height) * _scale) * 0.5f};
     engine::Camera* camera = engine::Camera::main();
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f));
+    _background = glm::vec4(bg.r, bg.g, bg.b, 255) / 255.f;
+    // Under a screen that covers the whole game screen all but unseen, the scene and what the
+    // canvases drew before that screen do not show: they are not drawn.
+    _cover = _plainScene ? nullptr : FindCover();
+    if (_cover != nullptr) camera = nullptr;
     SDL_GetRenderDrawBlendMode(_renderer, &_blend);
     SDL_RendererInfo info{};
     const bool software =
@@ -234,6 +247,14 @@ void Painter::DrawFrame() {
                 ++it;
             }
         }
+    for (auto it = _shapes.begin(); it != _shapes.end();) {
+        if (_frame - it->second.lastUsed > kTextKeepFrames) {
+            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            it = _shapes.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool Painter::OutOfView(const engine::Camera& camera, const engine::Mesh& mesh, const glm::mat4& toView) const {
@@ -331,7 +352,7 @@ void Painter::AddMesh(const engine::Camera& camera, const engine::Mesh& mesh, co
                 t.v[0] = {first, c, {0, 0}};
                 t.v[1] = {project(polygon[k]), c, {0, 0}};
                 t.v[2] = {project(polygon[k + 1]), c, {0, 0}};
-                _scene.push_back(t);
+                (_addingSquad ? _squad : _scene).push_back(t);
             }
         }
     }
@@ -370,6 +391,7 @@ void Painter::AddParticles(const engine::Camera& camera) {
 
 void Painter::DrawScene(const engine::Camera& camera) {
     _scene.clear();
+    _squad.clear();
     for (const engine::Renderer* renderer : engine::Renderer::all()) {
         if (!renderer->isActiveAndEnabled()) continue;
         const engine::Mesh* mesh = renderer->drawnMesh();
@@ -383,12 +405,15 @@ void Painter::DrawScene(const engine::Camera& camera) {
         }
         const glm::mat4 model = renderer->transform()->localToWorldMatrix();
         using Vexa::Game::Components::Characters::CharacterManager;
-        if (const auto* troop = renderer->gameObject()->GetComponentInParent<CharacterManager>()) {
+        const auto* troop = renderer->gameObject()->GetComponentInParent<CharacterManager>();
+        _addingSquad = troop != nullptr;
+        if (troop != nullptr) {
             // A troop's meshes in its rarity's colour, each in its dark outline.
             AddMesh(camera, *mesh, model * glm::scale(glm::mat4(1.f), glm::vec3(kOutlineGrow)), {kTroopOutline}, 0.4f);
             colors.assign(1, TroopColor(*troop->gameObject()));
         }
         AddMesh(camera, *mesh, model, colors);
+        _addingSquad = false;
     }
     for (const engine::Collider* collider : engine::SceneManager::FindObjectsByType<engine::Collider>()) {
         content::FallbackModel model;
@@ -399,18 +424,24 @@ void Painter::DrawScene(const engine::Camera& camera) {
             continue;
         }
         const glm::mat4 grown = model.localToWorld * glm::scale(glm::mat4(1.f), glm::vec3(kOutlineGrow));
+        _addingSquad = true;
         AddMesh(camera, *model.mesh, grown, {kTroopOutline}, 0.4f);
         AddMesh(camera, *model.mesh, model.localToWorld, {TroopColor(*collider->gameObject())});
+        _addingSquad = false;
     }
     AddParticles(camera);
-    std::stable_sort(_scene.begin(), _scene.end(),
-                     [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; });
+    const auto farFirst = [](const Triangle& a, const Triangle& b) { return a.depth > b.depth; };
+    std::stable_sort(_scene.begin(), _scene.end(), farFirst);
+    // The squad over the rest: a gate or an obstacle it runs through, whose large faces sort
+    // nearer than its troops, never hides it.
+    std::stable_sort(_squad.begin(), _squad.end(), farFirst);
     // Far to near, in one draw.
     _batch.clear();
     for (const Triangle& t : _scene) _batch.insert(_batch.end(), t.v, t.v + 3);
+    for (const Triangle& t : _squad) _batch.insert(_batch.end(), t.v, t.v + 3);
     if (_raster.width() > 0) _raster.FillList(_batch.data(), int(_batch.size()));
     else if (!_batch.empty()) SDL_RenderGeometry(_renderer, nullptr, _batch.data(), int(_batch.size()), nullptr, 0);
-    _triangles += int(_scene.size());
+    _triangles += int(_scene.size() + _squad.size());
 }
 
 void Painter::ShowRaster() {
@@ -468,10 +499,30 @@ void Painter::Fan(const glm::vec2& centre, const std::vector<glm::vec2>& rim, co
     _triangles += int(order.size() / 3);
 }
 
+bool Painter::CopyShape(const glm::ivec2& lo, int w, int h) {
+    if (_shapeTexture != nullptr && _shapeTextureSize != _outSize) {
+        SDL_DestroyTexture(_shapeTexture);
+        _shapeTexture = nullptr;
+    }
+    if (_shapeTexture == nullptr) {
+        _shapeTexture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, _outSize.x, _outSize.y);
+        if (_shapeTexture == nullptr) return false;
+        _shapeTextureSize = _outSize;
+        SDL_SetTextureBlendMode(_shapeTexture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect from{0, 0, w, h}, to{lo.x, lo.y, w, h};
+    SDL_UpdateTexture(_shapeTexture, &from, _shape.pixels(), w * int(sizeof(std::uint32_t)));
+    SDL_RenderCopy(_renderer, _shapeTexture, &from, &to);
+    return true;
+}
+
 bool Painter::FillShape(const std::vector<SDL_Vertex>& v, const std::vector<int>& order) {
     // The pixels the software renderer would fill for these triangles are filled in a picture of
     // their box, then copied over the output in one blend: each pixel is blended once as the
-    // renderer blends a triangle's, without its pass over every triangle's box.
+    // renderer blends a triangle's, without its pass over every triangle's box. The picture is
+    // kept for the next frames by the shape's corners within its box and its colour, so a panel
+    // that stays where it is costs one copy a frame.
     constexpr float kFar = 1 << 20;
     glm::ivec2 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
     for (const SDL_Vertex& p : v) {
@@ -484,24 +535,43 @@ bool Painter::FillShape(const std::vector<SDL_Vertex>& v, const std::vector<int>
     if (lo.x >= hi.x || lo.y >= hi.y) return true;
     _shapeList.clear();
     for (const int i : order) _shapeList.push_back(v[std::size_t(i)]);
-    _shape.Clear(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y, 0);
-    _shape.SetStraight(true);
-    // Two triangles the renderer would take for a rectangle are left to it.
-    if (_shape.FillList(_shapeList.data(), int(_shapeList.size())) > 0) return false;
-    if (_shapeTexture != nullptr && _shapeTextureSize != _outSize) {
-        SDL_DestroyTexture(_shapeTexture);
-        _shapeTexture = nullptr;
+    std::string key(sizeof(int) * 2 + sizeof(SDL_Color) + _shapeList.size() * sizeof(float) * 2, '\0');
+    char* at = key.data();
+    const int size[2] = {hi.x - lo.x, hi.y - lo.y};
+    std::memcpy(at, size, sizeof size);
+    at += sizeof size;
+    std::memcpy(at, &_shapeList.front().color, sizeof(SDL_Color));
+    at += sizeof(SDL_Color);
+    for (const SDL_Vertex& p : _shapeList) {
+        const float within[2] = {p.position.x - float(lo.x), p.position.y - float(lo.y)};
+        std::memcpy(at, within, sizeof within);
+        at += sizeof within;
     }
-    if (_shapeTexture == nullptr) {
-        _shapeTexture =
-            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, _outSize.x, _outSize.y);
-        if (_shapeTexture == nullptr) return false;
-        _shapeTextureSize = _outSize;
-        SDL_SetTextureBlendMode(_shapeTexture, SDL_BLENDMODE_BLEND);
+    ShapeImage& image = _shapes[key];
+    const bool again = image.lastUsed != 0 && image.lastUsed != _frame;  // drawn in an earlier frame too
+    image.lastUsed = _frame;
+    if (image.renderers) return false;
+    if (image.texture == nullptr) {
+        _shape.Clear(lo.x, lo.y, size[0], size[1], 0);
+        _shape.SetStraight(true);
+        // Two triangles the renderer would take for a rectangle are left to it.
+        if (_shape.FillList(_shapeList.data(), int(_shapeList.size())) > 0) {
+            image.renderers = true;
+            return false;
+        }
+        // Kept once it shows a second frame; a shape that changes every frame (a fade) is not.
+        if (again)
+            image.texture =
+                SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size[0], size[1]);
+        if (image.texture != nullptr) {
+            SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+            SDL_UpdateTexture(image.texture, nullptr, _shape.pixels(), size[0] * int(sizeof(std::uint32_t)));
+        } else {
+            return CopyShape(lo, size[0], size[1]);
+        }
     }
-    const SDL_Rect from{0, 0, hi.x - lo.x, hi.y - lo.y}, to{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    SDL_UpdateTexture(_shapeTexture, &from, _shape.pixels(), from.w * int(sizeof(std::uint32_t)));
-    SDL_RenderCopy(_renderer, _shapeTexture, &from, &to);
+    const SDL_Rect to{lo.x, lo.y, size[0], size[1]};
+    SDL_RenderCopy(_renderer, image.texture, nullptr, &to);
     return true;
 }
 
@@ -544,6 +614,87 @@ void Painter::CircleWipe(const glm::vec2 c[4], float radius, const glm::vec4& co
     else SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
+float Painter::PanelOpacity(float alpha) const {
+    // A panel's inside is blended twice, over its edge's shape and then in its own colour.
+    return alpha > 0.5f ? 1.f - (1.f - alpha) * (1.f - alpha) : alpha;
+}
+
+const engine::Image* Painter::FindCover() const {
+    constexpr float kCovers = 0.99f;
+    const engine::Image* cover = nullptr;
+    std::vector<const engine::Canvas*> roots;
+    for (const engine::Canvas* root : engine::Canvas::allRootCanvases())
+        if (root->isActiveAndEnabled() && root->renderMode() != engine::Canvas::RenderMode::WorldSpace)
+            roots.push_back(root);
+    std::stable_sort(roots.begin(), roots.end(), [](const engine::Canvas* a, const engine::Canvas* b) {
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    const glm::vec2 screen{float(_width), float(_height)};
+    for (const engine::Canvas* root : roots) {
+        // Only the root canvas's own children are looked at, a level deep or two: a screen's
+        // background stands near its top.
+        std::function<void(const engine::Transform*, int)> visit = [&](const engine::Transform* t, int depth) {
+            const engine::GameObject* go = t->gameObject();
+            if (!go->activeInHierarchy() || depth > 3) return;
+            if (const auto* nested = go->GetComponent<engine::Canvas>(); nested != nullptr && nested != root) return;
+            if (go->GetComponent<engine::RectMask2D>() != nullptr) return;
+            const auto* image = go->GetComponent<engine::Image>();
+            const auto* rect = dynamic_cast<const engine::RectTransform*>(t);
+            if (image != nullptr && rect != nullptr && image->isActiveAndEnabled() && image->material() == nullptr &&
+                image->type() != engine::Image::Type::Filled) {
+                const engine::Sprite* sprite = image->activeSprite();
+                const auto look = sprite != nullptr ? _looks.find(sprite->name) : _looks.end();
+                const bool plate = sprite == nullptr || (look != _looks.end() && look->second.sliced);
+                const float alpha = image->color().a * engine::CanvasGroup::GetEffectiveAlpha(go);
+                glm::vec2 lo(1e9f), hi(-1e9f);
+                for (const glm::vec3& corner : rect->GetWorldCorners()) {
+                    const glm::vec2 p = engine::RectTransformUtility::WorldToScreenPoint(root->eventCamera(), corner);
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+                if (plate && PanelOpacity(alpha) >= kCovers && lo.x <= 0.5f && lo.y <= 0.5f &&
+                    hi.x >= screen.x - 0.5f && hi.y >= screen.y - 0.5f)
+                    cover = image;
+            }
+            for (int i = 0; i < t->childCount(); ++i) visit(t->GetChild(i), depth + 1);
+        };
+        visit(root->transform(), 0);
+    }
+    return cover;
+}
+
+void Painter::DrawCover(const engine::Canvas& root, const engine::GameObject& go) {
+    // Over the cleared background only: its colours as the panel's blends would leave them there,
+    // filled straight (its inside, then its edge round it).
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(go.transform());
+    const auto& image = *_cover;
+    const float a = image.color().a * engine::CanvasGroup::GetEffectiveAlpha(&go);
+    glm::vec3 color(image.color());
+    if (glm::all(glm::equal(color, glm::vec3(1.f)))) color = glm::vec3(kPlainPanel);
+    const glm::vec3 edge = color * 0.55f, bg(_background);
+    const bool edged = a > 0.5f;
+    const glm::vec3 ring = edged ? bg * (1.f - a) + edge * a : bg;
+    const glm::vec3 inside = edged ? ring * (1.f - a) + color * a : bg * (1.f - a) + color * a;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& corner : rect->GetWorldCorners()) {
+        const glm::vec2 p = engine::RectTransformUtility::WorldToScreenPoint(root.eventCamera(), corner);
+        lo = glm::min(lo, glm::vec2(p.x, float(_height) - p.y));
+        hi = glm::max(hi, glm::vec2(p.x, float(_height) - p.y));
+    }
+    const SDL_FPoint from = Out(lo.x, lo.y), to = Out(hi.x, hi.y);
+    const SDL_FRect whole{from.x, from.y, to.x - from.x, to.y - from.y};
+    const float e = edged ? std::min(kPanelEdge * _scale, 0.15f * std::min(whole.w, whole.h)) : 0.f;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    const SDL_Color r = ToSdl(glm::vec4(ring, 1.f)), in = ToSdl(glm::vec4(inside, 1.f));
+    SDL_SetRenderDrawColor(_renderer, r.r, r.g, r.b, 255);
+    SDL_RenderFillRectF(_renderer, &whole);
+    const SDL_FRect inner{whole.x + e, whole.y + e, whole.w - 2 * e, whole.h - 2 * e};
+    SDL_SetRenderDrawColor(_renderer, in.r, in.g, in.b, 255);
+    SDL_RenderFillRectF(_renderer, &inner);
+    SDL_SetRenderDrawBlendMode(_renderer, _blend);
+    _triangles += 4;
+}
+
 void Painter::DrawCanvases() {
     // Each root canvas, and each nested canvas that overrides the sorting, draws in its sorting
     // order (ties in the order found); within one, parents before children, siblings in order.
@@ -578,6 +729,7 @@ void Painter::DrawCanvases() {
     };
     std::stable_sort(layers.begin(), layers.end(),
                      [&](const engine::Canvas* a, const engine::Canvas* b) { return key(a) < key(b); });
+    bool coverReached = false;
     for (const engine::Canvas* layer : layers) {
         const engine::Canvas* root = layer->rootCanvas();
         // A rect mask clips what is drawn below it to its rect: the clip is the masks' overlap,
@@ -606,7 +758,10 @@ void Painter::DrawCanvases() {
                             clipped = true;
                         }
                         _clip = clip;
-                        DrawGraphic(*root, *go, *g);
+                        if (_cover != nullptr && !coverReached && g != _cover) continue;
+                        coverReached = true;
+                        if (g == _cover) DrawCover(*root, *go);
+                        else DrawGraphic(*root, *go, *g);
                     }
                 _clip.reset();
                 if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);

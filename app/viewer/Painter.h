@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,13 @@ private:
         bool sliced = false;  // a plain plate: the image's colour, as an image without a sprite
     };
     void DrawCanvases();
+    // The last plate of the screen canvases that covers the whole game screen all but unseen
+    // (a screen's background); none when the scene shows through somewhere.
+    const engine::Image* FindCover() const;
+    // How much of what is under it a panel of that alpha hides.
+    float PanelOpacity(float alpha) const;
+    // The cover drawn over the cleared background, in the colours its blends would give.
+    void DrawCover(const engine::Canvas& root, const engine::GameObject& go);
     // A mask's rect in output pixels, within the outer clip when there is one.
     SDL_FRect Clip(const engine::Canvas& root, const engine::RectTransform& rect,
                    const std::optional<SDL_FRect>& outer) const;
@@ -112,6 +120,8 @@ private:
     // On the software renderer, fills the indexed triangles of one colour itself and copies
     // them over the output; false when they are the renderer's to draw.
     bool FillShape(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& order);
+    // Copies the shape just filled, of that size at that output pixel, over the output.
+    bool CopyShape(const glm::ivec2& lo, int w, int h);
     // The level transition's cover: the rect's colour outside a circle about its centre whose
     // radius is the given share of the way to a corner.
     void CircleWipe(const glm::vec2 corners[4], float radius, const glm::vec4& color);
@@ -133,9 +143,13 @@ private:
     bool _drawTexts = true;
     bool _plainScene = false;
     std::vector<DrawnText> _drawnTexts;
-    std::optional<SDL_FRect> _clip;  // the masks' clip of the graphic being drawn
+    std::optional<SDL_FRect> _clip;         // the masks' clip of the graphic being drawn
+    const engine::Image* _cover = nullptr;  // this frame's (FindCover)
+    glm::vec4 _background{0.f};             // the camera's clear colour
     std::map<std::string, TextImage> _texts;
     std::vector<Triangle> _scene;
+    std::vector<Triangle> _squad;  // the troops' triangles, drawn over the scene's
+    bool _addingSquad = false;
     std::vector<glm::vec3> _viewVertices, _worldVertices;  // the mesh being added, placed
     std::vector<SDL_Vertex> _batch;
     TriangleRaster _raster;
@@ -143,7 +157,13 @@ private:
     glm::ivec2 _outSize{0};
     TriangleRaster _shape;  // a panel being filled
     std::vector<SDL_Vertex> _shapeList;
-    SDL_Texture* _shapeTexture = nullptr;
+    struct ShapeImage {
+        SDL_Texture* texture = nullptr;
+        bool renderers = false;  // a rectangle the renderer fills itself
+        long lastUsed = 0;
+    };
+    std::unordered_map<std::string, ShapeImage> _shapes;  // filled shapes by their box, corners and colour
+    SDL_Texture* _shapeTexture = nullptr;                 // a shape not kept, on its way to the output
     glm::ivec2 _shapeTextureSize{0};
     SDL_Texture* _sceneTexture = nullptr;
     glm::ivec2 _sceneTextureSize{0};

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -36,8 +37,6 @@ namespace vexa::app::viewer {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
-// At most this many frames in a row go undrawn to catch up with the clock.
-constexpr int kMostSkippedFrames = 3;
 
 constexpr const char* kViewerUsage =
     "usage: vexa play --viewer [--frames N [--screenshot FILE] | --levels N | --script FILE [--clock START]]\n"
@@ -48,7 +47,9 @@ constexpr const char* kViewerUsage =
     "  --script FILE      watch the commands of FILE play in the window (see vexa play --help); its clock\n"
     "                     lines move the wall clock on, from START or else from the real moment the script\n"
     "                     starts; without them, and with --frames or the mouse, the window plays on the real clock\n"
-    "  the mouse is one finger: press, drag and release; Escape quits and saves\n";
+    "  the mouse is one finger: press, drag and release; Escape quits and saves\n"
+    "  the window needs a display: an X11 one (DISPLAY) or a Wayland one (WAYLAND_DISPLAY); without one\n"
+    "  it exits at once (exit 1); xvfb-run gives it a virtual X display\n";
 
 // A level that has not ended in this many minutes never will; after the last one the player
 // waits for the main screen this long at most.
@@ -102,9 +103,51 @@ Viewer::~Viewer() { Close(); }
 
 long Viewer::frames() const { return _play && _play->started() ? _play->session().frames() : 0; }
 
+std::string Viewer::ShownLine() const {
+    const double seconds = _lastShown - _firstShown;
+    const double rate = _framesShown > 1 && seconds > 0 ? double(_framesShown - 1) / seconds : 0.0;
+    char line[96];
+    std::snprintf(line, sizeof line, "frames shown: %ld (%.1f a second)", _framesShown, rate);
+    return line;
+}
+
+namespace {
+
+// What keeps the window from a display, before SDL is asked; empty when there is one to try.
+std::string MissingDisplay() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    // A driver asked for by name (a test's offscreen or dummy one) is taken as it is.
+    if (set("SDL_VIDEODRIVER")) return {};
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (the window needs an X11 or Wayland "
+               "display; xvfb-run gives it a virtual one)";
+    return {};
+}
+
+}  // namespace
+
 bool Viewer::Open(const ViewerOptions& options, std::string* error) {
+    if (std::string missing = MissingDisplay(); !missing.empty()) {
+        if (error) *error = missing;
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display it could reach, SDL falls back to drawing nowhere.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (error) {
+            const char* display = std::getenv("DISPLAY");
+            *error = std::string("no display: SDL reached none (DISPLAY=") + (display ? display : "") +
+                     ") and fell back to its " + driver + " driver, where no window shows";
+        }
+        SDL_Quit();
         return false;
     }
     SDL_Window* window = SDL_CreateWindow("Vexa", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -188,15 +231,12 @@ bool Viewer::Frame() {
     HandleEvents();
     if (engine::Application::QuitRequested()) return false;
     _play->Step(1);
-    // Behind the clock, the game goes on without drawing a few frames, so it keeps real time.
-    const bool behind = _paced && Now() > _nextFrame + kFrameSeconds && _skipped < kMostSkippedFrames;
-    if (behind) {
-        ++_skipped;
-    } else {
-        _skipped = 0;
-        Draw();
-        SDL_RenderPresent(SDL_GetRenderer(AsWindow(_window)));
-    }
+    // Every frame stepped is drawn and shown.
+    Draw();
+    SDL_RenderPresent(SDL_GetRenderer(AsWindow(_window)));
+    ++_framesShown;
+    if (_framesShown == 1) _firstShown = Now();
+    _lastShown = Now();
     if (_paced) {
         _nextFrame += kFrameSeconds;
         const double now = Now();
@@ -365,7 +405,7 @@ int RunViewer(const Args& args) {
     std::string error;
     if (!viewer.Open(options, &error)) {
         std::fprintf(stderr, "vexa play: --viewer: %s\n", error.c_str());
-        return 2;
+        return 1;
     }
     std::printf("data folder: %s\n", engine::Application::persistentDataPath().c_str());
     int code = 0;
@@ -418,6 +458,7 @@ int RunViewer(const Args& args) {
         }
     }
     viewer.play().PrintReport(stdout);
+    std::printf("%s\n", viewer.ShownLine().c_str());
     // Read before the close: the close releases the save's counters with everything else. As
     // headless, a session that had nothing to save since its last restart is no fault.
     const std::string saveProblem = Vexa::Core::Data::PlayerDataSo::SavesWritten() == 0

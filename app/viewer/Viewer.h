@@ -65,6 +65,10 @@ public:
     PlaySession& play() { return *_play; }
     Painter& painter() { return *_painter; }
     long frames() const;
+    // Frames drawn and shown in the window since it opened.
+    long framesShown() const { return _framesShown; }
+    // "frames shown: N (R a second)", beside the report's frames stepped.
+    std::string ShownLine() const;
 
 private:
     void HandleEvents();
@@ -74,7 +78,8 @@ private:
     void* _window = nullptr;  // SDL_Window
     bool _paced = true;
     double _nextFrame = 0;
-    int _skipped = 0;
+    long _framesShown = 0;
+    double _firstShown = 0, _lastShown = 0;
 };
 #endif
 

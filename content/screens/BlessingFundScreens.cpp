@@ -284,7 +284,10 @@ void BuildFundsPopup(engine::Transform* canvas) {
     popup->raidUnlockText = Label("UnlockText", locked, {430, 400}, {800, 80}, "", 44.f);
     locked->gameObject()->SetActive(false);
 
-    popup->footerInfoText = Label("Footer", panel, {450, 90}, {800, 60}, "", 34.f);
+    // The fund's name again under its list, as a quiet footnote rather than a second title.
+    popup->footerInfoText = Label("Footer", panel, {450, 90}, {800, 50}, "", 28.f);
+    popup->footerInfoText->SetAlignment(engine::TextAlignment::MiddleCenter);
+    popup->footerInfoText->SetColor({0.62f, 0.66f, 0.76f, 1.f});
     // Each claim flies to the stages page's funds button.
     auto* fly = root.object->AddComponent<Vexa::Game::Helpers::FundsAnimHelper>();
     AddFlight(fly, panel, {450, 560});

@@ -221,13 +221,26 @@ void BuildEventPopup(engine::Transform* canvas) {
     popup->sweepPreviousButtonText = screens::ButtonLabel(sweep);
     popup->challengeButton = Button("ButtonChallenge", panel, {480, 210}, {560, 170}, "Challenge");
 
-    auto* rewarded = Button("ButtonRewardedTicket", panel, {480, 400}, {560, 170}, "Free Ticket");
+    auto* rewarded = Button("ButtonRewardedTicket", panel, {480, 400}, {560, 170}, "");
     popup->rewardedTicketButton = rewarded;
-    engine::RectTransform* watches = Rect("DailyLimit", rewarded->transform(), {500, 130}, {100, 60});
-    popup->txtRewardedDailyLimit = Label("Count", watches, {50, 30}, {100, 60}, "", 36.f);
+    // The caption stands with the watches left, shown only while an ad can be watched: a button
+    // whose watches are used up shows its countdown, greyed, without "Free Ticket".
+    engine::RectTransform* watches = Stretch("DailyLimit", rewarded->transform());
+    Label("Caption", watches, {280, 85}, {420, 90}, "Free Ticket", 48.f)
+        ->SetAlignment(engine::TextAlignment::MiddleCenter);
+    popup->txtRewardedDailyLimit = Label("Count", watches, {500, 130}, {100, 60}, "", 36.f);
+    watches->gameObject()->SetActive(false);  // until the popup's event says an ad can be watched
     engine::RectTransform* checkerRect = Rect("AdChecker", rewarded->transform(), {280, 85}, {560, 170});
     checkerRect->gameObject()->SetActive(false);
     auto* checker = checkerRect->gameObject()->AddComponent<Vexa::Game::UI::UIRewardedAdChecker>();
+    // While no ad is ready the button cannot be pressed: its face says so over the caption.
+    engine::RectTransform* waiting = Stretch("Container", checkerRect);
+    auto* shade = waiting->gameObject()->AddComponent<engine::Image>();
+    shade->SetColor({0.1f, 0.12f, 0.18f, 0.92f});
+    shade->SetRaycastTarget(false);
+    Label("Text", waiting, {280, 85}, {520, 80}, "Loading ad...", 40.f)
+        ->SetAlignment(engine::TextAlignment::MiddleCenter);
+    checker->Container = waiting->gameObject();
     checker->SetTargetButton(rewarded);
     checker->SetCanEnableParentButton(
         [popup] { return GameEventTicketRewardedGate::CanWatchRewardedTicketAd(popup->ActiveEvent()); });

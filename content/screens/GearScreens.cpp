@@ -61,6 +61,23 @@ engine::GameObject* Picture(const std::string& name, engine::Transform* parent, 
     return image->gameObject();
 }
 
+// An empty worn slot shows what it takes: the piece's outline, faint, and the slot's name, on
+// the frame's empty look (shown only while nothing is worn there).
+void MarkEmptySlot(engine::Transform* frame, int slot) {
+    static constexpr const char* kOutlines[] = {"blade", "gauntlets", "boots", "armor", "helm", "earring"};
+    static constexpr const char* kNames[] = {"Weapon", "Gloves", "Boots", "Armor", "Helmet", "Earring"};
+    engine::Transform* empty = frame->Find("EmptyOverlay");
+    if (empty == nullptr || slot < 0 || slot >= 6) return;
+    engine::Image* outline =
+        Icon("SlotPicture", empty, {kSlotFrame * 0.5f, kSlotFrame * 0.58f}, glm::vec2(kSlotFrame * 0.5f));
+    outline->SetSprite(UISprite(std::string("icon_gear_king_") + kOutlines[slot]));
+    outline->SetColor({0.55f, 0.58f, 0.66f, 0.45f});
+    outline->SetRaycastTarget(false);
+    Centred(Label("SlotName", empty, {kSlotFrame * 0.5f, kSlotFrame * 0.16f}, {kSlotFrame - 12.f, 30.f}, kNames[slot],
+                  24.f))
+        ->SetColor({0.75f, 0.78f, 0.85f, 1.f});
+}
+
 // One set row: name and bonus text, the six slot frames, the bonus toggle and the lock panel.
 UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     const int index = container->childCount();
@@ -84,10 +101,11 @@ UIGearInventorySetRow* BuildSetRow(engine::Transform* container) {
     }
     UIButton* toggle = Button("ButtonSetBonus", rect, {950.f, middle}, {130.f, 80.f}, "");
     row->setBonusToggleButton = toggle;
-    // Ticked while the set's bonus is on, an empty box while it is off.
-    row->checkEnabled = Icon("CheckEnabled", toggle->transform(), {65.f, 40.f}, {60.f, 60.f})->gameObject();
+    // Ticked while the set's bonus is on, an empty box while it is off; the word says what it turns.
+    row->checkEnabled = Icon("CheckEnabled", toggle->transform(), {30.f, 40.f}, {44.f, 44.f})->gameObject();
     row->checkEnabled->GetComponent<engine::Image>()->SetSprite(UISprite("icon_equipped"));
-    row->checkDisabled = Picture("CheckDisabled", toggle->transform(), {65.f, 40.f}, {60.f, 60.f}, glm::vec4(1.f));
+    row->checkDisabled = Picture("CheckDisabled", toggle->transform(), {30.f, 40.f}, {44.f, 44.f}, glm::vec4(1.f));
+    Centred(Label("Label", toggle->transform(), {88.f, 40.f}, {80.f, 40.f}, "Bonus", 26.f));
     row->checkDisabled->GetComponent<engine::Image>()->SetSprite(UISprite("check_box_empty"));
     engine::RectTransform* lock = Rect("LockPanel", rect, {520.f, middle}, {1040.f, kRowHeight - 6.f});
     lock->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.75f});
@@ -233,6 +251,7 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
         auto* view = slotRect->gameObject()->AddComponent<UIGearEquippedSlotView>();
         view->slotType = static_cast<eGearSlotType>(s);
         view->itemFrame = BuildGearItemFrame("Frame", slotRect, glm::vec2(kSlotFrame * 0.5f), kSlotFrame);
+        MarkEmptySlot(view->itemFrame->transform(), s);
         page->equippedSlots.push_back(view);
     }
 

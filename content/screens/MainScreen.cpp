@@ -66,6 +66,9 @@ Vexa::UI::Core::Components::Slider::Staged::UISliderStagedMarkState* MarkLook(co
     face->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     look->Container = face->gameObject();
     look->TextStage = Label("Stage", face, {35, 35}, {70, 60}, "", 36.f);
+    // Dark digits on a light face (the current stage's gold), light ones on the dark faces.
+    if (0.2126f * colour.r + 0.7152f * colour.g + 0.0722f * colour.b > 0.5f)
+        look->TextStage->SetColor({0.12f, 0.09f, 0.04f, 1.f});
     look->SetInteractable(false);
     rect->gameObject()->SetActive(true);
     return look;

@@ -47,8 +47,8 @@ constexpr glm::vec2 kEventRowSize{900, 96};
 constexpr glm::vec2 kSeasonRowSize{900, 46};
 
 engine::GameObject* Mark(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size,
-                         const std::string& text) {
-    engine::Text* label = Label(name, parent, centre, size, text, 30.f);
+                         const std::string& text, float fontSize = 30.f) {
+    engine::Text* label = Label(name, parent, centre, size, text, fontSize);
     label->SetAlignment(engine::TextAlignment::MiddleCenter);  // in the place of the button it stands for
     engine::GameObject* mark = label->gameObject();
     mark->SetActive(false);
@@ -112,13 +112,14 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     engine::GameObject* object = rect->gameObject();
     auto* row = object->AddComponent<UITarvexPassRewardRow>();
 
-    // The lock stands just left of its claim button, clear of the Gold cost it is shown with.
+    // A claim button stands only while it can be pressed; its Claimed or Locked mark takes its place.
     row->imgFreeIcon = Icon("FreeIcon", rect, {30, 23}, {40, 40});
     row->txtFreeAmount = Label("FreeAmount", rect, {90, 23}, {70, 40}, "", 26.f);
     row->txtFreeCost = Label("FreeCost", rect, {155, 23}, {40, 40}, "", 24.f);
     row->btnFreeClaim = Button("ButtonFreeClaim", rect, {288, 23}, {100, 42}, "Claim");
     row->freeClaimedRoot = Badge("FreeClaimed", rect, {288, 23}, {100, 42}, "Claimed");
-    row->freeLockedRoot = Mark("FreeLocked", rect, {206, 23}, {60, 40}, "Lock");
+    // Clear of the tier number beside it.
+    row->freeLockedRoot = Mark("FreeLocked", rect, {288, 23}, {100, 42}, "Locked", 24.f);
 
     row->txtTierIndex = Label("TierIndex", rect, {370, 23}, {60, 40}, "", 28.f);
     row->txtThreshold = Label("Threshold", rect, {450, 23}, {90, 40}, "", 24.f);
@@ -130,7 +131,7 @@ UITarvexPassRewardRow* MakeSeasonPassRow(engine::Transform* container) {
     }
     row->btnPremiumClaim = Button("ButtonPremiumClaim", rect, {836, 23}, {112, 42}, "Claim");
     row->premiumClaimedRoot = Badge("PremiumClaimed", rect, {836, 23}, {112, 42}, "Claimed");
-    row->premiumLockedRoot = Mark("PremiumLocked", rect, {750, 23}, {60, 40}, "Lock");
+    row->premiumLockedRoot = Mark("PremiumLocked", rect, {836, 23}, {112, 42}, "Locked", 24.f);
     object->SetActive(true);
     return row;
 }
@@ -190,8 +191,14 @@ void BuildSeasonPassPopups(engine::Transform* canvas) {
 
         engine::RectTransform* rewards = Rect("RewardsPanel", panel, {480, 570}, {920, 960});
         popup->rewardsPanel = rewards->gameObject();
+        // The season's quests tab: no quest feeds the season's experience yet, and the tab says so.
         engine::RectTransform* quests = Rect("QuestsPanel", panel, {480, 570}, {920, 960});
-        Label("Label", quests, {460, 480}, {800, 80}, "Quests", 44.f);
+        quests->gameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.15f, 1.f});
+        Label("Title", quests, {460, 860}, {800, 70}, "Season Quests", 44.f)
+            ->SetAlignment(engine::TextAlignment::MiddleCenter);
+        Label("Text", quests, {460, 640}, {800, 240},
+              "No quests this season yet.\nSeason experience opens\nthe tiers on the Rewards tab.", 36.f)
+            ->SetAlignment(engine::TextAlignment::MiddleCenter);
         popup->questsPanel = quests->gameObject();
         popup->questsPanel->SetActive(false);
         engine::RectTransform* rows = Rect("Rows", rewards, {460, 480}, {900, 940});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/ScreenKit.h"
+#include "content/screens/PrestigePresentation.h"
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoTimelineBuilder.h"
 #include "animation/modules/ZelvoClipScale.h"
@@ -40,8 +41,13 @@ namespace {
 const PopupLook kPrestigeLook{
     .backgroundBesidePanel = true, .panelColor = {0.18f, 0.14f, 0.3f, 1.f}, .titleFromTop = 70.f, .titleHeight = 90.f};
 
+// A bar's fill in the prestige colour over its dark track, so an empty or a full bar reads as a bar.
 engine::Image* FillImage(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    auto* track = Rect(name + "Track", parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    track->SetColor({0.08f, 0.06f, 0.14f, 1.f});
+    track->SetRaycastTarget(false);
     auto* image = Rect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetColor({0.78f, 0.45f, 1.f, 1.f});
     image->SetType(engine::Image::Type::Filled);
     image->SetFillMethod(engine::Image::FillMethod::Horizontal);
     image->SetFillAmount(0.f);
@@ -266,15 +272,28 @@ void BuildPrestigeEntry(engine::Transform* stagesContainer) {
     Label("Title", locked, {130, 80}, {240, 80}, "Prestige\n(locked)", 30.f);
     object->SetActive(true);
 
-    // The presentation after a prestige: the level reached, the next one, and the count-up of
-    // the pending currency into the wallet.
-    engine::RectTransform* presentation = Rect("PrestigePresentation", stagesContainer, {900, 880}, {260, 150});
+    // The presentation after a prestige, on its own panel above the button while the pending
+    // currency counts into the wallet and a moment after: the level reached, the next one, and
+    // the count-up. The helper listens while the panel is hidden.
+    engine::RectTransform* presentation = Rect("PrestigePresentation", stagesContainer, {540, 1228}, {460, 170});
     presentation->gameObject()->SetActive(false);
     auto* helper = presentation->gameObject()->AddComponent<PrestigeAnimationHelper>();
-    helper->txtCurrentPrestigeLevel = Label("CurrentPrestigeLevel", presentation, {130, 120}, {260, 36}, "", 30.f);
-    helper->txtNextPrestigeLevel = Label("NextPrestigeLevel", presentation, {130, 80}, {260, 36}, "", 30.f);
-    helper->txtPendingPrestigeCurrency = Label("PendingPrestigeCurrency", presentation, {130, 35}, {260, 44}, "", 36.f);
+    engine::RectTransform* shown = Stretch("Panel", presentation);
+    auto* back = shown->gameObject()->AddComponent<engine::Image>();
+    back->SetColor(kPrestigeLook.panelColor);
+    back->SetRaycastTarget(false);
+    // In the gap between the era's buttons and the upgrade cards, clear of every other button.
+    Centred(Label("Title", shown, {230, 140}, {440, 40}, "Prestige!", 34.f));
+    helper->txtCurrentPrestigeLevel = Centred(Label("CurrentPrestigeLevel", shown, {120, 90}, {220, 40}, "", 30.f));
+    helper->txtNextPrestigeLevel = Centred(Label("NextPrestigeLevel", shown, {340, 90}, {220, 40}, "", 30.f));
+    Centred(Label("Arrow", shown, {230, 90}, {40, 40}, ">", 30.f));
+    PrestigeIcon("PendingIcon", shown, {170, 38}, {44, 44});
+    helper->txtPendingPrestigeCurrency = Label("PendingPrestigeCurrency", shown, {290, 38}, {180, 44}, "", 34.f);
+    helper->txtPendingPrestigeCurrency->SetAlignment(engine::TextAlignment::MiddleLeft);
     presentation->gameObject()->AddComponent<PrestigeTierAnimationHelper>();
+    auto* look = presentation->gameObject()->AddComponent<PrestigePresentation>();
+    look->helper = helper;
+    look->panel = shown->gameObject();
     presentation->gameObject()->SetActive(true);
 }
 

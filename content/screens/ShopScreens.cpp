@@ -474,16 +474,8 @@ Offers::UIPopUpEraOffer* BuildEraOfferPopup(engine::Transform* canvas) {
     engine::Transform* panel = PopupPanel(popup, root, "Era Offer", {900, 1000});
     popup->txtHeader = Centred(Label("Header", panel, {450, 800}, {760, 70}, "", 48.f));
     popup->txtExplanation = Centred(Label("Explanation", panel, {450, 720}, {800, 60}, "", 32.f));
-    // The bundle's Cash and Diamonds, each beside its currency's icon.
-    const auto info = [&](const char* name, const char* icon, float x) {
-        engine::Image* image = Icon(std::string(name) + "Icon", panel, {x - 90.f, 640}, {60, 60});
-        image->SetSprite(engine::Resources::Load<engine::Sprite>(icon));
-        engine::Text* label = Label(name, panel, {x + 40.f, 640}, {200, 60}, "", 40.f);
-        label->SetAlignment(engine::TextAlignment::MiddleLeft);
-        return label;
-    };
-    popup->txtInfoMoney = info("Money", "Sprites/icon_currency_cash", 270);
-    popup->txtInfoGem = info("Gems", "Sprites/icon_currency_diamond", 630);
+    // The bundle's lines once, in the reward slots: the Cash and Diamond info texts and the second
+    // "only available" line would list them again, so the popup leaves them out.
     // The reward slots: each line's icon over its amount.
     const auto slot = [&](const char* name, float x, Offers::OfferSlot& into) {
         engine::RectTransform* rect = Rect(name, panel, {x, 500}, {220, 160});
@@ -498,7 +490,6 @@ Offers::UIPopUpEraOffer* BuildEraOfferPopup(engine::Transform* canvas) {
     popup->discountContainer = discount->gameObject();
     popup->txtOldPrice = StruckPrice("OldPrice", discount, {220, 40}, {300, 70}, 36.f);
     popup->txtDiscount = DiscountBadge("Percent", discount, {500, 40}, {160, 70}, 36.f);
-    popup->txt_Info = Centred(Label("Info", panel, {450, 100}, {800, 50}, "", 28.f));
     auto* buy = Button("ButtonPurchase", panel, {450, 220}, {520, 150}, "");
     buy->GetComponent<engine::Image>()->SetColor({0.18f, 0.62f, 0.3f, 1.f});
     popup->txtPrice = Centred(Label("Price", buy->transform(), {260, 75}, {500, 100}, "", 48.f));

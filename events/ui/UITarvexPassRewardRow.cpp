@@ -22,6 +22,14 @@ void SetActive(engine::GameObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
 }
 
+// A claim button stands only where it can be pressed: the Claimed or Locked mark, or the cost
+// alone, takes its place, so no "Claim" shows that a press would not honour.
+void ShowClaim(::Vexa::UI::Core::Components::Button::UIButton* button, bool claimable) {
+    if (button == nullptr) return;
+    button->SetInteractable(claimable);
+    button->gameObject()->SetActive(claimable);
+}
+
 }  // namespace
 
 void UITarvexPassRewardRow::Bind(DB_TarvexPassTier* tier, TierHandler onFree, TierHandler onPremium) {
@@ -56,7 +64,7 @@ void UITarvexPassRewardRow::BindFree(Manager* pass, DB_TarvexPassTier* tier, boo
     }
     SetActive(freeClaimedRoot.get(), claimed);
     SetActive(freeLockedRoot.get(), !reached && !claimed);
-    if (btnFreeClaim) btnFreeClaim->SetInteractable(claimable);
+    ShowClaim(btnFreeClaim.get(), claimable);
 }
 
 void UITarvexPassRewardRow::BindThreshold(DB_TarvexPassTier* tier) {
@@ -83,7 +91,7 @@ void UITarvexPassRewardRow::BindPremium(Manager* pass, DB_TarvexPassTier* tier, 
     const bool claimable = pass->CanClaimPremium(tier);
     SetActive(premiumClaimedRoot.get(), claimed);
     SetActive(premiumLockedRoot.get(), !claimed && !(reached && pass->IsPremiumActive()));
-    if (btnPremiumClaim) btnPremiumClaim->SetInteractable(claimable);
+    ShowClaim(btnPremiumClaim.get(), claimable);
 }
 
 void UITarvexPassRewardRow::HandleFreeClicked() {

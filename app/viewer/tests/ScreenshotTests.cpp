@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "app/UiTree.h"
 #include "app/viewer/Painter.h"
 #include "app/viewer/Png.h"
+#include "ui/framework/UIElement.h"
 #include "app/viewer/Viewer.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
@@ -774,16 +776,52 @@ TEST_F(ScreenshotTest, ThePrestigeGearAndOfferScreensAreReadable) {
     Check(Take("stages-era-2"));
 }
 
+// The season pass with its locked tiers and its quests tab, the giant hunt's popup and the
+// prestige's presentation and after it, photographed and readable.
+TEST_F(ScreenshotTest, ThePassesTheHuntAndThePrestigePresentationAreReadable) {
+    ASSERT_NO_FATAL_FAILURE(Play("wait-for ButtonPlay 20\nwait 1\n"));
+    engine::GameObject* pass = UiTree::Find("UIPopUpTarvexPass", false).object;
+    ASSERT_NE(pass, nullptr);
+    pass->GetComponent<Vexa::UI::Core::Components::Element::UIElement>()->Show(false);
+    ASSERT_NO_FATAL_FAILURE(Play("wait 1\n"));
+    Check(Take("season-pass"));
+    ASSERT_NO_FATAL_FAILURE(Play("press ButtonTabQuests\nwait 1\n"));
+    Check(Take("season-pass-quests"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press ButtonTabRewards\nwait 1\npress UIPopUpTarvexPass/Container/Panel/ButtonClose\n"
+             "wait 1\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n"
+             "press ButtonPageCollection\nwait-for ButtonGameEvent_GiantHunt/UnlockedContent\n"
+             "press ButtonGameEvent_GiantHunt/UnlockedContent\nwait-for ButtonChallenge\nwait 1\n"));
+    Check(Take("hunt-popup"));
+    ASSERT_NO_FATAL_FAILURE(
+        Play("press UIPopUpGameEvent/Container/Panel/ButtonClose\nwait 1\npress TabStages\nwait 1\n"));
+    // Ten levels played since the last prestige, as the debug option sets them.
+    ASSERT_NE(Vexa::Game::Managers::PrestigeManager::Instance(), nullptr);
+    Vexa::Game::Managers::PrestigeManager::Instance()->SetupForPrestigeTest();
+    ASSERT_NO_FATAL_FAILURE(
+        Play("wait 1\npress ButtonPrestige\nwait 2\npress ButtonDoPrestige\nwait 1\npress ButtonPrestigeConfirm\n"
+             "wait 5\nwait-for \"PrestigePresentation/Panel/CurrentPrestigeLevel\" 10\n"));
+    Check(Take("prestige-presentation"));
+    ASSERT_NO_FATAL_FAILURE(Play("wait 10\n"));
+    Check(Take("prestige-after"));
+}
+
 // A broken looks file is refused with the reason and the looks already loaded stay.
 TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
     struct Case {
         const char* what;
-        const char* text;  // nullptr: no file
+        std::optional<std::string> text;  // none: no file
         const char* reason;
     };
+    // Nesting no stack could walk is refused before it is parsed.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
-        {"no file", nullptr, "cannot be read"},
-        {"not JSON", "{\"sprites\": ", "no \"sprites\" object"},
+        {"no file", std::nullopt, "cannot be read"},
+        {"not JSON", "{\"sprites\": ", "not JSON"},
+        {"nested past the bound", "{\"sprites\": " + deep + "}", "nested deeper than 64"},
+        {"no sprites", R"({"font": "x"})", "no \"sprites\" object"},
         {"a look of neither kind", R"({"sprites": {"icon_currency_cash": {"shape": 1}}})",
          "neither a picture nor a panel"},
         {"a panel of three numbers", R"({"sprites": {"frame": {"panel": [1, 0, 0]}}})",
@@ -796,7 +834,7 @@ TEST_F(ScreenshotTest, ABrokenLooksFileIsRefusedAndLosesNothing) {
     for (const Case& c : cases) {
         const auto file = folder / "looks.json";
         std::filesystem::remove(file);
-        if (c.text != nullptr) std::ofstream(file) << c.text;
+        if (c.text) std::ofstream(file) << *c.text;
         std::string error;
         EXPECT_FALSE(viewer.painter().LoadSpriteLooks(file.string(), &error)) << c.what;
         EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;

@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "app/viewer/Painter.h"
 #include "app/viewer/Png.h"
 #include "app/viewer/Viewer.h"
+#include "game/runner/CharacterManager.h"
 #include "game/runner/PlayerMovement.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -31,6 +35,7 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 
@@ -217,6 +222,57 @@ TEST_F(ViewerTest, AMouseClickOnPlayStartsTheRun) {
     EXPECT_EQ(viewer.play().session().GameStateName(), "Game");
 }
 
+// From a run's first frames the squad is in sight: each second of the first ten, played with
+// the mouse held at the road's left edge as steer-left.play holds it, the window's picture with
+// the troops differs strongly from the one without them: no gate or obstacle it runs through
+// hides them.
+TEST_F(ViewerTest, TheSquadIsInSightFromTheRunsFirstFrames) {
+    ASSERT_NO_FATAL_FAILURE(ClickPlayAndRun());
+    using Vexa::Game::Components::Characters::CharacterManager;
+    MouseEvent(SDL_MOUSEBUTTONDOWN, 270.f, 700.f);
+    ASSERT_TRUE(viewer.Frame());
+    MouseEvent(SDL_MOUSEMOTION, 60.f, 700.f);
+    const auto strongly = [](const RgbaImage& a, const RgbaImage& b) {
+        long count = 0;
+        for (std::size_t i = 0; i + 3 < a.pixels.size() && i + 3 < b.pixels.size(); i += 4) {
+            const int d = std::abs(int(a.pixels[i]) - int(b.pixels[i])) +
+                          std::abs(int(a.pixels[i + 1]) - int(b.pixels[i + 1])) +
+                          std::abs(int(a.pixels[i + 2]) - int(b.pixels[i + 2]));
+            count += d > 120 ? 1 : 0;
+        }
+        return count;
+    };
+    for (int second = 0; second < 10; ++second) {
+        SCOPED_TRACE("second " + std::to_string(second));
+        std::vector<engine::GameObject*> troops;
+        for (CharacterManager* troop : engine::SceneManager::FindObjectsByType<CharacterManager>())
+            if (troop->gameObject()->activeInHierarchy()) troops.push_back(troop->gameObject());
+        ASSERT_FALSE(troops.empty());
+        // What draws a troop: its meshes, else its collider's stand-in.
+        std::vector<engine::Renderer*> meshes;
+        std::vector<engine::Collider*> standIns;
+        for (engine::GameObject* troop : troops) {
+            for (engine::Renderer* r : troop->GetComponentsInChildren<engine::Renderer>(false))
+                if (r->enabled()) meshes.push_back(r);
+            for (engine::Collider* c : troop->GetComponentsInChildren<engine::Collider>(false))
+                if (c->enabled()) standIns.push_back(c);
+        }
+        const auto show = [&](bool shown) {
+            for (engine::Renderer* r : meshes) r->SetEnabled(shown);
+            for (engine::Collider* c : standIns) c->SetEnabled(shown);
+        };
+        RgbaImage with, without;
+        std::string error;
+        ASSERT_TRUE(viewer.Capture(with, &error)) << error;
+        show(false);
+        ASSERT_TRUE(viewer.Capture(without, &error)) << error;
+        show(true);
+        EXPECT_GE(strongly(with, without), 40L * long(troops.size())) << troops.size() << " troops all but unseen";
+        for (int i = 0; i < 60; ++i) ASSERT_TRUE(viewer.Frame());
+    }
+    MouseEvent(SDL_MOUSEBUTTONUP, 60.f, 700.f);
+}
+
 // A drag with the mouse steers the squad the way a finger does, both ways.
 TEST_F(ViewerTest, AMouseDragSteersTheSquad) {
     ASSERT_NO_FATAL_FAILURE(ClickPlayAndRun());
@@ -357,6 +413,87 @@ TEST(WindowRenderer, AGlThatRastersOnTheCpuGivesWayToTheSoftwareRenderer) {
     }
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The environment of one case, put back after it.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        _saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        if (value != nullptr) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        for (auto s = _saved.rbegin(); s != _saved.rend(); ++s) {
+            if (s->had) ::setenv(s->name.c_str(), s->value.c_str(), 1);
+            else ::unsetenv(s->name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> _saved;
+};
+
+// `vexa play --viewer` without a display it can reach exits at once, exit 1, with a line naming
+// what is missing, and writes no save; it never plays on offscreen.
+TEST(ViewerCommand, WithoutADisplayItExitsAtOnceAndSaysSo) {
+    struct Case {
+        const char* what;
+        const char* display;  // nullptr: not set
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no display set", nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"a display nobody serves", ":4711", "no display: SDL reached none (DISPLAY=:4711)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::testing::Harness h;
+        const auto folder = h.dataFolder() / "nodisplay";
+        ScopedEnv env;
+        env.Set("DISPLAY", c.display);
+        env.Set("WAYLAND_DISPLAY", nullptr);
+        env.Set("SDL_VIDEODRIVER", nullptr);
+        ::testing::internal::CaptureStderr();
+        const auto started = std::chrono::steady_clock::now();
+        const int code = RunViewer({"--viewer", "--data-dir", folder.string()});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 1);
+        EXPECT_LT(seconds, 5.0);
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(folder / "SaveData.json"));
+    }
+}
+
+// Paced on the real clock and behind it (each frame here takes longer than a 60th of a second,
+// as a slow draw would), every frame the game steps is still drawn and shown, and the counter of
+// frames shown says so.
+TEST(ViewerPacing, EveryFrameSteppedIsShownEvenWhenBehind) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    engine::testing::Harness h;
+    ViewerOptions options;
+    options.session.dataDir = (h.dataFolder() / "paced").string();
+    options.paced = true;
+    Viewer viewer;
+    std::string error;
+    ASSERT_TRUE(viewer.Open(options, &error)) << error;
+    const long stepped = viewer.frames(), shown = viewer.framesShown();
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(viewer.Frame());
+    }
+    EXPECT_EQ(viewer.frames() - stepped, 40);
+    EXPECT_EQ(viewer.framesShown() - shown, 40);
+    EXPECT_NE(viewer.ShownLine().find("frames shown: " + std::to_string(viewer.framesShown())), std::string::npos)
+        << viewer.ShownLine();
+    viewer.Close();
 }
 
 }  // namespace

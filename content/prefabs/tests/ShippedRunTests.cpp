@@ -367,10 +367,11 @@ TEST_F(ShippedRun, ATroopSlidingThroughRailGoldLeavesIt) {
     EXPECT_TRUE(coin->gameObject()->activeSelf());
 }
 
-// On a fresh save the first level's world tutorial flies its camera over the track for a while.
-// When that flythrough ends while the squad is sliding (here on the fourth level, reached before
-// the flight is over), it puts the rails it showed out of sight again, but not the rails under
-// the squad: they stay up, at full size, until the squad is off them.
+// On a fresh save the first level's world tutorial flies its camera over the track for a while;
+// a run that starts meanwhile ends it on the squad. When a flythrough ends while the squad is
+// sliding (here the scene's hook plays it again on the fourth level's rails, and the run ends it
+// at once), it puts the rails it showed out of sight again, but not the rails under the squad:
+// they stay up, at full size, until the squad is off them.
 TEST_F(ShippedRun, AFlythroughEndingMidSlideLeavesTheRailsUnderTheSquad) {
     Boot();
     Vexa::Game::UI::Tutorial::TutorialCondition_World* flythrough = nullptr;
@@ -389,7 +390,9 @@ TEST_F(ShippedRun, AFlythroughEndingMidSlideLeavesTheRailsUnderTheSquad) {
     bool endedMidSlide = false;
     int framesAfter = 0, railsDown = 0;
     const Slide wet = Play(24, [&] {
-        ASSERT_TRUE(flythrough->IsFlying()) << "the flythrough ended before the slide";
+        EXPECT_FALSE(flythrough->IsFlying()) << "the run did not end the flythrough";
+        flythrough->ManualPlayTutorialCameras();
+        ASSERT_TRUE(flythrough->IsFlying());
         h.StepUntil([&] { return !flythrough->IsFlying() || !rails->IsRailSliding(); }, 60 * 30);
         endedMidSlide = !flythrough->IsFlying() && rails->IsRailSliding();
         h.StepUntil(

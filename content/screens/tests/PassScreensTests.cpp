@@ -318,17 +318,20 @@ TEST_F(PassScreens, FreeSeasonClaimsGoInTierOrderAndChargeTheirGold) {
     UIPopUpTarvexPass* popup = UIPopUpTarvexPass::Instance();
     ASSERT_TRUE(popup->IsVisible());
     const std::string rows = "Container/Panel/RewardsPanel/Rows/";
-    // Tier 2 first: not its turn.
-    Press(popup, rows + "Row1/ButtonFreeClaim");
-    EXPECT_FALSE(pass->IsFreeClaimed(SeasonTier(2)));
+    // Tier 2 first: not its turn, so its claim button does not stand.
+    const auto shows = [&](const std::string& button) {
+        return popup->transform()->Find(rows + button)->gameObject()->activeInHierarchy();
+    };
+    EXPECT_FALSE(shows("Row1/ButtonFreeClaim"));
+    EXPECT_TRUE(shows("Row0/ButtonFreeClaim"));
     for (int row = 0; row < 4; ++row) Press(popup, rows + "Row" + std::to_string(row) + "/ButtonFreeClaim");
     for (int tier = 1; tier <= 4; ++tier) EXPECT_TRUE(pass->IsFreeClaimed(SeasonTier(tier))) << tier;
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + 7 + 11);
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 3000 + 6000);
     EXPECT_EQ(SeasonProgress()->ClaimedFreeMask(), "1,2,3,4");
 
-    // Tier 5 costs 50 Gold: refused at 49, charged at 50.
-    Press(popup, rows + "Row4/ButtonFreeClaim");
+    // Tier 5 costs 50 Gold: no claim at 49, charged at 50.
+    EXPECT_FALSE(shows("Row4/ButtonFreeClaim"));
     EXPECT_FALSE(pass->IsFreeClaimed(SeasonTier(5)));
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), 49);
     SetBalance(DB_Currency::E_Gold(), 50);
@@ -355,7 +358,9 @@ TEST_F(PassScreens, TheSeasonPremiumLaneIsBoughtFromItsPopupThroughTheShopAndAPr
     UIPopUpTarvexPass* popup = UIPopUpTarvexPass::Instance();
     ASSERT_TRUE(popup->IsVisible());
     const std::string row0 = "Container/Panel/RewardsPanel/Rows/Row0/";
-    Press(popup, row0 + "ButtonPremiumClaim");  // not bought yet
+    // Not bought yet: no premium claim stands, its lock does.
+    EXPECT_FALSE(popup->transform()->Find(row0 + "ButtonPremiumClaim")->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(popup->transform()->Find(row0 + "PremiumLocked")->gameObject()->activeInHierarchy());
     EXPECT_FALSE(pass->IsPremiumClaimed(SeasonTier(1)));
     Press(popup, "Container/Panel/ActivateRoot/ButtonActivate");
     UIPopUpTarvexPassPremium* premium = UIPopUpTarvexPassPremium::Instance();
@@ -486,9 +491,9 @@ TEST_F(PassScreens, ADestroyedLevelEndColumnIsOneStepOnlyWhileTheRunningPassCoun
     EXPECT_EQ(pass->MetricProgress(), 1);
 }
 
-// A tier row's locks lie over nothing else of the row: not the Gold cost shown with the free lock,
-// not a claim button.
-TEST_F(PassScreens, ASeasonRowsLocksCoverNoOtherPartOfTheRow) {
+// A tier row's locks stand in the place of their claim buttons, which do not show while they
+// cannot be pressed, and lie over nothing else shown of the row (not the Gold cost).
+TEST_F(PassScreens, ASeasonRowsLocksTakeTheClaimButtonsPlaceAndCoverNothingShown) {
     LaunchWithSeasonPassUnlocked();
     PressStagesButton("ButtonTarvexPass");
     UIPopUpTarvexPass* popup = UIPopUpTarvexPass::Instance();
@@ -501,11 +506,16 @@ TEST_F(PassScreens, ASeasonRowsLocksCoverNoOtherPartOfTheRow) {
         const auto corners = static_cast<engine::RectTransform*>(t)->GetWorldCorners();
         return std::pair{glm::vec2(corners[0]), glm::vec2(corners[2])};
     };
-    for (const char* lock : {"FreeLocked", "PremiumLocked"}) {
+    for (const auto& [lock, claim] :
+         {std::pair{"FreeLocked", "ButtonFreeClaim"}, std::pair{"PremiumLocked", "ButtonPremiumClaim"}}) {
+        ASSERT_TRUE(row->Find(lock)->gameObject()->activeSelf()) << lock;
+        EXPECT_FALSE(row->Find(claim)->gameObject()->activeSelf()) << claim << " shows though it cannot be pressed";
         const auto [low, high] = bounds(row->Find(lock));
+        const auto [claimLow, claimHigh] = bounds(row->Find(claim));
+        EXPECT_LT(glm::distance((low + high) * 0.5f, (claimLow + claimHigh) * 0.5f), 1.f) << lock;
         for (int i = 0; i < row->childCount(); ++i) {
             engine::Transform* other = row->GetChild(i);
-            if (other->gameObject()->name() == lock) continue;
+            if (other->gameObject()->name() == lock || !other->gameObject()->activeSelf()) continue;
             const auto [otherLow, otherHigh] = bounds(other);
             const bool overlap =
                 low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;

@@ -18,6 +18,8 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "content/scenes/GameContent.h"
+#include "content/screens/PrestigePresentation.h"
+#include "game/meta/prestige/PrestigeAnimationHelper.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
@@ -240,11 +242,34 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
         });
     PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
     ASSERT_NE(rebuild, nullptr);
+    // The presentation's panel: seen after the rebuild with the level reached, then gone.
+    auto* presentation = engine::SceneManager::FindFirstObjectByType<content::screens::PrestigePresentation>(true);
+    ASSERT_NE(presentation, nullptr);
+    ASSERT_FALSE(presentation->panel->activeSelf()) << "shown before any prestige";
+    std::string presented;
+    const auto watchPanel = [&] {
+        if (presented.empty() && presentation->panel->activeInHierarchy())
+            presented = presentation->helper->txtCurrentPrestigeLevel->text();
+    };
     Tap("ButtonPrestigeConfirm");
-    ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30)) << "the rebuild never finished";
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            watchPanel();
+            return !rebuild->IsRebuildInProgress();
+        },
+        60 * 30))
+        << "the rebuild never finished";
     engine::Debug::logMessageReceived().Unsubscribe(watch);
-    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
-    h.Step(60);
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            watchPanel();
+            return InMainMenu();
+        },
+        60 * 30));
+    for (int i = 0; i < 60; ++i) {
+        h.Step();
+        watchPanel();
+    }
 
     std::vector<std::string> order;
     for (const auto& [name, at] : phases) order.push_back(name);
@@ -267,7 +292,10 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     EXPECT_FALSE(DB_PlayerProgress::E_Default()->PrestigeUpgraded()) << "cleared by the first load after it";
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PendingPrestigeCurrency(), 0);
     EXPECT_EQ(Balance(DB_Currency::E_Prestige()), prestigeBefore + 40) << "the pending currency was paid";
-    EXPECT_EQ(Named("CurrentPrestigeLevel")->GetComponent<engine::Text>()->text(), "Level 1");
+    EXPECT_EQ(presented, "Level 1") << "the presentation's panel never showed the level reached";
+    EXPECT_TRUE(h.StepUntil([&] { return !presentation->panel->activeSelf(); }, 60 * 10))
+        << "the presentation's labels stay on the stages page";
+    EXPECT_EQ(Named("CurrentPrestigeLevel"), nullptr);
     EXPECT_TRUE(
         log.HasLine("[PrestigeRebuildManager] Rebuilt after prestige 1: tier 1, damage multiplier x1.00, "
                     "critical damage multiplier x1.00, obstacle health x1.00"));

@@ -4,6 +4,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "core/LogSystem.h"
+#include "game/boot/GameManager.h"
 #include "game/boot/ScreenHooks.h"
 #include "game/level/EnvironmentGenerator.h"
 #include "game/level/RunnerPathController.h"
@@ -97,6 +98,15 @@ void TutorialCondition_World::PlayMoveFromLevelEndToPlayer() {
     moveTween.SetEase(worldTutorialTrackedDollyEase).SetLink(gameObject()).OnComplete([this] {
         OnShowAnimationComplete();
     });
+}
+
+void TutorialCondition_World::Update() {
+    using Vexa::Game::Managers::GameManager;
+    const GameManager* game = GameManager::TryGetInstance();
+    if (!IsFlying() || game == nullptr || game->GameState != GameManager::eGameState::Game) return;
+    if (engine::PathBody* body = PathBodyOf(virtualCam ? ResolveVirtualCamera(virtualCam.get()) : nullptr))
+        body->SetPathPosition(0.f);
+    OnShowAnimationComplete();
 }
 
 void TutorialCondition_World::OnShowAnimationComplete() {

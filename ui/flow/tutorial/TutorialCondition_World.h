@@ -66,6 +66,9 @@ public:
 
 protected:
     void OnTutorialShowScheduled() override { AcquireRailTutorialLock(); }
+    // A run started while the camera still flies (Play pressed at once) ends the flythrough on
+    // the player, so the squad is in sight from the run's first frame.
+    void Update() override;
 
 private:
     inline static int _railTutorialLockRefCount = 0;
