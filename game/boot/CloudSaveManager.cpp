@@ -171,6 +171,7 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         PlayerPrefs::SetInt(PREF_LAST_SYNCED, self->pendingUploadVersion);
         // A save made while the upload was on its way is not in the cloud copy: it stays dirty.
         if (PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) == self->pendingUploadLocalVersion) self->MarkClean();
+        self->uploadCommitted = true;
         Log(fmt::format("Cloud upload committed at version {}.", self->pendingUploadVersion));
         self->pendingUploadVersion = -1;
         PlayerPrefs::Save();
@@ -185,7 +186,7 @@ void CloudSaveManager::InitializeCloudSubsystem() {
     });
     // The sync state lives in the settings file: when that could not be read, nothing says the
     // local save was ever uploaded, so it counts as not synced and the progress comparison decides.
-    if (PlayerPrefs::StartedEmptyFromUnreadableFile() && PlayerDataSo::FileExists() && !PlayerDataSo::StartedFresh() &&
+    if (PlayerPrefs::StartedEmptyFromUnreadableFile() && PlayerDataSo::FileExists() && !LocalStartedFresh() &&
         !LocalDirty()) {
         PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
         PlayerPrefs::Save();
@@ -232,7 +233,7 @@ bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }
 
 CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
     // A save started fresh because there was none to read (missing or unreadable) holds no progress.
-    const bool local = PlayerDataSo::FileExists() && !PlayerDataSo::StartedFresh();
+    const bool local = PlayerDataSo::FileExists() && !LocalStartedFresh();
     const int v = cloudValuesLoaded ? CloudVersion() : 0;
     const bool cloud = cloudValuesLoaded && v > 0;
     const int s = LastSynced();
@@ -348,7 +349,7 @@ void CloudSaveManager::UploadNow() {
     }
     const int s = LastSynced();
     const int v = CloudVersion();
-    if (PlayerDataSo::StartedFresh() && v > 0) {
+    if (LocalStartedFresh() && v > 0) {
         Log("UploadNow skipped: the local save started fresh because there was none to read; the cloud copy is "
             "kept.");
         return;
@@ -435,6 +436,8 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     if (runtime) CloudDataApplied().Invoke();
     return true;
 }
+
+bool CloudSaveManager::LocalStartedFresh() const { return PlayerDataSo::StartedFresh() && !uploadCommitted; }
 
 void CloudSaveManager::MarkClean() {
     PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 0);
