@@ -1,4 +1,8 @@
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <fstream>
 #include <string>
@@ -8,7 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "data/Tables.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/engine/testing/TempFolder.h"
+#include "platform/tabledb/ContentLoader.h"
+#include "platform/tabledb/Database.h"
 
 namespace vexa::app {
 namespace {
@@ -96,6 +104,112 @@ TEST(DbCommand, CheckRefusesAColumnThatNoRowOfATableGivesWhenItsRowsMustHaveIt) 
           "InAppPurchaseCatalog.json: field \"DRDProductID\": no row gives this column, which the rows of "
           "InAppPurchaseCatalog must have"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}
+
+// A copy of the shipped content with one file's rows changed by `edit`.
+void EditRows(const std::filesystem::path& dir, const char* table,
+              const std::function<void(nlohmann::json& rows)>& edit) {
+    const std::filesystem::path file = dir / "database" / (std::string(table) + ".json");
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+    edit(doc["rows"]);
+    std::ofstream(file, std::ios::trunc) << doc.dump();
+}
+
+// Content that would play on silently (a squad that never moves, an enumeration value the game
+// has no case for) fails the check with the file, row and field named, and stops a play with
+// that same line and exit code 1 before the save is touched.
+TEST(DbCommand, ContentALevelCannotEndOnFailsTheCheckAndThePlay) {
+    struct Case {
+        const char* what;
+        const char* table;
+        std::function<void(nlohmann::json&)> edit;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"move speed removed", "RunnerSettings", [](nlohmann::json& rows) { rows[0].erase("MoveSpeed"); },
+         "RunnerSettings.json: field \"MoveSpeed\": no row gives this column, which the rows of RunnerSettings must "
+         "have"},
+        {"move speed 0", "RunnerSettings", [](nlohmann::json& rows) { rows[0]["MoveSpeed"] = 0.0; },
+         "RunnerSettings.json: row \"Default\": MoveSpeed is 0; the squad must move forward (above 0) or no level "
+         "can end"},
+        {"slide speed below 0", "RunnerSettings", [](nlohmann::json& rows) { rows[0]["SlideSpeed"] = -1.5; },
+         "RunnerSettings.json: row \"Default\": SlideSpeed is -1.5;"},
+        {"fire mode 99", "Weapons", [](nlohmann::json& rows) { rows[0]["FireMode"] = 99; },
+         "field \"FireMode\": 99 is not a value of eWeaponFireMode"},
+        {"fire mode -1", "Weapons", [](nlohmann::json& rows) { rows[0]["FireMode"] = -1; },
+         "field \"FireMode\": -1 is not a value of eWeaponFireMode"},
+        {"gear rarity 5000000000", "GearRarity", [](nlohmann::json& rows) { rows[0]["Rarity"] = 5000000000LL; },
+         "field \"Rarity\": 5000000000 is not a value of eGearRarity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::testing::TempFolder dir("vexa-db-check-level-end");
+        std::filesystem::copy(std::filesystem::path(VEXA_CONTENT_DIR), dir.path(),
+                              std::filesystem::copy_options::recursive);
+        EditRows(dir.path(), c.table, c.edit);
+        const CheckRun run = Check(dir);
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+
+        // The game itself, on that content.
+        ::setenv("VEXA_CONTENT_DIR", dir.path().c_str(), 1);
+        engine::testing::LogCapture log;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = RunPlay({"--levels", "1", "--data-dir", (dir / "data").string()});
+        std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+        ::unsetenv("VEXA_CONTENT_DIR");
+        for (const std::string& line : log.Texts()) out += line + "\n";
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out.substr(0, 5000);
+        EXPECT_FALSE(std::filesystem::exists(dir / "data" / "SaveData.json")) << "the save was touched";
+    }
+}
+
+// Every column the shipped rows give is one the game reads: taken out of all the rows at once,
+// each is named, except player state and the fields whose schema states a default.
+TEST(DbCommand, EveryShippedColumnIsRequiredOrHasAStatedDefault) {
+    const std::filesystem::path shipped = std::filesystem::path(VEXA_CONTENT_DIR) / "database";
+    std::map<std::string, nlohmann::json> schemas;  // by table
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kRoot / "data"))
+        if (entry.path().extension() == ".json" && entry.path().parent_path().filename() == "schema") {
+            const nlohmann::json schema = nlohmann::json::parse(std::ifstream(entry.path()));
+            if (schema.contains("table")) schemas[schema["table"]] = schema;
+        }
+    std::vector<std::pair<std::string, std::string>> files;
+    std::set<std::string> expected;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        nlohmann::json doc = nlohmann::json::parse(std::ifstream(entry.path()));
+        const std::string table = doc.value("table", entry.path().stem().string());
+        const auto missing = [&](const std::string& column) {
+            expected.insert(table + ".json: field \"" + column + "\": no row gives this column, which the rows of " +
+                            table + " must have");
+        };
+        const nlohmann::json& schema = schemas[table];
+        if (!doc["rows"].empty()) {
+            for (const nlohmann::json& field : schema["fields"]) {
+                const std::string kind = field["kind"];
+                if (kind == "name" || kind == "nested" || kind == "computed" || kind == "sceneref" ||
+                    field.value("save", false) || field.value("optional", false))
+                    continue;
+                missing(field["name"]);
+            }
+            for (const nlohmann::json& column : schema.value("requiredColumns", nlohmann::json::array()))
+                missing(column);
+        }
+        for (nlohmann::json& row : doc["rows"])
+            for (auto it = row.begin(); it != row.end();)
+                it = it.key() == "name" || it.key() == "id" ? std::next(it) : row.erase(it);
+        files.emplace_back(entry.path().filename().string(), doc.dump());
+    }
+    ASSERT_GT(expected.size(), 400u) << "the shipped tables were not read";
+    tabledb::Database db;
+    data::RegisterTables(db);
+    engine::testing::LogCapture log;
+    std::set<std::string> named;
+    for (const tabledb::ContentProblem& p : tabledb::ContentLoader::LoadTexts(db, files))
+        if (p.message.find("no row gives this column") != std::string::npos) named.insert(p.ToString());
+    EXPECT_EQ(named, expected);
 }
 
 // Layouts are read only when a level loads them; the check reads every one.

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -63,6 +65,17 @@ std::int64_t LocalFileUnixTimeMs() {
     if (ec) return 0;
     const auto sys = std::chrono::file_clock::to_sys(written);
     return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
+}
+
+// Whether the save file holds exactly the bytes of the cloud copy.
+bool LocalFileMatchesCloudBlob() {
+    const std::optional<std::string> blob =
+        CloudSaveCodec::DecodeBase64(CloudSave::GetString(CloudSaveManager::KEY_BLOB, "0"));
+    if (!blob) return false;
+    std::ifstream in(PlayerDataSo::SavePath(), std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !in.bad() && bytes == *blob;
 }
 
 std::int64_t UnixMs(const engine::DateTime& utc) {
@@ -158,6 +171,7 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         PlayerPrefs::SetInt(PREF_LAST_SYNCED, self->pendingUploadVersion);
         // A save made while the upload was on its way is not in the cloud copy: it stays dirty.
         if (PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) == self->pendingUploadLocalVersion) self->MarkClean();
+        self->uploadCommitted = true;
         Log(fmt::format("Cloud upload committed at version {}.", self->pendingUploadVersion));
         self->pendingUploadVersion = -1;
         PlayerPrefs::Save();
@@ -172,8 +186,8 @@ void CloudSaveManager::InitializeCloudSubsystem() {
     });
     // The sync state lives in the settings file: when that could not be read, nothing says the
     // local save was ever uploaded, so it counts as not synced and the progress comparison decides.
-    if (PlayerPrefs::StartedEmptyFromUnreadableFile() && PlayerDataSo::FileExists() &&
-        !PlayerDataSo::StartedFreshFromUnreadable() && !LocalDirty()) {
+    if (PlayerPrefs::StartedEmptyFromUnreadableFile() && PlayerDataSo::FileExists() && !LocalStartedFresh() &&
+        !LocalDirty()) {
         PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
         PlayerPrefs::Save();
         Log("The cloud sync state could not be read; the local save counts as not synced.");
@@ -218,15 +232,20 @@ void CloudSaveManager::TryAutoEnableByLogin() {
 bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }
 
 CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
-    // A save started fresh because the old one could not be read holds no progress.
-    const bool local = PlayerDataSo::FileExists() && !PlayerDataSo::StartedFreshFromUnreadable();
+    // A save started fresh because there was none to read (missing or unreadable) holds no progress.
+    const bool local = PlayerDataSo::FileExists() && !LocalStartedFresh();
     const int v = cloudValuesLoaded ? CloudVersion() : 0;
     const bool cloud = cloudValuesLoaded && v > 0;
     const int s = LastSynced();
     if (!local && !cloud) return ESyncDecision::FirstInstall;
     if (!cloud) return ESyncDecision::UploadLocal;
     if (!local) return ESyncDecision::AutoApplyCloud;
-    if (v == s) return LocalDirty() ? ESyncDecision::UploadLocal : ESyncDecision::NoOp;
+    if (v == s) {
+        if (LocalDirty()) return ESyncDecision::UploadLocal;
+        // Clean says the file is the copy of version S. A file that is not was replaced behind the
+        // game's back (an older copy put back): neither side can be trusted, so both are weighed.
+        return LocalFileMatchesCloudBlob() ? ESyncDecision::NoOp : ESyncDecision::Conflict;
+    }
     if (v > s) {
         if (LocalDirty()) return ESyncDecision::Conflict;
         // Clean says the local state is the copy of version S. A local state ahead of the newer
@@ -330,9 +349,9 @@ void CloudSaveManager::UploadNow() {
     }
     const int s = LastSynced();
     const int v = CloudVersion();
-    if (PlayerDataSo::StartedFreshFromUnreadable() && v > 0) {
-        Log("UploadNow skipped: the local save started fresh because the old one could not be read; the cloud copy "
-            "is kept.");
+    if (LocalStartedFresh() && v > 0) {
+        Log("UploadNow skipped: the local save started fresh because there was none to read; the cloud copy is "
+            "kept.");
         return;
     }
     const std::string bytes = PlayerDataSo::GetSaveBytes();
@@ -417,6 +436,8 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     if (runtime) CloudDataApplied().Invoke();
     return true;
 }
+
+bool CloudSaveManager::LocalStartedFresh() const { return PlayerDataSo::StartedFresh() && !uploadCommitted; }
 
 void CloudSaveManager::MarkClean() {
     PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 0);

@@ -103,6 +103,8 @@ private:
     void ScheduleUpload();
     void CancelDebounce();
     void FlushDirty();
+    // The local save started fresh (none could be read) and the cloud holds no copy of it yet.
+    bool LocalStartedFresh() const;
     void HandleOnLevelLoad(const Core::EventPayload* payload);
     bool TryShowPrompt();
     void SubscribePromptTriggers();
@@ -120,6 +122,8 @@ private:
     engine::Transient<bool> dirtyMarkSaved{false};
     // The app is quitting: uploads are committed before the call returns.
     engine::Transient<bool> quitting{false};
+    // An upload of this process was committed: the cloud copy is this state, fresh or not.
+    engine::Transient<bool> uploadCommitted{false};
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> debounceCts;
 
     // Last: the handlers use the members above.

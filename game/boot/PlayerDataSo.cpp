@@ -46,7 +46,7 @@ struct SaveState {
     std::string saveBlocked;
     int savesWritten = 0;
     std::string lastProblem;
-    bool startedFresh = false;  // the save on disk could not be read; the game started fresh
+    bool startedFresh = false;  // no readable save was on disk; the game started fresh
 };
 
 SaveState& State() {
@@ -161,6 +161,8 @@ void PlayerDataSo::LoadFile() {
         }
         KeepAside(path, problem);
     }
+    // Missing or unreadable alike: the file written next holds no progress of this player.
+    State().startedFresh = true;
     PrepareFirstRun();
 }
 
@@ -170,7 +172,7 @@ tabledb::MergeReport PlayerDataSo::LoadFromBytes(std::string_view bytes) {
     return report;
 }
 
-bool PlayerDataSo::StartedFreshFromUnreadable() { return State().startedFresh; }
+bool PlayerDataSo::StartedFresh() { return State().startedFresh; }
 
 std::string PlayerDataSo::CopySaveAside(std::string_view what, std::string* error) {
     const std::string path = SavePath();
@@ -305,7 +307,6 @@ void PlayerDataSo::ApplyPersistedIsLevelLooped() {
 }
 
 void PlayerDataSo::KeepAside(const std::string& path, std::string_view reason) {
-    State().startedFresh = true;
     const std::string aside = engine::AsidePath(path, "corrupt");
     std::error_code ec;
     fs::rename(path, aside, ec);

@@ -25,9 +25,10 @@ public:
     // copied aside first; one holding rows this database cannot take is never saved over.
     static void LoadFile();
     static bool FileExists();
-    // True after LoadFile found a save it could not read and started fresh, until saved bytes
-    // are loaded again (such as a cloud copy): the file on disk then holds no progress.
-    static bool StartedFreshFromUnreadable();
+    // True after LoadFile found no save it could read (missing or unreadable) and started fresh,
+    // until saved bytes are loaded again (such as a cloud copy): the file on disk then holds no
+    // progress.
+    static bool StartedFresh();
     // Copies the save file to "SaveData.json.<what>-<UTC stamp>" beside it; the copy's path, or
     // empty (with the reason in *error) when there is no file or it could not be copied.
     static std::string CopySaveAside(std::string_view what, std::string* error);

@@ -9,6 +9,7 @@
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_Timeline.h"
 #include "data/world/DB_Era.h"
+#include "data/world/DB_RunnerSettings.h"
 #include "platform/tabledb/ContentCheck.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Field.h"
@@ -43,6 +44,18 @@ std::vector<std::string> ShippedContentProblems(const tabledb::Database& db) {
                             "regeneration cycle must be above 0 s",
                             row->name(), row->CycleDuration()));
     });
+    // A squad that does not move forward never reaches the level's end.
+    if (const DB_RunnerSettings* runner =
+            DB_RunnerSettings::MetaDefault() != nullptr ? DB_RunnerSettings::E_Default() : nullptr)
+        for (const auto& [name, speed] :
+             {std::pair{"MoveSpeed", runner->MoveSpeed()}, std::pair{"SlideSpeed", runner->SlideSpeed()},
+              std::pair{"MoveSpeedOnCleaning", runner->MoveSpeedOnCleaning()},
+              std::pair{"SlideSpeedOnCleaning", runner->SlideSpeedOnCleaning()}})
+            if (!(speed > 0.f) || !std::isfinite(speed))
+                problems.push_back(
+                    fmt::format("RunnerSettings.json: row \"Default\": {} is {}; the squad must "
+                                "move forward (above 0) or no level can end",
+                                name, speed));
     return problems;
 }
 

@@ -235,29 +235,16 @@ bool PlayerPrefs::Save() {
             "again.");
         return false;
     }
-    const fs::path folder = p.folder;
-    const fs::path file = folder / "PlayerPrefs.json";
-    const fs::path temp = folder / fmt::format("PlayerPrefs.json.tmp-{}", getpid());
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const std::string text = Encode(p.values);
-    bool written = false;
-    if (std::FILE* out = std::fopen(temp.c_str(), "wb")) {
-        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        written = std::fflush(out) == 0 && written;
-        written = fsync(fileno(out)) == 0 && written;
-        written = std::fclose(out) == 0 && written;
-    }
-    if (written) {
-        fs::rename(temp, file, ec);
-        written = !ec;
-    }
+    const fs::path file = fs::path(p.folder) / "PlayerPrefs.json";
+    // Flushed, renamed over the old file and the folder synced, as the save is: a power cut
+    // leaves the old settings or the new ones.
+    std::string error;
+    const bool written = WriteFileAtomically(file, Encode(p.values), &error);
     if (!written) {
-        fs::remove(temp, ec);
         Debug::LogError(
-            fmt::format("PlayerPrefs: could not write {}; the settings are kept in memory. Check that the "
+            fmt::format("PlayerPrefs: could not write {} ({}); the settings are kept in memory. Check that the "
                         "data folder exists and is writable.",
-                        file.string()));
+                        file.string(), error));
         return false;
     }
     p.dirty = false;

@@ -332,8 +332,16 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Enum: {
             const auto& enumField = static_cast<const EnumFieldBase&>(field);
             if (v.is_number_integer()) {
-                out = v.get<std::int32_t>();
-                return true;
+                // A number stands for the value of that number, which the list must have.
+                const bool negative = !v.is_number_unsigned() && v.get<std::int64_t>() < 0;
+                for (const auto& [name, value] : enumField.EnumValues())
+                    if (negative ? v.get<std::int64_t>() == value
+                                 : value >= 0 && v.get<std::uint64_t>() == static_cast<std::uint64_t>(value)) {
+                        out = value;
+                        return true;
+                    }
+                error = v.dump() + " is not a value of " + enumField.EnumName();
+                return false;
             }
             if (v.is_string()) {
                 for (const auto& [name, value] : enumField.EnumValues())

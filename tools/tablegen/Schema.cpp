@@ -1,5 +1,6 @@
 #include "tools/tablegen/Schema.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -129,7 +130,8 @@ FieldDef ReadField(const json& f, const std::string& table, const std::string& w
         problems.Add(where, "a field must be an object");
         return field;
     }
-    CheckKeys(f, {"name", "kind", "id", "save", "target", "enum", "asset", "type", "calculator"}, where, problems);
+    CheckKeys(f, {"name", "kind", "id", "save", "optional", "target", "enum", "asset", "type", "calculator"}, where,
+              problems);
     field.name = GetString(f, "name", where, problems);
     field.kind = GetString(f, "kind", where, problems);
     const std::string at = where + " (" + field.name + ")";
@@ -140,6 +142,7 @@ FieldDef ReadField(const json& f, const std::string& table, const std::string& w
     if (f.contains("id"))
         if (auto id = ReadId(f["id"], at, problems)) field.id = *id;
     field.save = GetBool(f, "save", false, at, problems);
+    field.optional = GetBool(f, "optional", false, at, problems);
     const bool stored =
         field.kind != "nested" && field.kind != "computed" && field.kind != "asset" && field.kind != "sceneref";
     if (field.save && !stored) problems.Add(at, "only fields held in the row can be player state (\"save\")");
@@ -369,6 +372,15 @@ std::optional<TableDef> ReadTable(const std::string& name, const std::string& do
                 }
                 t.requiredColumns.push_back(field->name);
             }
+    }
+    // What content gives and the game reads must be there: a column that no row gives is refused
+    // unless its default is the stated one (player state starts at it; "optional" says so).
+    for (const FieldDef& field : t.fields) {
+        if (field.kind == "name" || field.kind == "nested" || field.kind == "computed" || field.kind == "sceneref")
+            continue;
+        if (field.save || field.optional) continue;
+        if (std::find(t.requiredColumns.begin(), t.requiredColumns.end(), field.name) == t.requiredColumns.end())
+            t.requiredColumns.push_back(field.name);
     }
     return t;
 }

@@ -17,6 +17,7 @@ struct FieldDef {
     std::string kind;  // the schema word: "int", "relation", ...
     RowId id;
     bool save = false;
+    bool optional = false;     // content may leave it out of every row: it takes its kind's default
     std::string target;        // relation, view, nested
     std::string enumType;      // enum
     std::string asset;         // asset: prefab, sprite, material, texture

@@ -230,7 +230,10 @@ TEST_F(ShippedContent, EveryLayoutRowHasItsLayoutFile) {
 class ContentCheck : public TableFixture {};
 
 TEST_F(ContentCheck, BrokenRelationIsReportedWithItsRow) {
-    const auto problems = tabledb::ContentLoader::LoadDirectory(db, kBrokenFixture);
+    // The fixture's rows give a few columns only; the columns they leave out are named too.
+    std::vector<tabledb::ContentProblem> problems;
+    for (tabledb::ContentProblem& p : tabledb::ContentLoader::LoadDirectory(db, kBrokenFixture))
+        if (p.message.find("no row gives this column") == std::string::npos) problems.push_back(std::move(p));
     ASSERT_EQ(problems.size(), 1u) << testing::PrintToString(problems.size());
     EXPECT_EQ(std::filesystem::path(problems[0].file).filename(), "Tutorial.json");
     EXPECT_EQ(problems[0].row, 1);

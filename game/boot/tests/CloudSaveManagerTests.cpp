@@ -135,7 +135,12 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
         {"local ahead", 3, 1, 4, 2, 1, true, false, "Auto-resolve: local ahead → keep local.", 5, 5, 0},
         {"cloud ahead", 4, 1, 5, 0, 2, true, false, "Auto-resolve: cloud ahead → apply cloud.", 0, 5, 0},
         {"cloud newer, local clean", 3, 0, 4, 9, 1, true, false, "Launch sync decision: AutoApplyCloud", 9, 4, 0},
-        {"equal", 4, 0, 4, 2, 1, true, false, "Launch sync decision: NoOp", 5, 4, 0},
+        {"equal", 4, 0, 4, 5, 1, true, false, "Launch sync decision: NoOp", 5, 4, 0},
+        // Clean at the same version, yet the file is not that copy: an older save was put back.
+        {"equal versions, an older file put back", 4, 0, 4, 9, 1, true, false,
+         "Auto-resolve: cloud ahead → apply cloud.", 9, 4, 0},
+        {"equal versions, a newer file put back", 4, 0, 4, 2, 1, true, false, "Auto-resolve: local ahead → keep local.",
+         5, 5, 0},
         {"new device", 0, 0, 4, 7, 1, true, false, "Launch sync decision: AutoApplyCloud", 7, 4, 0},
         {"signed out", 3, 1, 4, 9, 1, false, false, "Cloud values not loaded within timeout → continuing local-only.",
          5, 4, 0},
@@ -391,6 +396,32 @@ TEST_F(CloudSaveTest, LostSyncStateNeverTradesLocalProgressForAnOlderCloudCopy) 
         EXPECT_EQ(progress->CurrentLevelIndex(), c.levelAfter);
         EXPECT_EQ(CloudFileVersion(), c.cloudVersionAfter);
         EXPECT_EQ(appliedCount, 0);
+    }
+}
+
+// The save file gone while the settings still say it is the cloud's copy (or a newer one): the
+// fresh game the launch starts is no progress, so the cloud copy is taken and nothing goes up.
+TEST_F(CloudSaveTest, AMissingSaveTakesTheCloudCopyWhateverTheSyncStateSays) {
+    struct Case {
+        const char* name;
+        int synced, dirty;
+    };
+    const Case cases[] = {{"synced and clean", 3, 0}, {"synced, saved since", 3, 1}, {"never synced", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCase();
+        SeedCloud(3, BlobAt(4, 0), 4, 0, 0);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, c.synced);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, c.dirty);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        progress->SetCurrentLevelIndex(0);
+        PlayerDataSo::LoadFile();  // no file: a first run, which writes one
+        ASSERT_TRUE(PlayerDataSo::FileExists());
+        ClearLog();
+        Start();
+        EXPECT_TRUE(LogHas("Launch sync decision: AutoApplyCloud"));
+        EXPECT_EQ(progress->CurrentLevelIndex(), 4);
+        EXPECT_EQ(CloudFileVersion(), 3) << "nothing was uploaded over the cloud copy";
     }
 }
 

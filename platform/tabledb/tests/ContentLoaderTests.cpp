@@ -6,6 +6,7 @@
 #include "fixture/core/DB_Coin.h"
 #include "fixture/core/DB_Hero.h"
 #include "fixture/core/DB_HeroItem.h"
+#include "fixture/core/DB_Offer.h"
 #include "platform/tabledb/DerivedIds.h"
 
 namespace {
@@ -73,6 +74,13 @@ TEST(ContentLoader, ProblemsNameFileRowAndField) {
         {R"({"rows": [{"name": "A"}, {"name": "B", "Level": "three"}]})", 1, "Level", "int"},
         {R"({"rows": [{"name": "A", "Level": 3000000000}]})", 0, "Level", "32-bit"},
         {R"({"rows": [{"name": "A", "Class": "Rogue"}]})", 0, "Class", "eHeroClass"},
+        // Numbers stand for values only where the enumeration has them (0, 1 and 5).
+        {R"({"rows": [{"name": "A", "Class": 99}]})", 0, "Class", "99 is not a value of eHeroClass"},
+        {R"({"rows": [{"name": "A", "Class": 3}]})", 0, "Class", "3 is not a value of eHeroClass"},
+        {R"({"rows": [{"name": "A", "Class": -1}]})", 0, "Class", "-1 is not a value of eHeroClass"},
+        {R"({"rows": [{"name": "A", "Class": 5000000000}]})", 0, "Class", "5000000000 is not a value"},
+        {R"({"rows": [{"name": "A", "Class": 4294967301}]})", 0, "Class", "4294967301 is not a value"},
+        {R"({"rows": [{"name": "A", "Class": 18446744073709551615}]})", 0, "Class", "is not a value"},
         {R"({"rows": [{"name": "A", "Best": "Ruby"}]})", 0, "Best", "Ruby"},
         {R"({"rows": [{"name": "A", "Tint": [1, 2]}]})", 0, "Tint", "[r, g, b, a]"},
         {R"({"rows": [{"name": "A", "LastSeen": "yesterday"}]})", 0, "LastSeen", "ISO 8601"},
@@ -99,6 +107,37 @@ TEST(ContentLoader, ProblemsNameFileRowAndField) {
         EXPECT_EQ(log.Errors().size(), 1u) << "every problem is logged";
         EXPECT_GE(DB_Hero::CountEntities(), 1) << "the other rows still load";
     }
+}
+
+// A number that is a value of the enumeration loads as that value.
+TEST(ContentLoader, EnumNumbersOfTheListLoad) {
+    FixtureDb f(false);
+    const auto problems = Load(f, R"({"rows": [{"name": "A", "Class": 5}, {"name": "B", "Class": 0}]})");
+    ASSERT_TRUE(problems.empty()) << problems.front().ToString();
+    EXPECT_EQ(DB_Hero::GetEntity("A")->Class(), eHeroClass::Mage);
+    EXPECT_EQ(DB_Hero::GetEntity("B")->Class(), eHeroClass::Knight);
+}
+
+// A column content gives that no row gives would read as 0 everywhere: refused, unless it is
+// player state or marked optional, whose defaults are the stated ones.
+TEST(ContentLoader, AColumnNoRowGivesIsAProblemUnlessItHasAStatedDefault) {
+    FixtureDb f(false);
+    engine::testing::LogCapture log;
+    const auto problems = ContentLoader::LoadTexts(
+        *f.db, {{"Coin.json", R"({"rows": [{"name": "Cash"}]})"},
+                {"Hero.json", R"({"rows": [{"name": "Default"}, {"name": "B", "Title": "x"}]})"},
+                {"Offer.json", R"({"rows": [{"name": "Starter"}, {"name": "Default"}]})"}});
+    ASSERT_EQ(problems.size(), 1u) << problems.front().ToString();
+    EXPECT_EQ(problems[0].ToString(),
+              "Offer.json: field \"Price\": no row gives this column, which the rows of Offer must have");
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(DB_Offer::CountEntities(), 2) << "the rows still load";
+
+    FixtureDb again(false);
+    EXPECT_TRUE(
+        ContentLoader::LoadTexts(*again.db, {{"Offer.json", R"({"rows": [{"name": "A"}, {"name": "B", "Price": 1}]})"}})
+            .empty())
+        << "one row giving the column is enough";
 }
 
 TEST(ContentLoader, BrokenFilesAreProblemsNotCrashes) {

@@ -1,0 +1,403 @@
+// Every file the game keeps, lost in every way, alone and with the others: the next start keeps
+// the best progress and the paid orders any remaining copy holds, and never uploads a worse state
+// over a better one. Each case starts the real game on copies of one played account.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "content/scenes/GameContent.h"
+#include "data/Tables.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "game/boot/CloudSaveCodec.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
+#include "platform/engine/testing/TempFolder.h"
+#include "platform/tabledb/ContentLoader.h"
+#include "platform/tabledb/Database.h"
+#include "platform/tabledb/SaveData.h"
+
+namespace vexa::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr const char* NoAds = "vexa.noads.remove_ads";
+
+const std::string Shop = "wait-for ButtonPageGear\nwait 3\npress TabShop\nwait 1\n";
+const std::string BuyHandful = "press \"shop_item_button_Diamond Handful\"\nwait 4\n";
+const std::string BuyNoAds =
+    "drag 540 500 540 1100 0.5\npress \"shop_item_button_No Ads\"\nwait 4\ndrag 540 1100 540 500 0.5\n";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+json Parse(const std::string& bytes) { return json::parse(bytes, nullptr, false); }
+
+// A data, a store and a cloud folder: one install of the game and its account.
+struct Install {
+    fs::path root;
+    fs::path Data() const { return root / "data"; }
+    fs::path Store() const { return root / "store"; }
+    fs::path Cloud() const { return root / "cloud"; }
+
+    int Play(const std::string& script, std::string* log = nullptr) const {
+        const fs::path file = root / "play.txt";
+        WriteBytes(file, script);
+        engine::testing::LogCapture capture;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int code = RunPlay({"--script", file.string(), "--data-dir", Data().string(), "--store-dir",
+                                  Store().string(), "--cloud-dir", Cloud().string()});
+        const std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+        if (log != nullptr) {
+            *log = out;
+            for (const std::string& line : capture.Texts()) *log += line + "\n";
+        }
+        return code;
+    }
+};
+
+// What one copy of the save holds.
+struct Progress {
+    int level = -1;                    // -1: no readable save
+    std::vector<std::string> granted;  // transaction ids of the granted store orders
+};
+
+Progress ProgressOf(const std::string& bytes) {
+    Progress p;
+    const json save = Parse(bytes);
+    if (save.is_discarded() || !save.contains("tables")) return p;
+    for (const json& table : save["tables"]) {
+        if (table.value("table", "") == "PlayerProgress")
+            for (const json& row : table["rows"])
+                if (row["fields"].contains("CurrentLevelIndex"))
+                    p.level = row["fields"]["CurrentLevelIndex"].get<int>();
+        if (table.value("table", "") == "ShopStoreOrder")
+            for (const json& row : table["rows"]) p.granted.push_back(row["fields"].value("TransactionId", ""));
+    }
+    if (p.level < 0) p.level = 0;
+    return p;
+}
+
+Progress LocalProgress(const Install& at) { return ProgressOf(ReadBytes(at.Data() / "SaveData.json")); }
+
+Progress CloudProgress(const Install& at) {
+    const json vars = Parse(ReadBytes(at.Cloud() / "variables.json"));
+    if (vars.is_discarded() || !vars.contains("SaveBlob")) return {};
+    const json& blob = vars["SaveBlob"];
+    if (!blob.is_object() || !blob.contains("value") || !blob["value"].is_string()) return {};
+    return ProgressOf(
+        Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(blob["value"].get<std::string>()).value_or(""));
+}
+
+// The revenue lines of one channel the data folder's services were given.
+int RevenueLines(const Install& at, const char* file, const char* key, const char* value) {
+    std::istringstream lines(ReadBytes(at.Data() / "sdk" / file));
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const json entry = Parse(line);
+        n += entry.is_object() && entry.value(key, "") == value;
+    }
+    return n;
+}
+
+bool OwnsNoAds(const Install& at) {
+    for (const char* name : {"account.json", "account.copy.json"}) {
+        const json account = Parse(ReadBytes(at.Store() / name));
+        if (account.is_discarded() || !account.contains("owned") || !account["owned"].is_array()) continue;
+        for (const json& product : account["owned"])
+            if ((product.is_object()   ? product.value("productId", "")
+                 : product.is_string() ? product.get<std::string>()
+                                       : "") == NoAds)
+                return true;
+    }
+    return false;
+}
+
+void CopyInstall(const Install& from, const Install& to) {
+    fs::remove_all(to.root);
+    fs::create_directories(to.root);
+    fs::copy(from.root, to.root, fs::copy_options::recursive);
+}
+
+// A save holding that level and nothing else played.
+void WriteSave(const fs::path& folder, int level) {
+    tabledb::Database db;
+    data::RegisterTables(db);
+    tabledb::Database::SetCurrent(&db);
+    tabledb::ContentLoader::LoadDirectory(db, content::DefaultContentDir() / "database");
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(level);
+    WriteBytes(folder / "SaveData.json", tabledb::SaveData::Write(db));
+    tabledb::Database::SetCurrent(nullptr);
+}
+
+// The save file moved on to that level, as levels played since would leave it.
+void MoveSavedLevel(const fs::path& file, int level) {
+    json save = Parse(ReadBytes(file));
+    for (json& table : save["tables"])
+        if (table["table"] == "PlayerProgress")
+            for (json& row : table["rows"])
+                if (row["fields"].contains("CurrentLevelIndex")) row["fields"]["CurrentLevelIndex"] = level;
+    WriteBytes(file, save.dump());
+}
+
+// One account played twice: "older" after level 1 and a Diamond Handful, "current" at level 3
+// after No Ads and a second Diamond Handful. Built once for all the cases.
+struct Played {
+    engine::testing::TempFolder folder{"vexa-lost-files"};
+    Install older{folder / "older"};
+    Install current{folder / "current"};
+    Progress olderProgress, currentProgress;
+    std::string failure;
+
+    Played() {
+        Install live{folder / "live"};
+        WriteSave(live.Data(), 1);
+        if (live.Play(Shop + BuyHandful) != 0) failure = "the first purchase play failed";
+        CopyInstall(live, older);
+        MoveSavedLevel(live.Data() / "SaveData.json", 3);
+        if (live.Play(Shop + BuyNoAds + BuyHandful) != 0) failure = "the second purchase play failed";
+        if (live.Play("wait-for ButtonPageGear\nwait 2\n") != 0) failure = "the settling play failed";
+        CopyInstall(live, current);
+        olderProgress = LocalProgress(older);
+        currentProgress = LocalProgress(current);
+        if (olderProgress.level != 1 || olderProgress.granted.size() != 1) failure = "the older copy is not as played";
+        if (currentProgress.level != 3 || currentProgress.granted.size() != 3 ||
+            CloudProgress(current).granted.size() != 3 || !OwnsNoAds(current))
+            failure = "the current copy is not as played";
+    }
+};
+
+const Played& Account() {
+    static const Played played;
+    return played;
+}
+
+// The files the game keeps, by their place in an install.
+struct Kept {
+    const char* name;
+    fs::path (*path)(const Install&);
+    bool progress;  // a copy of the save: its loss takes the progress it held
+};
+
+const Kept kFiles[] = {
+    {"SaveData.json", [](const Install& i) { return i.Data() / "SaveData.json"; }, true},
+    {"PlayerPrefs.json", [](const Install& i) { return i.Data() / "PlayerPrefs.json"; }, false},
+    {"cloud copy", [](const Install& i) { return i.Cloud() / "variables.json"; }, true},
+    {"store account", [](const Install& i) { return i.Store() / "account.json"; }, false},
+    {"account copy", [](const Install& i) { return i.Store() / "account.copy.json"; }, false},
+    {"account lock", [](const Install& i) { return i.Store() / "account.lock"; }, false},
+    {"AdjustTracking.json", [](const Install& i) { return i.Data() / "AdjustTracking.json"; }, false},
+    {"revenue marks", [](const Install& i) { return i.Data() / "StoreRevenue.json"; }, false},
+};
+
+enum class Loss { Deleted, Empty, Truncated, Garbage, Older };
+const char* LossName(Loss loss) {
+    switch (loss) {
+        case Loss::Deleted: return "deleted";
+        case Loss::Empty: return "empty";
+        case Loss::Truncated: return "truncated";
+        case Loss::Garbage: return "garbage";
+        case Loss::Older: return "older copy";
+    }
+    return "";
+}
+
+void Spoil(const Kept& file, Loss loss, const Install& at) {
+    const fs::path path = file.path(at);
+    std::error_code ec;
+    const std::string bytes = ReadBytes(path);
+    switch (loss) {
+        case Loss::Deleted: fs::remove(path, ec); break;
+        case Loss::Empty: WriteBytes(path, ""); break;
+        case Loss::Truncated: WriteBytes(path, bytes.substr(0, bytes.size() / 3)); break;
+        case Loss::Garbage: WriteBytes(path, "\x01 not what was written \xff"); break;
+        case Loss::Older: {
+            const fs::path older = file.path(Account().older);
+            if (fs::exists(older)) fs::copy_file(older, path, fs::copy_options::overwrite_existing, ec);
+            else fs::remove(path, ec);
+            break;
+        }
+    }
+}
+
+struct Case {
+    std::string what;
+    std::vector<std::pair<const Kept*, Loss>> losses;
+};
+
+std::vector<Case> Matrix() {
+    std::vector<Case> cases;
+    const Loss losses[] = {Loss::Deleted, Loss::Empty, Loss::Truncated, Loss::Garbage, Loss::Older};
+    for (const Kept& file : kFiles)
+        for (Loss loss : losses) cases.push_back({fmt::format("{} {}", file.name, LossName(loss)), {{&file, loss}}});
+    // The save with each other file.
+    for (const Kept& other : kFiles) {
+        if (&other == &kFiles[0]) continue;
+        for (Loss loss : {Loss::Deleted, Loss::Garbage, Loss::Older})
+            cases.push_back({fmt::format("SaveData.json and {} {}", other.name, LossName(loss)),
+                             {{&kFiles[0], loss}, {&other, loss}}});
+    }
+    // Both account files, and every file at once.
+    for (Loss loss : losses) {
+        cases.push_back(
+            {fmt::format("both account files {}", LossName(loss)), {{&kFiles[3], loss}, {&kFiles[4], loss}}});
+        Case all{fmt::format("every file {}", LossName(loss)), {}};
+        for (const Kept& file : kFiles) all.losses.push_back({&file, loss});
+        cases.push_back(all);
+    }
+    return cases;
+}
+
+struct Outcome {
+    int level = -1, expectedLevel = -1, cloudBefore = -1, cloudLevel = -1;
+    std::size_t cloudOrdersBefore = 0, cloudOrders = 0;
+    std::size_t granted = 0, expectedGranted = 0;
+    int twice = 0, lost = 0;
+    int revenue[3] = {0, 0, 0};
+    bool noAds = false;
+    // No Ads must stay owned: an account file still holds the account. Pending: only a spoiled
+    // file that still names it is left, which the store does not read yet.
+    enum class NoAdsRule { Kept, Pending, Gone } noAdsRule = NoAdsRule::Gone;
+    int exitCode = 0;
+    std::string log;
+};
+
+// Plays one start, then a purchase and a quit, on a copy of the account spoiled as the case says.
+Outcome StartSpoiled(const Case& c, const Install& at) {
+    const Played& account = Account();
+    CopyInstall(account.current, at);
+    // The best copy of the save that survives: the current one, the older one, or none.
+    bool localCurrent = true, cloudCurrent = true, localOlder = false, cloudOlder = false;
+    bool accountFileIntact = true, accountCopyIntact = true;
+    for (const auto& [file, loss] : c.losses) {
+        Spoil(*file, loss, at);
+        if (file == &kFiles[0]) localCurrent = false, localOlder = loss == Loss::Older;
+        if (file == &kFiles[2]) cloudCurrent = false, cloudOlder = loss == Loss::Older;
+        if (file == &kFiles[3]) accountFileIntact = false;
+        if (file == &kFiles[4]) accountCopyIntact = false;
+    }
+    const bool named = ReadBytes(kFiles[3].path(at)).find(NoAds) != std::string::npos ||
+                       ReadBytes(kFiles[4].path(at)).find(NoAds) != std::string::npos;
+    const Progress* best = localCurrent || cloudCurrent ? &account.currentProgress
+                           : localOlder || cloudOlder   ? &account.olderProgress
+                                                        : nullptr;
+    Outcome o;
+    const Progress cloudBefore = CloudProgress(at);
+    o.cloudBefore = cloudBefore.level;
+    o.cloudOrdersBefore = cloudBefore.granted.size();
+    o.exitCode = at.Play(Shop + BuyHandful, &o.log);
+    const Progress local = LocalProgress(at);
+    o.level = local.level;
+    o.expectedLevel = best ? best->level : 0;
+    const Progress cloudAfter = CloudProgress(at);
+    o.cloudLevel = cloudAfter.level;
+    o.cloudOrders = cloudAfter.granted.size();
+    // Every order the best copy held, and the one bought now.
+    o.expectedGranted = (best ? best->granted.size() : 0) + 1;
+    o.granted = local.granted.size();
+    std::map<std::string, int> counts;
+    for (const std::string& id : local.granted) ++counts[id];
+    for (const auto& [id, n] : counts) o.twice += n > 1;
+    if (best)
+        for (const std::string& id : best->granted) o.lost += counts.count(id) == 0;
+    o.revenue[0] = RevenueLines(at, "product_analytics.jsonl", "name", "purchase");
+    o.revenue[1] = RevenueLines(at, "game_analytics.jsonl", "call", "business");
+    o.revenue[2] = RevenueLines(at, "attribution.jsonl", "event", "verify_and_track_purchase");
+    o.noAds = OwnsNoAds(at);
+    o.noAdsRule = accountFileIntact || accountCopyIntact ? Outcome::NoAdsRule::Kept
+                  : named                                ? Outcome::NoAdsRule::Pending
+                                                         : Outcome::NoAdsRule::Gone;
+    return o;
+}
+
+bool Holds(const Outcome& o) {
+    return o.exitCode == 0 && o.level == o.expectedLevel && o.granted == o.expectedGranted && o.twice == 0 &&
+           o.lost == 0 && o.cloudLevel >= o.cloudBefore && o.cloudOrders >= o.cloudOrdersBefore && o.revenue[0] == 4 &&
+           o.revenue[1] == 4 && o.revenue[2] == 4 && (o.noAds || o.noAdsRule != Outcome::NoAdsRule::Kept);
+}
+
+TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
+    engine::testing::Harness h;
+    const Played& account = Account();
+    ASSERT_TRUE(account.failure.empty()) << account.failure;
+    std::string table =
+        "| case | level (best kept) | orders granted (expected) | twice | lost | cloud level "
+        "(before) | revenue product/business/attribution | No Ads owned (expected) | result |\n";
+    int failed = 0;
+    int n = 0;
+    for (const Case& c : Matrix()) {
+        SCOPED_TRACE(c.what);
+        // A folder of its own each: the stand-ins' logs reopen when the data folder changes.
+        const Install at{account.folder / fmt::format("case-{}", n++)};
+        const Outcome o = StartSpoiled(c, at);
+        fs::remove_all(at.root);
+        const bool ok = Holds(o);
+        failed += !ok;
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_EQ(o.level, o.expectedLevel) << "progress lost";
+        EXPECT_EQ(o.granted, o.expectedGranted) << "paid orders lost or granted again";
+        EXPECT_EQ(o.twice, 0) << "an order granted twice";
+        EXPECT_EQ(o.lost, 0) << "an order the remaining copies held is gone";
+        EXPECT_GE(o.cloudLevel, o.cloudBefore) << "a worse state went up over the cloud copy";
+        EXPECT_GE(o.cloudOrders, o.cloudOrdersBefore) << "a state with fewer orders went up over the cloud copy";
+        for (int lines : o.revenue) EXPECT_EQ(lines, 4) << "revenue not once per paid order";
+        if (o.noAdsRule == Outcome::NoAdsRule::Kept) {
+            EXPECT_TRUE(o.noAds) << "No Ads dropped off the account";
+        }
+        if (!ok) ADD_FAILURE() << o.log.substr(0, 20000);
+        table += fmt::format("| {} | {} ({}) | {} ({}) | {} | {} | {} ({}) | {}/{}/{} | {} ({}) | {} |\n", c.what,
+                             o.level, o.expectedLevel, o.granted, o.expectedGranted, o.twice, o.lost, o.cloudLevel,
+                             o.cloudBefore, o.revenue[0], o.revenue[1], o.revenue[2], o.noAds ? "yes" : "no",
+                             o.noAdsRule == Outcome::NoAdsRule::Kept      ? "yes"
+                             : o.noAdsRule == Outcome::NoAdsRule::Pending ? "yes, pending the store"
+                                                                          : "-",
+                             ok ? "holds" : "FAILS");
+    }
+    if (const char* out = std::getenv("VEXA_LOST_FILES_TABLE"); out != nullptr && *out != '\0')
+        std::ofstream(out) << table;
+    EXPECT_EQ(failed, 0) << table;
+}
+
+// Both account files spoiled while one still names No Ads (a truncated account): the product
+// stays owned. The store reads only the numbers of the copies it moves aside so far.
+TEST(LostFiles, NoAdsComesBackFromASpoiledAccountThatStillNamesIt) {
+    GTEST_SKIP() << "turned on with the store's reading of owned products from the account copies it moved aside";
+    engine::testing::Harness h;
+    const Played& account = Account();
+    ASSERT_TRUE(account.failure.empty()) << account.failure;
+    int pending = 0, n = 0;
+    for (const Case& c : Matrix()) {
+        const Install at{account.folder / fmt::format("no-ads-{}", n++)};
+        const Outcome o = StartSpoiled(c, at);
+        fs::remove_all(at.root);
+        if (o.noAdsRule != Outcome::NoAdsRule::Pending) continue;
+        ++pending;
+        EXPECT_TRUE(o.noAds) << c.what;
+    }
+    EXPECT_GT(pending, 0) << "no case leaves only a spoiled account that names No Ads";
+}
+
+}  // namespace
+}  // namespace vexa::app
