@@ -381,9 +381,8 @@ TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
 }
 
 // Both account files spoiled while one still names No Ads (a truncated account): the product
-// stays owned. The store reads only the numbers of the copies it moves aside so far.
+// stays owned, read back from the copies the store moved aside.
 TEST(LostFiles, NoAdsComesBackFromASpoiledAccountThatStillNamesIt) {
-    GTEST_SKIP() << "turned on with the store's reading of owned products from the account copies it moved aside";
     engine::testing::Harness h;
     const Played& account = Account();
     ASSERT_TRUE(account.failure.empty()) << account.failure;
