@@ -23,6 +23,7 @@
 #include "game/level/LevelCreator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
+#include "ui/flow/popups/UIPopUpNextEra.h"
 
 namespace vexa::app::testing {
 
@@ -175,7 +176,13 @@ public:
     }
 
     bool ready() const { return _ready; }
-    bool ended() const { return _ended; }
+    // The next era's preview popup, shown at the level's end before the win, ends it too: the
+    // win waits for the player to close it.
+    bool ended() const {
+        using Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra;
+        const UIPopUpNextEra* nextEra = UIPopUpNextEra::Instance();
+        return _ended || (nextEra != nullptr && nextEra->IsVisible());
+    }
     void Step(long frames = 1) { _play->Step(frames); }
     engine::GameObject* Root() const {
         using Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator;
