@@ -209,7 +209,9 @@ tasks::Task<void> WeaponOperationManager::AnimateToSlotAsync(FlyingIconData* fly
     tween::Tween scale = tween::DOScale(icon, SlotScale(flyingData->CurrentTargetSlot()), toSlotDuration)
                              .SetEase(toSlotEase)
                              .SetLink(icon->gameObject());
-    co_await UntilEnded(&flyingData->moveTween);
+    // A re-aim replaces moveTween with its own short move; the flight waits only for its own two.
+    const tween::Tween move = flyingData->moveTween;
+    co_await UntilEnded(&move);
     co_await UntilEnded(&scale);
 }
 

@@ -100,6 +100,7 @@ void CharacterManager::Awake() {
         _copiedRefs.reset();
     }
     ResetAllLayerWeights();
+    if (!weaponInteraction) weaponInteraction = GetComponent<Weapons::WeaponInteraction>();
     if (!characterClothManager) characterClothManager = GetComponentInParent<CharacterClothManager>();
     if (!visualRoot) visualRoot = transform();
 }

@@ -238,3 +238,25 @@ TEST_F(CraftQueueFixture, PassThatFailsDoesNotStopLaterCrafts) {
 }
 
 }  // namespace
+
+TEST_F(CraftQueueFixture, IconReAimedLateInItsSlotFlightLandsOnTime) {
+    Fill<Perm>({"B", "C", "D", "", ""});
+    queue->QueueCraftOperation(Weapon("A"), false, false, 0.f);
+    ASSERT_EQ(Targets(), (std::vector<int>{3}));
+    const auto icon = queue->FlyingIcons().front();
+    // 0.5 s to the centre and 0.4 s there; then 0.45 s of the 0.5 s slot flight.
+    ASSERT_TRUE(h.StepUntil([&] { return icon->IsInFlight(); }, 120));
+    h.StepSeconds(0.45f);
+    ASSERT_TRUE(landings.empty());
+    Fill<Perm>({"B"});
+    queue->NotifySlotsChanged();
+    ASSERT_EQ(icon->CurrentTargetSlot(), 1);
+    // The slot flight still ends with its own scale tween, and the landing snaps the icon into
+    // slot 1 instead of waiting out the 0.3 s re-aim move.
+    h.StepSeconds(0.1f);
+    EXPECT_EQ(landings, (std::vector<std::pair<std::string, int>>{{"A", 1}}));
+    ASSERT_TRUE(h.StepUntil([&] { return !queue->IsProcessing(); }, 300));
+    EXPECT_EQ(Widget(1)->SpawnedIcon(), IconIn(1));
+    EXPECT_EQ(IconIn(1)->transform()->localPosition(), glm::vec3(0.f));
+    EXPECT_EQ(Slots<Perm>(2), (std::vector<std::string>{"B", "A"}));
+}

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/combat/WeaponInteraction.h"
 #include "game/runner/CharacterManager.h"
 #include "game/testing/RailTestZone.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/animator/Animator.h"
 #include "platform/render/animator/AnimatorController.h"
 
@@ -132,6 +134,21 @@ TEST_F(Character, FireModesPickTheirWeaponLayer) {
     const int expected[] = {1, 1, 2, 4, -1, -1};
     const int modes[] = {0, 1, 2, 3, 4, -1};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(CharacterManager::GetTargetLayerIndex(modes[i]), expected[i]) << modes[i];
+}
+
+// A troop whose trigger sits on its own object finds it unless one is set; a trigger on a child
+// is not taken.
+TEST_F(Character, TakesTheTriggerOnItsOwnObjectWhenNoneIsSet) {
+    using Vexa::Game::Components::Weapons::WeaponInteraction;
+    engine::GameObject* troop = engine::GameObject::Create("Troop");
+    troop->AddComponent<engine::BoxCollider>();
+    auto* own = troop->AddComponent<WeaponInteraction>();
+    EXPECT_EQ(troop->AddComponent<CharacterManager>()->weaponInteraction.get(), own);
+
+    engine::GameObject* other = engine::GameObject::Create("Other");
+    engine::GameObject* child = engine::GameObject::Create("Child", other->transform());
+    child->AddComponent<WeaponInteraction>();
+    EXPECT_EQ(other->AddComponent<CharacterManager>()->weaponInteraction.get(), nullptr);
 }
 
 TEST_F(Character, UpgradeTextListsEachNameOnceInFirstOrder) {
