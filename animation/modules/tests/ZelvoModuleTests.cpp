@@ -286,6 +286,66 @@ TEST(ZelvoSetActions, DurationAndStartTimeStayWithinTheTimeline) {
     }
 }
 
+// Set Active at start of playing on every clip target; Disabled leaves them as they are.
+TEST(ZelvoSetActions, SetActiveSwitchesEveryClipTarget) {
+    struct Case {
+        ZelvoSetBool active;
+        bool startActive;
+        bool expected;
+    };
+    const Case cases[] = {
+        {ZelvoSetBool::Disabled, true, true},
+        {ZelvoSetBool::Disabled, false, false},
+        {ZelvoSetBool::False, true, false},
+        {ZelvoSetBool::True, false, true},
+    };
+    for (const Case& c : cases) {
+        ZelvoScene scene;
+        auto* player = scene.NewPlayer(1.f);
+        auto& clip = AddZelvoClip<ZelvoClipScale>(*player, 0.f, 1.f);
+        clip.Scale().SetEnabled(false);
+        engine::Transform* targets[3] = {NewTransform("a"), NewTransform("b"), NewTransform("c")};
+        for (auto* t : targets) {
+            t->gameObject()->SetActive(c.startActive);
+            clip.Targets().AddTarget(t);
+        }
+        auto& set = AddZelvoAction<ZelvoActionSetActive>(clip, ZelvoActionGroup::OnStartPlaying);
+        set.SetActive(c.active);
+        EXPECT_EQ(set.ActionName(), "Set Active Action");
+        player->PlayAnimation();
+        scene.Step(1, 0.1f);
+        for (auto* t : targets)
+            EXPECT_EQ(t->gameObject()->activeSelf(), c.expected) << static_cast<int>(c.active) << " " << t->name();
+    }
+}
+
+// Angles in degrees, written as the rotation they make, in the action's space, under a turned parent.
+TEST(ZelvoSetActions, SetRotationWritesTheAnglesInItsSpace) {
+    struct Case {
+        ZelvoSpace space;
+        float expectedWorldYaw;
+    };
+    const Case cases[] = {{ZelvoSpace::Self, 135.f}, {ZelvoSpace::World, 90.f}};
+    for (const Case& c : cases) {
+        ZelvoScene scene;
+        auto* parent = NewTransform("parent");
+        parent->SetEulerAngles({0, 45, 0});
+        auto* target = NewTransform("turned");
+        target->SetParent(parent);
+        auto* player = scene.NewPlayer(1.f);
+        auto& clip = AddZelvoClip<ZelvoClipScale>(*player, 0.f, 1.f);
+        clip.Scale().SetEnabled(false);
+        clip.Targets().AddTarget(target);
+        auto& set = AddZelvoAction<ZelvoActionSetRotation>(clip, ZelvoActionGroup::OnInit);
+        set.SetSpace(c.space);
+        set.Rotation().SetValue({0, 90, 0}, false);
+        player->PlayAnimation();
+        scene.Step(1, 0.1f);
+        ExpectNear(target->forward(), ForwardAfterYaw(c.expectedWorldYaw),
+                   c.space == ZelvoSpace::Self ? "self" : "world");
+    }
+}
+
 TEST(ZelvoClipPosition, RelativeMoveAddsOnEveryPass) {
     ZelvoScene scene;
     auto* target = NewTransform("climber", {2, 3, 0});
