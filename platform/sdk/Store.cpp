@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -273,16 +274,155 @@ std::optional<std::int64_t> NextOf(const nlohmann::json& data, const std::filesy
 
 bool IsSalvageable(const StoreProduct* product) { return product != nullptr && product->Type == 1; }
 
+// One level of string escapes undone; whatever else the text holds stays as it is.
+std::string Unescaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\' || at + 1 == text.size()) {
+            out += text[at];
+            continue;
+        }
+        const char c = text[++at];
+        out += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+// A whole value of `key` in a receipt cut short, at whatever depth of escaped text it sits (the
+// receipt holds its payload as text, which holds the order as text): a text, or the digits of a
+// number that something follows. None when the cut took it.
+std::optional<std::string> ReceiptValue(std::string_view receipt, std::string_view key, bool isText) {
+    std::string level(receipt);
+    const std::string name = "\"" + std::string(key) + "\":";
+    for (int depth = 0; depth < 4; ++depth, level = Unescaped(level)) {
+        for (std::size_t at = level.find(name); at != std::string::npos; at = level.find(name, at + 1)) {
+            std::size_t from = at + name.size();
+            while (from < level.size() && level[from] == ' ') ++from;
+            if (isText) {
+                if (from >= level.size() || level[from] != '"') continue;
+                const std::size_t end = level.find_first_of("\"\\", from + 1);
+                if (end == std::string::npos || level[end] != '"') continue;
+                return level.substr(from + 1, end - from - 1);
+            }
+            std::size_t end = from;
+            while (end < level.size() && level[end] >= '0' && level[end] <= '9') ++end;
+            if (end == from || end == level.size()) continue;
+            return level.substr(from, end - from);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> Integer(const std::string& digits) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+// The fields of an object the end of the text cut short, from `open` (its '{'): each whole text
+// and whole number of its own level by key, and the "receipt" text as far as it goes. None when
+// the text there is no object's fields.
+std::optional<std::map<std::string, std::string>> CutFields(std::string_view text, std::size_t open) {
+    std::map<std::string, std::string> fields;
+    std::size_t at = open + 1;
+    const auto skipSpace = [&] {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\n' || text[at] == '\r' || text[at] == '\t')) ++at;
+    };
+    // A text from its opening quote: its raw content and whether it closed.
+    const auto readText = [&](std::string& raw) {
+        const std::size_t from = ++at;
+        for (; at < text.size(); ++at) {
+            if (text[at] == '\\') ++at;
+            else if (text[at] == '"') break;
+        }
+        raw = std::string(text.substr(from, std::min(at, text.size()) - from));
+        if (at >= text.size()) return false;
+        ++at;
+        return true;
+    };
+    while (true) {
+        skipSpace();
+        if (at >= text.size()) return fields;
+        if (text[at] != '"') return std::nullopt;
+        std::string key;
+        if (!readText(key)) return fields;
+        skipSpace();
+        if (at >= text.size()) return fields;
+        if (text[at] != ':') return std::nullopt;
+        ++at;
+        skipSpace();
+        if (at >= text.size()) return fields;
+        const char c = text[at];
+        if (c == '"') {
+            std::string raw;
+            const bool whole = readText(raw);
+            if (key == "receipt") fields[key] = raw;
+            else if (whole) fields[key] = Unescaped(raw);
+            if (!whole) return fields;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const std::size_t from = at;
+            while (at < text.size() && (text[at] == '-' || (text[at] >= '0' && text[at] <= '9'))) ++at;
+            if (at >= text.size()) return fields;  // the cut may have taken digits
+            fields["#" + key] = std::string(text.substr(from, at - from));
+        } else if (text.substr(at, 4) == "true" || text.substr(at, 5) == "false") {
+            fields["?" + key] = text[at] == 't' ? "true" : "false";
+            at += text[at] == 't' ? 4 : 5;
+        } else {
+            return std::nullopt;  // a list or an object in an order: no order of ours
+        }
+        skipSpace();
+        if (at >= text.size()) return fields;
+        if (text[at] != ',') return std::nullopt;
+        ++at;
+    }
+}
+
+// A non-consumable's order that the end of the text cut short: owned again when what is left
+// names its product and its transaction id (from the field or, when the cut took it, from the
+// order id its receipt carries), with its purchase time when one is left. Never a consumable, a
+// product not in the catalogue, or a receipt of another product.
+std::optional<nlohmann::json> CutOrder(std::string_view text, std::size_t open) {
+    const std::optional<std::map<std::string, std::string>> fields = CutFields(text, open);
+    if (!fields) return std::nullopt;
+    const auto field = [&](const std::string& key) -> std::optional<std::string> {
+        const auto it = fields->find(key);
+        if (it == fields->end()) return std::nullopt;
+        return it->second;
+    };
+    const std::optional<std::string> product = field("productId");
+    if (!product || product->empty() || !IsSalvageable(Catalogue(*product))) return std::nullopt;
+    for (const char* key : {"confirmed", "#confirmed", "#transactionId", "#receipt", "purchaseTime"})
+        if (fields->count(key) > 0) return std::nullopt;  // a field of the wrong kind: no order of ours
+    const std::string receipt = field("receipt").value_or("");
+    if (const std::optional<std::string> named = ReceiptValue(receipt, "productId", true); named && *named != *product)
+        return std::nullopt;
+    std::optional<std::string> transaction = field("transactionId");
+    if (!transaction) transaction = ReceiptValue(receipt, "orderId", true);
+    if (!transaction || transaction->empty()) return std::nullopt;
+    std::optional<std::int64_t> time;
+    if (const std::optional<std::string> digits = field("#purchaseTime")) time = Integer(*digits);
+    else if (const std::optional<std::string> inner = ReceiptValue(receipt, "purchaseTime", false))
+        time = Integer(*inner);
+    nlohmann::json owned = {{"productId", *product}, {"transactionId", *transaction}, {"receipt", ""}};
+    if (time && *time != 0) owned["purchaseTime"] = *time;
+    return owned;
+}
+
 // The whole orders a text that is no longer a valid account still holds (a truncated file keeps
 // those before the cut), into `salvaged`'s lists: an entry with "confirmed" is a paid order, one
-// without is an owned product; a paid order of a non-consumable also means it is owned.
-void SalvageOrders(std::string_view text, nlohmann::json& salvaged) {
+// without is an owned product; a paid order of a non-consumable also means it is owned. The
+// order the cut went through still makes its non-consumable owned (see CutOrder); it is noted
+// in "cut" with `source`.
+void SalvageOrders(std::string_view text, nlohmann::json& salvaged, const std::string& source) {
     constexpr std::size_t Longest = 8192;  // an order is far shorter
     for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
         int depth = 0;
         bool inText = false, escaped = false;
         std::size_t close = std::string_view::npos;
-        for (std::size_t at = open; at < text.size() && at - open < Longest; ++at) {
+        std::size_t at = open;
+        for (; at < text.size() && at - open < Longest; ++at) {
             const char c = text[at];
             if (inText) {
                 if (escaped) escaped = false;
@@ -297,7 +437,16 @@ void SalvageOrders(std::string_view text, nlohmann::json& salvaged) {
                 break;
             }
         }
-        if (close == std::string_view::npos) continue;
+        if (close == std::string_view::npos) {
+            if (at < text.size()) continue;
+            if (std::optional<nlohmann::json> owned = CutOrder(text, open)) {
+                salvaged["owned"].push_back(*owned);
+                salvaged["cut"].push_back({{"productId", (*owned)["productId"]},
+                                           {"transactionId", (*owned)["transactionId"]},
+                                           {"source", source}});
+            }
+            continue;
+        }
         const nlohmann::json o = nlohmann::json::parse(text.substr(open, close - open + 1), nullptr, false);
         if (!IsStoredOrder(o) || o.value("transactionId", "").empty()) continue;
         const bool paid = o.contains("confirmed");
@@ -332,7 +481,7 @@ std::optional<nlohmann::json> ReadAccountFile(const std::filesystem::path& file,
         if (!data.contains("orders")) data["orders"] = nlohmann::json::array();
         return data;
     }
-    SalvageOrders(*text, salvaged);
+    SalvageOrders(*text, salvaged, file.string());
     std::error_code error;
     const std::string aside = engine::MoveAside(file, error);
     engine::Debug::LogError(
@@ -354,7 +503,7 @@ std::int64_t ReadAside(nlohmann::json& salvaged) {
         if (!aside) continue;
         if (const std::optional<std::string> text = ReadText(entry.path())) {
             highest = std::max(highest, HighestNumberIn(*text, entry.path().string()));
-            SalvageOrders(*text, salvaged);
+            SalvageOrders(*text, salvaged, entry.path().string());
         }
     }
     return highest;
@@ -408,8 +557,23 @@ nlohmann::json ReadAccount(engine::FileLock& lock) {
     nlohmann::json account = Merged(file, copy);
     // What only a broken or moved-aside copy still names stays on the account.
     const nlohmann::json before = account;
+    const nlohmann::json cut = salvaged.contains("cut") ? salvaged["cut"] : nlohmann::json::array();
+    salvaged.erase("cut");
     account = Merged(std::move(account), salvaged);
     const bool rescued = account != before;
+    const auto owns = [](const nlohmann::json& data, const nlohmann::json& note, bool byOrder) {
+        return std::any_of(data["owned"].begin(), data["owned"].end(), [&](const nlohmann::json& o) {
+            return o.value("productId", "") == note["productId"] &&
+                   (!byOrder || o.value("transactionId", "") == note["transactionId"]);
+        });
+    };
+    std::set<std::string> told;
+    for (const auto& note : cut)
+        if (!owns(before, note, false) && owns(account, note, true) &&
+            told.insert(note.value("transactionId", "")).second)
+            engine::Debug::LogWarning("Store: the order " + note.value("transactionId", "") + " of " +
+                                      note.value("productId", "") + " was cut short in " + note.value("source", "") +
+                                      "; what is left of it names its product and order, which is owned again.");
     if (rescued && FirstTime("rescued " + Store::AccountFolder()))
         engine::Debug::LogWarning(
             "Store: orders or owned products that only a broken or moved-aside copy of the "
@@ -426,10 +590,30 @@ nlohmann::json ReadAccount(engine::FileLock& lock) {
     return account;
 }
 
+// The account's text: each order names its product, id and time before its long receipt, so a
+// file cut inside an order still names the order.
+std::string AccountText(const nlohmann::json& data) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : data.items()) {
+        out[key] = nlohmann::ordered_json::parse(value.dump());
+        if (!value.is_array() || (key != "orders" && key != "owned")) continue;
+        for (auto& o : out[key]) {
+            if (!o.is_object()) continue;
+            nlohmann::ordered_json order = nlohmann::ordered_json::object();
+            for (const char* first : {"productId", "transactionId", "purchaseTime", "confirmed"})
+                if (o.contains(first)) order[first] = o[first];
+            for (const auto& [field, v] : o.items())
+                if (!order.contains(field)) order[field] = v;
+            o = std::move(order);
+        }
+    }
+    return out.dump(2) + "\n";
+}
+
 // The one write of a change: the file, the lock file's number, then the copy. False when the
 // file could not be written; the account is then as it was.
 bool WriteAccount(const nlohmann::json& data, engine::FileLock& lock) {
-    const std::string text = data.dump(2) + "\n";
+    const std::string text = AccountText(data);
     if (!lock.Held()) {
         engine::Debug::LogError("Store: the account folder " + Store::AccountFolder() +
                                 " cannot be locked; the account is not changed.");

@@ -244,6 +244,18 @@ TEST_F(RestorePurchases, NoAdsStaysOwnedWhileAnyCopyOfTheAccountNamesIt) {
              fs::remove(a / "account.copy.json");
          },
          false, nullptr},
+        {"both cut inside the No Ads order's receipt",
+         [](const fs::path& a) {
+             for (const char* name : {"account.json", "account.copy.json"}) {
+                 const std::string text = ReadFile(a / name);
+                 const std::size_t order = text.find("vexa.noads.remove_ads");
+                 ASSERT_NE(order, std::string::npos);
+                 const std::size_t receipt = text.find("\"receipt\"", order);
+                 ASSERT_NE(receipt, std::string::npos);
+                 WriteFile(a / name, text.substr(0, receipt + 30));
+             }
+         },
+         false, nullptr},
         {"both cut, a start, then both deleted",
          [&](const fs::path& a) {
              cutBeforeOwned(a / "account.json", 0);
@@ -280,6 +292,12 @@ TEST_F(RestorePurchases, NoAdsStaysOwnedWhileAnyCopyOfTheAccountNamesIt) {
         BootOn(device);
         h.StepSeconds(3.f);
         EXPECT_TRUE(OwnsNoAds(account)) << "No Ads dropped off the account";
+        // A restore on the device grants no order again and reports nothing.
+        const Revenue onDevice = Reported();
+        ASSERT_NE(PressRestore(), nullptr);
+        EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 2) << "the restore granted an order again";
+        EXPECT_EQ(Reported(), onDevice) << "the restore on the device reported revenue";
+        EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
 
         BootOn(reinstalled);
         ASSERT_FALSE(DB_ShopNoAds::E_Default()->IsActive());

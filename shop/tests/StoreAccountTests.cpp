@@ -319,6 +319,83 @@ TEST_F(StoreAccount, AnOutOfRangeOrderIdBlocksNothingAndKilledWritesLeaveNoTempo
     EXPECT_EQ(OrderIds(Account(account)).count("GPA.local-3"), 1u);
 }
 
+// An account whose only order was cut short: its non-consumable is owned again with the order's
+// id and time when what is left names its product and its order, and nothing is guessed.
+TEST_F(StoreAccount, ACutOrderMakesItsNonConsumableOwnedOnlyWhenWhatIsLeftNamesTheOrder) {
+    static constexpr std::int64_t kTime = 1798700000123;
+    // The receipt the store gives: its payload as text, holding the order as text.
+    const auto receipt = [](const std::string& product) {
+        const nlohmann::json inner = {{"orderId", "GPA.local-7"},
+                                      {"productId", product},
+                                      {"purchaseTime", kTime},
+                                      {"purchaseToken", "token-GPA.local-7"}};
+        const nlohmann::json payload = {{"json", inner.dump()}, {"signature", ""}};
+        return nlohmann::json{{"Store", "GooglePlay"}, {"TransactionID", "GPA.local-7"}, {"Payload", payload.dump()}}
+            .dump();
+    };
+    // The order in the file's layout: its id before its receipt, or (as earlier builds wrote it)
+    // after.
+    const auto account = [&](const std::string& product, const std::string& receiptProduct, bool idFirst) {
+        const std::string id = R"("transactionId": "GPA.local-7", )";
+        return std::string(R"({"next": 8, "orders": [{"confirmed": true, "productId": ")") + product + "\", " +
+               (idFirst ? id : "") + R"("purchaseTime": )" + std::to_string(kTime) + R"(, "receipt": )" +
+               nlohmann::json(receipt(receiptProduct)).dump() + (idFirst ? "" : ", " + id.substr(0, id.size() - 2)) +
+               "}], \"owned\": []}";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string after;  // the cut comes `extra` characters past this
+        std::size_t extra;
+        bool owned;
+    };
+    const Case cases[] = {
+        {"No Ads cut inside its receipt", account(kNoAds, kNoAds, true), R"("receipt": ")", 10, true},
+        {"No Ads of an earlier layout cut past the receipt's order id", account(kNoAds, kNoAds, false), "GPA.local-7",
+         9, true},
+        {"No Ads of an earlier layout cut before the receipt's order id", account(kNoAds, kNoAds, false),
+         R"("receipt": ")", 10, false},
+        {"a consumable cut inside its receipt", account("vexa.diamond.handful", "vexa.diamond.handful", true),
+         R"("receipt": ")", 10, false},
+        {"a product not in the catalogue", account("vexa.noads.gone", "vexa.noads.gone", true), R"("receipt": ")", 10,
+         false},
+        {"a receipt of another product", account(kNoAds, "vexa.diamond.handful", false), "vexa.diamond.handful", 9,
+         false},
+        {"cut inside the product id", account(kNoAds, kNoAds, true), R"("productId": "vexa.)", 3, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / ("data-" + std::to_string(n));
+        const fs::path at = folder / ("account-" + std::to_string(n++));
+        fs::create_directories(at);
+        const std::size_t mark = c.text.find(c.after);
+        ASSERT_NE(mark, std::string::npos);
+        const std::string cut = c.text.substr(0, mark + c.after.size() + c.extra);
+        ASSERT_FALSE(nlohmann::json::accept(cut));
+        WriteFile(at / "account.json", cut);
+        WriteFile(at / "account.copy.json", cut);
+
+        StartOn(data, at);
+        const nlohmann::json now = Account(at);
+        ASSERT_TRUE(now.is_object());
+        nlohmann::json owned;
+        for (const auto& o : now["owned"]) owned = o;
+        EXPECT_EQ(owned.is_object(), c.owned) << now.dump();
+        EXPECT_EQ(lines->Contains("Store: the order GPA.local-7 of " + std::string(kNoAds) + " was cut short"),
+                  c.owned);
+        if (c.owned) {
+            EXPECT_EQ(owned.value("productId", ""), kNoAds);
+            EXPECT_EQ(owned.value("transactionId", ""), "GPA.local-7");
+            EXPECT_EQ(owned.value("purchaseTime", std::int64_t{0}), kTime);
+        }
+        EXPECT_TRUE(now["orders"].empty()) << "a cut order came back as a paid order";
+        // An id the cut file still names is never handed out again.
+        Buy("Diamond Handful");
+        EXPECT_EQ(LastOrderId(), cut.find("GPA.local-7") != std::string::npos ? "GPA.local-8" : "GPA.local-1");
+    }
+}
+
 // Two installs on one cloud save within one second: the older, killed before its upload, finds
 // the newer install's copy in the cloud at its next start and takes it (its own kept aside)
 // instead of uploading over it, so the newer install's purchase stays on both.
