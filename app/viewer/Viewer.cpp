@@ -138,10 +138,28 @@ bool Viewer::Open(const ViewerOptions& options, std::string* error) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
         return false;
     }
-    // Without a display it could reach, SDL falls back to drawing nowhere.
+    // Without a display it could reach, SDL falls back to drawing nowhere. The display's own driver
+    // is then asked by name once: it reaches a display SDL's first pass missed, or says why not.
+    const auto nowhere = [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+               (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    };
+    if (nowhere()) {
+        SDL_Quit();
+        const char* display = std::getenv("DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, display != nullptr && *display != '\0' ? "x11" : "wayland");
+        const bool reached = SDL_Init(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!reached) {
+            if (error)
+                *error = std::string("no display: SDL reached none (DISPLAY=") + (display ? display : "") +
+                         "): " + SDL_GetError();
+            return false;
+        }
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (nowhere()) {
         if (error) {
             const char* display = std::getenv("DISPLAY");
             *error = std::string("no display: SDL reached none (DISPLAY=") + (display ? display : "") +
