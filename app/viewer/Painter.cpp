@@ -396,7 +396,8 @@ void Painter::DrawScene(const engine::Camera& camera) {
         if (!renderer->isActiveAndEnabled()) continue;
         const engine::Mesh* mesh = renderer->drawnMesh();
         if (mesh == nullptr) continue;
-        std::vector<glm::vec4> colors;
+        std::vector<glm::vec4>& colors = _colors;
+        colors.clear();
         for (const auto& material : renderer->sharedMaterials()) colors.push_back(MaterialColor(material.get()));
         if (renderer->HasPropertyBlock()) {
             engine::MaterialPropertyBlock block;

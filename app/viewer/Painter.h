@@ -151,6 +151,7 @@ private:
     std::vector<Triangle> _squad;  // the troops' triangles, drawn over the scene's
     bool _addingSquad = false;
     std::vector<glm::vec3> _viewVertices, _worldVertices;  // the mesh being added, placed
+    std::vector<glm::vec4> _colors;                        // the renderer being added, its colours
     std::vector<SDL_Vertex> _batch;
     TriangleRaster _raster;
     bool _ownFill = false;  // the software renderer: the painter fills the scene and the panels
