@@ -27,6 +27,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/sdk/DebugPanel.h"
+#include "ui/flow/popups/UIPopUpNextEra.h"
 
 namespace {
 
@@ -106,7 +107,11 @@ int BusiestLevel() {
     const double start = vexa::bench::ProcessCpuSeconds();
     const double wallStart = vexa::bench::WallSeconds();
     int played = 0;
+    using Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra;
     while (!ended && played < kMostFrames) {
+        // The next era's preview holds the win until it is closed, as a player closes it.
+        if (UIPopUpNextEra* preview = UIPopUpNextEra::Instance(); preview != nullptr && preview->IsVisible())
+            preview->Hide(false);
         s.h.Step();
         ++played;
     }
