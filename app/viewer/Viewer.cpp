@@ -145,26 +145,23 @@ bool Viewer::Open(const ViewerOptions& options, std::string* error) {
         return std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
                (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     };
+    const char* display = std::getenv("DISPLAY");
+    const std::string unreached =
+        std::string("no display: SDL reached none (DISPLAY=") + (display ? display : "") + ")";
     if (nowhere()) {
         SDL_Quit();
-        const char* display = std::getenv("DISPLAY");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, display != nullptr && *display != '\0' ? "x11" : "wayland");
         const bool reached = SDL_Init(SDL_INIT_VIDEO) == 0;
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         if (!reached) {
-            if (error)
-                *error = std::string("no display: SDL reached none (DISPLAY=") + (display ? display : "") +
-                         "): " + SDL_GetError();
+            if (error) *error = unreached + ": " + SDL_GetError();
             return false;
         }
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
     if (nowhere()) {
-        if (error) {
-            const char* display = std::getenv("DISPLAY");
-            *error = std::string("no display: SDL reached none (DISPLAY=") + (display ? display : "") +
-                     ") and fell back to its " + driver + " driver, where no window shows";
-        }
+        if (error)
+            *error =
+                unreached + " and fell back to its " + SDL_GetCurrentVideoDriver() + " driver, where no window shows";
         SDL_Quit();
         return false;
     }
