@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/sdk/ReceivedOrders.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/engine/ProcessState.h"
 
@@ -39,15 +40,22 @@ SdkLog& Log() {
     return log;
 }
 
+ReceivedOrders& Received() {
+    static ReceivedOrders& received =
+        engine::ProcessState::Make<ReceivedOrders>("attribution_orders.json", "attribution.jsonl", "Attribution");
+    return received;
+}
+
 void Schedule(int frames, std::function<void()> answer) {
     if (frames < 0) return;
     S().pending.push_back({frames, std::move(answer)});
 }
 
-nlohmann::json EventJson(const AttributionEvent& e) {
+nlohmann::json EventJson(const AttributionEvent& e, const std::string& orderKey = {}) {
     nlohmann::json j = {{"token", e.Token}, {"productId", e.ProductId}, {"currency", e.Currency}};
     if (e.Revenue) j["revenue"] = *e.Revenue;
     j["hasPurchaseToken"] = e.PurchaseToken.has_value();
+    if (!orderKey.empty()) j["orderKey"] = orderKey;
     return j;
 }
 
@@ -83,8 +91,10 @@ void Attribution::GetAttributionWithTimeout(int timeoutMs, AttributionCallback c
 }
 
 void Attribution::TrackEvent(const AttributionEvent& event) {
-    S().events.push_back(event);
-    Log().Write("track_event", EventJson(event));
+    Received().Take("event " + event.Token, event.DeduplicationId, Log(), [&](const std::string& key) {
+        S().events.push_back(event);
+        Log().Write("track_event", EventJson(event, key));
+    });
 }
 
 void Attribution::TrackAdRevenue(const AttributionAdRevenue& r) {
@@ -101,11 +111,13 @@ void Attribution::TrackAdRevenue(const AttributionAdRevenue& r) {
 
 void Attribution::VerifyAndTrackPlayStorePurchase(const AttributionEvent& event,
                                                   std::function<void(const PurchaseVerificationResult*)> callback) {
-    ++S().verifyCount;
-    S().events.push_back(event);
-    nlohmann::json j = EventJson(event);
-    j["status"] = S().verificationStatus ? nlohmann::json(*S().verificationStatus) : nlohmann::json();
-    Log().Write("verify_and_track_purchase", j);
+    Received().Take("verified purchase " + event.Token, event.DeduplicationId, Log(), [&](const std::string& key) {
+        ++S().verifyCount;
+        S().events.push_back(event);
+        nlohmann::json j = EventJson(event, key);
+        j["status"] = S().verificationStatus ? nlohmann::json(*S().verificationStatus) : nlohmann::json();
+        Log().Write("verify_and_track_purchase", j);
+    });
     if (!callback) return;
     if (!S().verificationStatus) {
         callback(nullptr);

@@ -2,7 +2,8 @@
 // requests after a scripted number of frames (negative: never), tracks events and ad revenue,
 // and verifies store purchases with a scripted status. Every request is recorded in memory for
 // tests and as one JSON line in "<data folder>/sdk/attribution.jsonl"; the app token is never
-// written out, only whether one was given.
+// written out, only whether one was given. An event with a deduplication id is taken once per
+// token and id, across restarts.
 #pragma once
 #include <functional>
 #include <map>
@@ -23,6 +24,7 @@ struct AttributionEvent {
     std::optional<double> Revenue;
     std::string Currency;
     std::optional<std::string> PurchaseToken;
+    std::string DeduplicationId;  // the order the event reports, when it reports one
 };
 
 struct AttributionAdRevenue {
@@ -55,7 +57,8 @@ public:
 
     static void TrackEvent(const AttributionEvent& event);
     static void TrackAdRevenue(const AttributionAdRevenue& revenue);
-    // Tracks the event and answers at once with the scripted verification status.
+    // Tracks the event and answers at once with the scripted verification status (also for a
+    // repeat of an event taken before, which is not tracked again).
     static void VerifyAndTrackPlayStorePurchase(const AttributionEvent& event,
                                                 std::function<void(const PurchaseVerificationResult*)> callback);
 

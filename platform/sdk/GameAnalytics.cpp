@@ -2,6 +2,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/sdk/ReceivedOrders.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
@@ -23,9 +24,17 @@ void CountDownInit() {
 
 State& S() { return StandInState<State, &CountDownInit>(); }
 
-void Record(nlohmann::json call) {
+SdkLog& Log() {
     static SdkLog& log = engine::ProcessState::Make<SdkLog>("game_analytics.jsonl");
-    log.WriteCall(S().calls, std::move(call));
+    return log;
+}
+
+void Record(nlohmann::json call) { Log().WriteCall(S().calls, std::move(call)); }
+
+ReceivedOrders& Received() {
+    static ReceivedOrders& received = engine::ProcessState::Make<ReceivedOrders>(
+        "game_analytics_orders.json", "game_analytics.jsonl", "GameAnalytics");
+    return received;
 }
 
 }  // namespace
@@ -59,13 +68,13 @@ void GameAnalytics::NewErrorEvent(const std::string& message) {
 
 void GameAnalytics::NewBusinessEventGooglePlay(const std::string& currency, int amountCents,
                                                const std::string& itemType, const std::string& itemId,
-                                               const std::string& cartType) {
-    Record({{"call", "business"},
-            {"currency", currency},
-            {"amount", amountCents},
-            {"itemType", itemType},
-            {"itemId", itemId},
-            {"cartType", cartType}});
+                                               const std::string& cartType, const std::string& orderKey) {
+    nlohmann::json call = {{"call", "business"},   {"currency", currency}, {"amount", amountCents},
+                           {"itemType", itemType}, {"itemId", itemId},     {"cartType", cartType}};
+    Received().Take("business event", orderKey, Log(), [&](const std::string& key) {
+        if (!key.empty()) call["orderKey"] = key;
+        Record(std::move(call));
+    });
 }
 
 void GameAnalytics::NewAdEvent(eAdAction, eAdType type, const std::string& network, const std::string& placement) {

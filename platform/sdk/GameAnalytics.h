@@ -35,9 +35,11 @@ public:
                                     std::optional<int> score = std::nullopt);
     static void NewDesignEvent(const std::string& eventId, float value);
     static void NewErrorEvent(const std::string& message);  // severity Error
-    // Android store kind: no receipt, no signature.
+    // Android store kind: no receipt, no signature. An event with an order key is taken once per
+    // order, across restarts.
     static void NewBusinessEventGooglePlay(const std::string& currency, int amountCents, const std::string& itemType,
-                                           const std::string& itemId, const std::string& cartType);
+                                           const std::string& itemId, const std::string& cartType,
+                                           const std::string& orderKey = {});
     static void NewAdEvent(eAdAction action, eAdType type, const std::string& network, const std::string& placement);
 
     static std::string AdTypeName(eAdType type);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/sdk/ReceivedOrders.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
@@ -30,6 +31,12 @@ SdkLog& Log() {
 }
 
 void Record(nlohmann::json call) { Log().WriteCall(S().calls, std::move(call)); }
+
+ReceivedOrders& Received() {
+    static ReceivedOrders& received = engine::ProcessState::Make<ReceivedOrders>(
+        "product_analytics_orders.json", "product_analytics.jsonl", "ProductAnalytics");
+    return received;
+}
 
 void Deliver() {
     auto pending = std::move(S().pending);
@@ -65,7 +72,15 @@ void ProductAnalytics::LogEvent(const std::string& name, const Parameters& param
         std::visit([&params, &k = key](const auto& v) { params[k] = v; }, value);
         order.push_back(key);
     }
-    Record({{"call", "log_event"}, {"name", name}, {"params", params}, {"order", order}});
+    // An event of one order ("transaction_id") is taken once.
+    std::string orderId;
+    if (const auto id = params.find("transaction_id"); id != params.end() && id->is_string())
+        orderId = id->get<std::string>();
+    nlohmann::json call = {{"call", "log_event"}, {"name", name}, {"params", params}, {"order", order}};
+    Received().Take("event " + name, orderId, Log(), [&](const std::string& key) {
+        if (!key.empty()) call["orderKey"] = key;
+        Record(std::move(call));
+    });
 }
 
 void ProductAnalytics::SetUserProperty(const std::string& name, const std::optional<std::string>& value) {

@@ -1,6 +1,7 @@
 // The product-analytics service stand-in: a dependency check answered after a scripted number of
 // frames with a scripted status, named events with typed parameters, user properties and the
 // user id. Every call is kept in memory for tests and written to "sdk/product_analytics.jsonl".
+// An event that names its order ("transaction_id") is taken once per order across restarts.
 #pragma once
 #include <cstdint>
 #include <functional>

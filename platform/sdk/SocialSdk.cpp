@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ProcessState.h"
+#include "platform/sdk/ReceivedOrders.h"
 #include "platform/sdk/SdkLog.h"
 #include "platform/sdk/StandInState.h"
 
@@ -29,9 +31,17 @@ void CountDownInit() {
 
 State& S() { return StandInState<State, &CountDownInit>(); }
 
-void Record(nlohmann::json call) {
-    static SdkLog log("social.jsonl");
-    log.WriteCall(S().calls, std::move(call));
+SdkLog& Log() {
+    static SdkLog& log = engine::ProcessState::Make<SdkLog>("social.jsonl");
+    return log;
+}
+
+void Record(nlohmann::json call) { Log().WriteCall(S().calls, std::move(call)); }
+
+ReceivedOrders& Received() {
+    static ReceivedOrders& received =
+        engine::ProcessState::Make<ReceivedOrders>("social_orders.json", "social.jsonl", "SocialSdk");
+    return received;
 }
 
 }  // namespace
@@ -67,7 +77,15 @@ void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueT
 }
 
 void SocialSdk::LogPurchase(double amount, const std::string& currency, const nlohmann::json& parameters) {
-    Record({{"call", "purchase"}, {"amount", amount}, {"currency", currency}, {"params", parameters}});
+    std::string orderId;
+    if (parameters.is_object())
+        if (const auto id = parameters.find("fb_order_id"); id != parameters.end() && id->is_string())
+            orderId = id->get<std::string>();
+    nlohmann::json call = {{"call", "purchase"}, {"amount", amount}, {"currency", currency}, {"params", parameters}};
+    Received().Take("purchase", orderId, Log(), [&](const std::string& key) {
+        if (!key.empty()) call["orderKey"] = key;
+        Record(std::move(call));
+    });
 }
 
 void SocialSdk::SetInitDelayFrames(int frames) { S().delayFrames = frames; }

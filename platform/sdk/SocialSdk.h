@@ -1,6 +1,7 @@
 // The social service stand-in: start-up with a completion callback a scripted number of frames
 // later, app activation, app events with an optional value to sum, and purchases. Every call is
-// kept in memory for tests and written to "sdk/social.jsonl".
+// kept in memory for tests and written to "sdk/social.jsonl". A purchase that names its order
+// ("fb_order_id") is taken once per order across restarts.
 #pragma once
 #include <functional>
 #include <optional>

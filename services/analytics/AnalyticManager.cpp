@@ -483,19 +483,21 @@ void AnalyticManager::TrackPurchase(const Core::Managers::InAppPurchaseManager::
     const std::string itemType = section ? section->name() : std::string();
     const std::string itemId = process.ShopItem ? process.ShopItem->name() : std::string();
     const std::string cartType = PurchaseEventRules::ResolveSource(process.Source);
-    GameAnalytics::NewBusinessEventGooglePlay(process.CurrencyCode, cents, itemType, itemId, cartType);
-    sdk::SocialSdk::LogPurchase(process.Price, process.CurrencyCode,
-                                {{"fb_num_items", 1},
-                                 {"fb_content_type", itemType},
-                                 {"fb_content_id", process.ProductId},
-                                 {"fb_content_name", itemId},
-                                 {"source", cartType}});
-    sdk::ProductAnalytics::LogEvent("purchase", {{"value", process.Price},
-                                                 {"currency", process.CurrencyCode},
-                                                 {"item_id", process.ProductId},
-                                                 {"item_name", itemId},
-                                                 {"source", cartType},
-                                                 {"event_id", NewEventId()}});
+    // Each service is told which order it hears of, so a report sent again after a stop is dropped.
+    GameAnalytics::NewBusinessEventGooglePlay(process.CurrencyCode, cents, itemType, itemId, cartType,
+                                              process.OrderKey);
+    nlohmann::json social = {{"fb_num_items", 1},
+                             {"fb_content_type", itemType},
+                             {"fb_content_id", process.ProductId},
+                             {"fb_content_name", itemId},
+                             {"source", cartType}};
+    if (!process.OrderKey.empty()) social["fb_order_id"] = process.OrderKey;
+    sdk::SocialSdk::LogPurchase(process.Price, process.CurrencyCode, social);
+    sdk::ProductAnalytics::Parameters purchase = {{"value", process.Price},       {"currency", process.CurrencyCode},
+                                                  {"item_id", process.ProductId}, {"item_name", itemId},
+                                                  {"source", cartType},           {"event_id", NewEventId()}};
+    if (!process.OrderKey.empty()) purchase.emplace_back("transaction_id", process.OrderKey);
+    sdk::ProductAnalytics::LogEvent("purchase", purchase);
     LogSystem::Log(LOG_KEY, fmt::format("Purchase tracked: value={} currency={} product={} item={} source={}",
                                         process.Price, process.CurrencyCode, process.ProductId, itemId, cartType));
 }

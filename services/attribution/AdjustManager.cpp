@@ -295,9 +295,11 @@ std::optional<std::string> AdjustManager::ReadPurchaseToken(const std::string& r
 
 void AdjustManager::VerifyAndTrackPurchase(const std::string& productId, const std::string& /*transactionId*/,
                                            const std::string& receiptJson, double revenue, const std::string& currency,
-                                           std::function<void(bool)> onShouldTrackAnalytics) {
+                                           std::function<void(bool)> onShouldTrackAnalytics,
+                                           const std::string& orderKey) {
     sdk::AttributionEvent event;
     event.Token = AdjustPurchaseRules::PurchaseToken();
+    event.DeduplicationId = orderKey;
     event.ProductId = productId;
     event.Revenue = revenue;
     event.Currency = currency;
@@ -306,7 +308,7 @@ void AdjustManager::VerifyAndTrackPurchase(const std::string& productId, const s
     event.PurchaseToken = ReadPurchaseToken(receiptJson);
     sdk::Attribution::VerifyAndTrackPlayStorePurchase(
         event,
-        [this, extraToken, callback = std::move(onShouldTrackAnalytics)](const sdk::PurchaseVerificationResult* r) {
+        [extraToken, orderKey, callback = std::move(onShouldTrackAnalytics)](const sdk::PurchaseVerificationResult* r) {
             std::optional<std::string> status;
             if (r) {
                 status = r->VerificationStatus;
@@ -316,7 +318,12 @@ void AdjustManager::VerifyAndTrackPurchase(const std::string& productId, const s
                 LogSystem::LogWarning(Tag, "Purchase verification result is null.");
             }
             const bool shouldTrack = AdjustPurchaseRules::ShouldTrackAfterVerification(status);
-            if (shouldTrack && extraToken && !extraToken->empty()) TrackEvent(*extraToken);
+            if (shouldTrack && extraToken && !extraToken->empty()) {
+                sdk::AttributionEvent extra;
+                extra.Token = *extraToken;
+                extra.DeduplicationId = orderKey;
+                sdk::Attribution::TrackEvent(extra);
+            }
             if (callback) callback(shouldTrack);
         });
 }

@@ -41,10 +41,11 @@ public:
     void TrackInterstitialWatch();
     void TryTrackFirstPurchaseEvent();
 
-    // Purchases: one answer, whether revenue analytics may be sent.
+    // Purchases: one answer, whether revenue analytics may be sent. The order key, when given,
+    // lets the service take the purchase's events once however often they are sent.
     void VerifyAndTrackPurchase(const std::string& productId, const std::string& transactionId,
                                 const std::string& receiptJson, double revenue, const std::string& currency,
-                                std::function<void(bool)> onShouldTrackAnalytics);
+                                std::function<void(bool)> onShouldTrackAnalytics, const std::string& orderKey = {});
     static std::optional<std::string> ResolveProductEventToken(const std::string& productId);
     // The Android store's purchase token inside a store receipt; null when absent or unreadable.
     static std::optional<std::string> ReadPurchaseToken(const std::string& receiptJson);

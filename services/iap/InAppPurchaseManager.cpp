@@ -40,9 +40,10 @@ namespace {
 constexpr const char* Tag = "InAppPurchaseManager";
 constexpr const char* FailedTitle = "Purchase Failed";
 
-// Orders whose revenue went out while the save may still say it is to be reported: the file is
-// renamed into place right before the revenue is sent, so a stop in between loses at most that
-// one report and never sends it twice. Entries go once the save agrees.
+// Orders whose revenue an earlier build sent (or was about to) while the save still said it was
+// to be reported. Those builds marked an order here before its reports, for services that did
+// not know an order they had heard of; an order listed is not reported again. Read only: the
+// services now take each order once, so an order is reported until the save says it went out.
 std::filesystem::path RevenueFile() {
     return std::filesystem::path(engine::Application::persistentDataPath()) / "StoreRevenue.json";
 }
@@ -66,14 +67,6 @@ std::set<std::string> ReadReportedRevenue() {
     return reported;
 }
 
-// The temporary file reaches the disk before the rename; the rename is the last step before the
-// revenue goes out (the folder's flush that makes it durable comes after the calls, so a stop
-// finds it in place the moment the first call can go).
-bool WriteReportedRevenue(const std::set<std::string>& reported) {
-    return engine::WriteFileAtomically(RevenueFile(), nlohmann::json{{"reported", reported}}.dump() + "\n", nullptr,
-                                       false);
-}
-
 using ShopManager = Game::Components::Shop::ShopManager;
 
 // Orders are kept by key: their transaction id and the store's purchase time, so that two orders
@@ -85,6 +78,12 @@ std::string KeyOf(const sdk::StoreOrder& order) {
 
 ShopManager::StoreOrder ShopOrderOf(const sdk::StoreOrder& order) {
     return {order.ProductId.value_or(""), order.TransactionId, order.PurchaseTime};
+}
+
+// What the services are told the order is: its product, id and purchase time.
+std::string ReportKeyOf(const sdk::StoreOrder& order) {
+    const std::string key = KeyOf(order);
+    return key.empty() ? key : order.ProductId.value_or("") + ":" + key;
 }
 
 DB_ShopStoreOrder* GrantedOrder(const std::string& key) { return ShopManager::FindStoreOrderByKey(key); }
@@ -400,34 +399,26 @@ void InAppPurchaseManager::SettleRevenue(const sdk::StoreOrder& order) {
     process.Price = product->LocalizedPrice;
     process.ProductId = product->Id;
     if (activePurchaseProcess && activeOrderKey == id) {
+        activePurchaseProcess->OrderKey = ReportKeyOf(order);
         activePurchaseProcess->CurrencyCode = process.CurrencyCode;
         activePurchaseProcess->Price = process.Price;
         activePurchaseProcess->ProductId = process.ProductId;
     }
+    process.OrderKey = ReportKeyOf(order);
     revenueDecided.insert(id);
-    // The mark reaches the disk before any revenue call (attribution's included), then the save
-    // is told once they went out.
+    // Every service drops a report of an order it has taken, so the reports go out first and the
+    // save is told after them: a stop in between sends them again at the next start.
     DB_ShopStoreOrder* row = GrantedOrder(id);
     const bool recorded = row != nullptr && row->RevenuePending();
-    if (recorded) {
-        std::set<std::string> reported = ReportedRevenue();
-        reported.insert(id);
-        if (!WriteReportedRevenue(reported)) {
-            revenueDecided.erase(id);
-            LogSystem::LogWarning(Tag, "The revenue of order '" + id + "' could not be marked in " +
-                                           RevenueFile().string() + "; it is reported at a later start.");
-            return;
-        }
-        reportedRevenue = std::move(reported);
-    }
     if (AdjustManager* adjust = AdjustManager::Instance()) {
         engine::Ref<InAppPurchaseManager> self(this);
-        adjust->VerifyAndTrackPurchase(process.ProductId, order.HasInfo ? order.TransactionId : std::string(),
-                                       order.HasInfo ? order.Receipt : std::string(), process.Price,
-                                       process.CurrencyCode, [self, id, process, recorded](bool shouldTrack) {
-                                           if (InAppPurchaseManager* m = self.get())
-                                               m->OnVerificationDecision(shouldTrack, id, process, recorded);
-                                       });
+        adjust->VerifyAndTrackPurchase(
+            process.ProductId, order.HasInfo ? order.TransactionId : std::string(),
+            order.HasInfo ? order.Receipt : std::string(), process.Price, process.CurrencyCode,
+            [self, id, process, recorded](bool shouldTrack) {
+                if (InAppPurchaseManager* m = self.get()) m->OnVerificationDecision(shouldTrack, id, process, recorded);
+            },
+            process.OrderKey);
     } else {
         OnVerificationDecision(true, id, process, recorded);
     }
@@ -440,7 +431,6 @@ void InAppPurchaseManager::OnVerificationDecision(bool shouldTrack, const std::s
         LogSystem::LogWarning(Tag,
                               "Purchase NOT verified (fraud); analytics revenue skipped. product=" + process.ProductId);
     if (!recorded) return;
-    engine::SyncFolderOf(RevenueFile());
     if (DB_ShopStoreOrder* row = GrantedOrder(key)) row->SetRevenuePending(false);
     Core::Data::PlayerDataSo::SaveToFile();
 }

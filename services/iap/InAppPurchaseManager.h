@@ -44,6 +44,8 @@ public:
         double Price = 0;
         std::string CurrencyCode;
         std::string Source;
+        // The order whose revenue is reported (product, id and purchase time): each service takes it once.
+        std::string OrderKey;
         SuccessCallback OnPurchaseSuccess;
         FailedCallback OnPurchaseFailed;
     };
@@ -124,7 +126,8 @@ private:
     // Orders whose revenue was decided (or is being) in this run; across runs the save's order
     // record keeps it.
     std::set<std::string> revenueDecided;
-    // Orders sent while the save still says pending ("StoreRevenue.json"); read on first use.
+    // Orders an earlier build marked as reported while the save said pending ("StoreRevenue.json");
+    // read on first use.
     std::optional<std::set<std::string>> reportedRevenue;
     // Paid orders that came in for another product than the active purchase, by product.
     std::map<std::string, sdk::StoreOrder> undeliveredOrders;

@@ -251,20 +251,22 @@ TEST_F(StoreAccount, AGrantWhoseSaveFailsIsNotConfirmedAndComesAgainAtTheNextSta
     EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
 }
 
-// The revenue mark goes down before any revenue call: when it cannot be written no channel
-// hears of the order until a later start, which reports it once. A mark that names an order
-// the save does not hold (planted, or left from another install) holds back no revenue.
-TEST_F(StoreAccount, TheRevenueMarkComesBeforeEveryRevenueCallAndAStrangerMarkHoldsNothingBack) {
+// The revenue goes out with the grant, whatever the services can keep: with their records in
+// the way each still hears of the order once, and later starts report nothing again. A mark
+// that names an order the save does not hold (planted, or left from another install) holds back
+// no revenue.
+TEST_F(StoreAccount, RevenueGoesOutOnceWhenTheRecordsCannotBeWrittenAndAStrangerMarkHoldsNothingBack) {
     {
-        SCOPED_TRACE("the mark cannot be written");
-        const fs::path data = folder / "unmarked", account = folder / "unmarked-account";
+        SCOPED_TRACE("the services' records cannot be written");
+        const fs::path data = folder / "unrecorded", account = folder / "unrecorded-account";
         StartOn(data, account);
-        const fs::path blocker = data / ("StoreRevenue.json.tmp-" + std::to_string(::getpid()));
-        fs::create_directories(blocker);
+        const char* records[] = {"product_analytics_orders.json", "game_analytics_orders.json",
+                                 "attribution_orders.json", "social_orders.json"};
+        for (const char* record : records) fs::create_directories(data / "sdk" / record / "in-the-way");
         Buy("Diamond Handful");
         ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
-        EXPECT_EQ(RevenueIn(data), (Revenue{0, 0, 0}));
-        fs::remove(blocker);
+        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+        EXPECT_TRUE(lines->Contains("could not be recorded in"));
         for (int start = 0; start < 2; ++start) {
             StartOn(data, account);
             EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1})) << "start " << start;
