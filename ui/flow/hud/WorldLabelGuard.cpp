@@ -168,22 +168,28 @@ bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nea
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 sx = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(vx, dta), half), half), lanes.width);
     const __m128 sy = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(vy, dt), half), half), lanes.height);
-    alignas(16) float px[4], py[4];
-    _mm_store_ps(px, sx);
-    _mm_store_ps(py, sy);
-    for (int i = 0; i < 4; ++i) area.Add({px[i], py[i]});
+    // Added in order, as Area::Add takes them: minps/maxps pick as glm::min/max do, NaN too.
+    const __m128 first = _mm_unpacklo_ps(sx, sy), second = _mm_unpackhi_ps(sx, sy);  // x0 y0 x1 y1, x2 y2 x3 y3
+    __m128 low = _mm_setr_ps(area.low.x, area.low.y, 0.f, 0.f), high = _mm_setr_ps(area.high.x, area.high.y, 0.f, 0.f);
+    for (const __m128 p : {first, _mm_movehl_ps(first, first), second, _mm_movehl_ps(second, second)}) {
+        low = _mm_min_ps(p, low);
+        high = _mm_max_ps(p, high);
+    }
+    alignas(16) float lows[4], highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    area.low = {lows[0], lows[1]};
+    area.high = {highs[0], highs[1]};
     return _mm_movemask_ps(_mm_cmpgt_ps(vz, _mm_set1_ps(nearPlane))) == 0xF;
 }
 #endif
 
 // The camera's projection, shared by the labels: worked out again only once something moved, a
 // camera changed or the screen did (see PlaceChanges). With it the screen's size and the room
-// kept from its edge, the most a row of the view matrix stretches a length and the largest of
-// its shifts, for bounding where a sphere lands.
+// kept from its edge.
 struct View {
     engine::Camera::Projection projection;
     float width = 1.f, height = 1.f, margin = 0.f;
-    float scale = 1.f, shift = 0.f;
     float nearPlane = 0.f;
     // Changes whenever the view is worked out to other numbers: while it stands, every place
     // projects where it did.
@@ -218,13 +224,6 @@ const View& ViewOf(const engine::Camera* camera) {
     view.width = float(engine::Screen::width());
     view.height = float(engine::Screen::height());
     view.margin = WorldLabelGuard::kMargin * view.width / 1080.f;
-    const glm::mat4& m = view.projection.view;
-    view.scale = 0.f;
-    for (int row = 0; row < 3; ++row) {
-        view.scale =
-            std::max(view.scale, std::sqrt(m[0][row] * m[0][row] + m[1][row] * m[1][row] + m[2][row] * m[2][row]));
-        view.shift = std::max(view.shift, std::abs(m[3][row]));
-    }
 #if defined(__SSE2__)
     view.lanes = Lanes(view.projection);
 #endif
@@ -250,8 +249,9 @@ struct Cells {
         if (!std::isfinite(box.low.x) || !std::isfinite(box.low.y) || !std::isfinite(box.high.x) ||
             !std::isfinite(box.high.y))
             return {0, 0, kColumns - 1, kRows - 1};
+        // Any order-keeping map of places to cells serves: boxes that meet share a cell.
         const auto at = [](float v, float size, int count) {
-            return int(std::clamp(std::floor(v / size * float(count)), 0.f, float(count - 1)));
+            return int(std::clamp(v * (float(count) / size), 0.f, float(count - 1)));
         };
         return {at(box.low.x, width, kColumns), at(box.low.y, height, kRows), at(box.high.x, width, kColumns),
                 at(box.high.y, height, kRows)};
@@ -369,7 +369,17 @@ struct WorldPictures {
             const float z = (m[0][2] * at.x + m[1][2] * at.y) + (m[2][2] * at.z + m[3][2]);
             if (z <= nearPlane || z >= farPlane) continue;
             Area box;
-            if (!WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box)) continue;
+            bool front = false;
+#if defined(__SSE2__)
+            if (!view.projection.orthographic) {
+                const std::array<glm::vec3, 4>& c = f.corners;
+                front = PerspectiveArea(_mm_setr_ps(c[0].x, c[1].x, c[2].x, c[3].x),
+                                        _mm_setr_ps(c[0].y, c[1].y, c[2].y, c[3].y),
+                                        _mm_setr_ps(c[0].z, c[1].z, c[2].z, c[3].z), view.lanes, nearPlane, box);
+            } else
+#endif
+                front = WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box);
+            if (!front) continue;
             const Cells::Range r = Cells::Of(box, width, height);
             for (int y = r[1]; y <= r[3]; ++y)
                 for (int x = r[0]; x <= r[2]; ++x) {
@@ -451,7 +461,7 @@ void Measure(Shown& shown) {
     shown.measure = Vexa::Game::UI::MeasureText(*shown.text);
 }
 
-// The corners of a text in the world for its rect's world matrix m, and a sphere round them.
+// The corners of a text in the world for its rect's world matrix m.
 void Place(Shown& shown, const glm::mat4& m) {
     shown.placed = true;
     shown.world = m;
@@ -462,22 +472,6 @@ void Place(Shown& shown, const glm::mat4& m) {
         shown.cornersY[i] = corner.y;
         shown.cornersZ[i] = corner.z;
     }
-    const std::array<glm::vec3, 4>& c = shown.worldCorners;
-    shown.center = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-    float reach = 0.f;
-    for (const glm::vec3& corner : c) reach = std::max(reach, glm::dot(corner - shown.center, corner - shown.center));
-    shown.radius = std::sqrt(reach);
-}
-
-// Whether every corner of the text lies short of the near plane (so the text is not placed), told
-// from the sphere round them with room for rounding; false where unsure.
-bool Behind(const Shown& shown, const View& view, float nearPlane) {
-    const glm::mat4& m = view.projection.view;
-    const glm::vec3& c = shown.center;
-    const float z = (m[0][2] * c.x + m[1][2] * c.y) + (m[2][2] * c.z + m[3][2]);
-    const float size = std::max(std::max(std::abs(c.x), std::abs(c.y)), std::abs(c.z)) + shown.radius;
-    const float reach = shown.radius * view.scale * 1.001f + 1e-4f * (3.f * size * view.scale + view.shift);
-    return z + reach < nearPlane;
 }
 
 // The screen area of the text's world corners, and whether all four lie beyond the near plane.
@@ -783,20 +777,17 @@ void WorldLabelGuard::Decide() {
     };
     if (still && _stillLast && unchanged()) return;
 
+    // The texts with all four corners beyond the near plane.
     static std::vector<Area> labels;
     labels.clear();
-    bool behind = true;  // every text short of the near plane: none placed
-    for (const Shown& shown : _texts)
-        if (shown.shown) behind = behind && Behind(shown, view, nearPlane);
-    if (!behind)
-        for (const Shown& shown : _texts) {
-            if (!shown.shown) continue;
-            Area box;
-            if (ScreenAreaOf(shown, view, nearPlane, box)) {
-                const float perUnit = shown.width > 0 ? (box.high.x - box.low.x) / shown.width : 0.f;
-                labels.push_back(Vexa::Game::UI::TextInk(shown.measure, box, perUnit));
-            }
+    for (const Shown& shown : _texts) {
+        if (!shown.shown) continue;
+        Area box;
+        if (ScreenAreaOf(shown, view, nearPlane, box)) {
+            const float perUnit = shown.width > 0 ? (box.high.x - box.low.x) / shown.width : 0.f;
+            labels.push_back(Vexa::Game::UI::TextInk(shown.measure, box, perUnit));
         }
+    }
     // The camera may move after this in the frame: the room kept grows by the last frame's move.
     Area all;
     for (const Area& label : labels) {

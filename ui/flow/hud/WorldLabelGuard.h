@@ -65,10 +65,8 @@ public:
         bool placed = false;
         glm::mat4 world{1.f};
         std::array<glm::vec3, 4> worldCorners{};
-        // The same by axis, for projecting the four side by side, and a sphere round them.
+        // The same by axis, for projecting the four side by side.
         std::array<float, 4> cornersX{}, cornersY{}, cornersZ{};
-        glm::vec3 center{0.f};
-        float radius = 0.f;
         bool operator==(const Shown&) const = default;
     };
 
