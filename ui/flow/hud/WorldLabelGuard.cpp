@@ -410,7 +410,12 @@ const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* c
     static auto* kept = new WorldPictures();
     WorldPictures& pictures = *kept;
     static const bool registered = [] {
-        engine::App::AddResetHook([] { *kept = WorldPictures{}; });
+        // The count of changes goes on: a verdict kept from before never reads as current.
+        engine::App::AddResetHook([] {
+            const std::uint64_t changes = kept->changes + 1;
+            *kept = WorldPictures{};
+            kept->changes = changes;
+        });
         return true;
     }();
     (void)registered;
