@@ -39,9 +39,13 @@ using Area = Vexa::Game::UI::ScreenBox;
 struct ScreenTextBands {
     static constexpr int kBands = 16;
     std::vector<Area> texts;
-    std::vector<int> bands[kBands];
-    std::vector<int> all;  // for a label of no finite height
-    float height = 1.f;
+    // Filled as first looked at after a gathering (Fill).
+    mutable std::vector<int> bands[kBands];
+    mutable std::vector<int> all;  // for a label of no finite height
+    mutable bool banded = false;
+    float width = 1.f, height = 1.f;
+    // A text or box over the whole screen (-1: none): every label on the screen meets it.
+    int cover = -1;
     std::uint64_t builds = 0;  // how many times the texts were gathered
     // For each of the last gatherings, a box round every text it changed or added (by place in
     // the list): an area clear of the texts before stays clear while it meets none of these.
@@ -52,7 +56,20 @@ struct ScreenTextBands {
     int Band(float y) const { return int(std::clamp(std::floor(y / height * float(kBands)), 0.f, float(kBands - 1))); }
     void Build() {
         ++builds;
+        width = std::max(1.f, float(engine::Screen::width()));
         height = std::max(1.f, float(engine::Screen::height()));
+        cover = -1;
+        banded = false;
+        for (int i = 0; i < int(texts.size()) && cover < 0; ++i) {
+            const Area& t = texts[std::size_t(i)];
+            if (t.low.x <= 0.f && t.low.y <= 0.f && t.high.x >= float(engine::Screen::width()) &&
+                t.high.y >= float(engine::Screen::height()))
+                cover = i;
+        }
+    }
+    void Fill() const {
+        if (banded) return;
+        banded = true;
         all.clear();
         for (std::vector<int>& band : bands) band.clear();
         for (int i = 0; i < int(texts.size()); ++i) {
@@ -66,6 +83,7 @@ struct ScreenTextBands {
     }
     // The first text found to meet the label, or -1.
     int Meet(const Area& label) const {
+        Fill();
         if (!std::isfinite(label.low.y) || !std::isfinite(label.high.y)) {
             for (int i : all)
                 if (texts[std::size_t(i)].Meets(label)) return i;
@@ -86,7 +104,8 @@ const ScreenTextBands& ScreenTexts() {
     if (frame == engine::Time::frameCount()) return texts;
     frame = engine::Time::frameCount();
     const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
-    if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()))
+    if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()) &&
+        texts.width == float(engine::Screen::width()))
         return texts;
     generation = Vexa::Game::UI::ScreenPartsGeneration();
     texts.previous.swap(texts.texts);
@@ -149,22 +168,32 @@ bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nea
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 sx = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(vx, dta), half), half), lanes.width);
     const __m128 sy = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(vy, dt), half), half), lanes.height);
-    alignas(16) float px[4], py[4];
-    _mm_store_ps(px, sx);
-    _mm_store_ps(py, sy);
-    for (int i = 0; i < 4; ++i) area.Add({px[i], py[i]});
+    // Added in order, as Area::Add takes them: minps/maxps pick as glm::min/max do, NaN too.
+    const __m128 first = _mm_unpacklo_ps(sx, sy), second = _mm_unpackhi_ps(sx, sy);  // x0 y0 x1 y1, x2 y2 x3 y3
+    __m128 low = _mm_setr_ps(area.low.x, area.low.y, 0.f, 0.f), high = _mm_setr_ps(area.high.x, area.high.y, 0.f, 0.f);
+    for (const __m128 p : {first, _mm_movehl_ps(first, first), second, _mm_movehl_ps(second, second)}) {
+        low = _mm_min_ps(p, low);
+        high = _mm_max_ps(p, high);
+    }
+    alignas(16) float lows[4], highs[4];
+    _mm_store_ps(lows, low);
+    _mm_store_ps(highs, high);
+    area.low = {lows[0], lows[1]};
+    area.high = {highs[0], highs[1]};
     return _mm_movemask_ps(_mm_cmpgt_ps(vz, _mm_set1_ps(nearPlane))) == 0xF;
 }
 #endif
 
 // The camera's projection, shared by the labels: worked out again only once something moved, a
 // camera changed or the screen did (see PlaceChanges). With it the screen's size and the room
-// kept from its edge, the most a row of the view matrix stretches a length and the largest of
-// its shifts, for bounding where a sphere lands.
+// kept from its edge.
 struct View {
     engine::Camera::Projection projection;
     float width = 1.f, height = 1.f, margin = 0.f;
-    float scale = 1.f, shift = 0.f;
+    float nearPlane = 0.f;
+    // Changes whenever the view is worked out to other numbers: while it stands, every place
+    // projects where it did.
+    std::uint64_t serial = 0;
 #if defined(__SSE2__)
     Lanes lanes;
 #endif
@@ -177,6 +206,7 @@ const View& ViewOf(const engine::Camera* camera) {
         View view;
     };
     static Kept kept;
+    static std::uint64_t serials = 0;
     if (kept.camera == camera && kept.places == engine::PlaceChanges() && kept.tree == engine::TreeChanges())
         return kept.view;
     static const bool registered = [] {
@@ -184,6 +214,7 @@ const View& ViewOf(const engine::Camera* camera) {
         return true;
     }();
     (void)registered;
+    const View before = kept.view;
     kept = Kept{};
     kept.camera = camera;
     kept.places = engine::PlaceChanges();
@@ -193,16 +224,19 @@ const View& ViewOf(const engine::Camera* camera) {
     view.width = float(engine::Screen::width());
     view.height = float(engine::Screen::height());
     view.margin = WorldLabelGuard::kMargin * view.width / 1080.f;
-    const glm::mat4& m = view.projection.view;
-    view.scale = 0.f;
-    for (int row = 0; row < 3; ++row) {
-        view.scale =
-            std::max(view.scale, std::sqrt(m[0][row] * m[0][row] + m[1][row] * m[1][row] + m[2][row] * m[2][row]));
-        view.shift = std::max(view.shift, std::abs(m[3][row]));
-    }
 #if defined(__SSE2__)
     view.lanes = Lanes(view.projection);
 #endif
+    view.nearPlane = camera->nearClipPlane();
+    const engine::Camera::Projection& a = view.projection;
+    const engine::Camera::Projection& b = before.projection;
+    const auto bits = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    const bool same = before.serial != 0 && std::memcmp(&a.view, &b.view, sizeof a.view) == 0 &&
+                      a.orthographic == b.orthographic && bits(a.orthographicSize, b.orthographicSize) &&
+                      bits(a.tanHalf, b.tanHalf) && bits(a.aspect, b.aspect) && bits(a.width, b.width) &&
+                      bits(a.height, b.height) && bits(view.width, before.width) && bits(view.height, before.height) &&
+                      bits(view.margin, before.margin) && bits(view.nearPlane, before.nearPlane);
+    view.serial = same ? before.serial : ++serials;
     return view;
 }
 
@@ -215,8 +249,9 @@ struct Cells {
         if (!std::isfinite(box.low.x) || !std::isfinite(box.low.y) || !std::isfinite(box.high.x) ||
             !std::isfinite(box.high.y))
             return {0, 0, kColumns - 1, kRows - 1};
+        // Any order-keeping map of places to cells serves: boxes that meet share a cell.
         const auto at = [](float v, float size, int count) {
-            return int(std::clamp(std::floor(v / size * float(count)), 0.f, float(count - 1)));
+            return int(std::clamp(v * (float(count) / size), 0.f, float(count - 1)));
         };
         return {at(box.low.x, width, kColumns), at(box.low.y, height, kRows), at(box.high.x, width, kColumns),
                 at(box.high.y, height, kRows)};
@@ -229,7 +264,7 @@ WorldLabelGuard::DrawKey KeyOf(const engine::Canvas* root) { return {root->sorti
 
 // The pictures of the world's canvases seen now (a gate's bar), in screen pixels, each with the
 // canvas it is drawn in. The pictures are found again only once the tree or the canvases changed,
-// and placed again once a frame.
+// and read and placed once a frame, as a label first asks.
 struct WorldPictures {
     struct Found {
         const engine::Image* image;
@@ -239,6 +274,7 @@ struct WorldPictures {
         bool read = false, seen = false;
         std::array<glm::vec3, 4> corners{};
         glm::vec3 rootAt{0.f};
+        WorldLabelGuard::DrawKey key{0, 0};  // its canvas's, as read
     };
     struct Placed {
         Area box;
@@ -253,6 +289,8 @@ struct WorldPictures {
     bool valid = false;
     std::uint64_t tree = 0, canvases = 0, settings = 0, readAt = 0;
     int frame = -1;
+    // Changes whenever what was read, or the view placed through, differs from before.
+    std::uint64_t changes = 0, viewSerial = 0;
 
     // Whether t or a transform above it up to `top` (all the way without one) was marked after
     // the epoch.
@@ -270,6 +308,7 @@ struct WorldPictures {
         for (const engine::Transform* child : t->children()) Find(root, child);
     }
     void Gather() {
+        ++changes;
         valid = true;
         tree = engine::TreeChanges();
         canvases = engine::Canvas::registryChanges();
@@ -280,14 +319,7 @@ struct WorldPictures {
                 c->isActiveAndEnabled() && c->isRootCanvas())
                 Find(c, c->transform());
     }
-    void Place(const View& view, const engine::Camera* camera) {
-        placed.clear();
-        for (int cell : filled) cells[cell].clear();
-        filled.clear();
-        width = view.width;
-        height = view.height;
-        const glm::mat4& m = view.projection.view;
-        const float nearPlane = camera->nearClipPlane(), farPlane = camera->farClipPlane();
+    void Read() {
         const std::uint64_t epoch = readAt;
         readAt = engine::Transform::ReadChangeEpoch();
         // The pictures are found canvas by canvas: what lies above a canvas is looked at once.
@@ -299,6 +331,9 @@ struct WorldPictures {
                 rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
             }
             if (!f.read || rootMarked || MarkedAbove(f.rect, root->transform(), epoch)) {
+                const bool was = f.read && f.seen;
+                const std::array<glm::vec3, 4> corners = f.corners;
+                const glm::vec3 rootAt = f.rootAt;
                 f.read = true;
                 f.seen = engine::IsLive(f.image) && f.image->isActiveAndEnabled() &&
                          f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
@@ -306,14 +341,45 @@ struct WorldPictures {
                     f.corners = f.rect->GetWorldCorners();
                     f.rootAt = f.root->transform()->position();
                 }
+                if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
+                                                 std::memcmp(&rootAt, &f.rootAt, sizeof rootAt) != 0)))
+                    ++changes;
             }
+            if (f.seen) {
+                const WorldLabelGuard::DrawKey key = KeyOf(f.root);
+                if (key != f.key) ++changes;
+                f.key = key;
+            }
+        }
+    }
+    void Place(const View& view, const engine::Camera* camera) {
+        if (view.serial != viewSerial) ++changes;
+        viewSerial = view.serial;
+        const float nearPlane = camera->nearClipPlane(), farPlane = camera->farClipPlane();
+        placed.clear();
+        for (int cell : filled) cells[cell].clear();
+        filled.clear();
+        width = view.width;
+        height = view.height;
+        const glm::mat4& m = view.projection.view;
+        for (const Found& f : found) {
             if (!f.seen) continue;
             // A canvas in the world shows only in front of the camera, within its reach.
             const glm::vec3& at = f.rootAt;
             const float z = (m[0][2] * at.x + m[1][2] * at.y) + (m[2][2] * at.z + m[3][2]);
             if (z <= nearPlane || z >= farPlane) continue;
             Area box;
-            if (!WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box)) continue;
+            bool front = false;
+#if defined(__SSE2__)
+            if (!view.projection.orthographic) {
+                const std::array<glm::vec3, 4>& c = f.corners;
+                front = PerspectiveArea(_mm_setr_ps(c[0].x, c[1].x, c[2].x, c[3].x),
+                                        _mm_setr_ps(c[0].y, c[1].y, c[2].y, c[3].y),
+                                        _mm_setr_ps(c[0].z, c[1].z, c[2].z, c[3].z), view.lanes, nearPlane, box);
+            } else
+#endif
+                front = WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box);
+            if (!front) continue;
             const Cells::Range r = Cells::Of(box, width, height);
             for (int y = r[1]; y <= r[3]; ++y)
                 for (int x = r[0]; x <= r[2]; ++x) {
@@ -321,7 +387,7 @@ struct WorldPictures {
                     if (cell.empty()) filled.push_back(y * Cells::kColumns + x);
                     cell.push_back(int(placed.size()));
                 }
-            placed.push_back({box, f.root, KeyOf(f.root)});
+            placed.push_back({box, f.root, f.key});
         }
     }
     // Whether a picture of another canvas drawn after `key` meets the box.
@@ -338,12 +404,18 @@ struct WorldPictures {
     }
 };
 
+// The pictures as read and placed in this frame.
 const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* camera) {
     // Never destroyed: the engine's reset at exit, after the statics, still clears it.
     static auto* kept = new WorldPictures();
     WorldPictures& pictures = *kept;
     static const bool registered = [] {
-        engine::App::AddResetHook([] { *kept = WorldPictures{}; });
+        // The count of changes goes on: a verdict kept from before never reads as current.
+        engine::App::AddResetHook([] {
+            const std::uint64_t changes = kept->changes + 1;
+            *kept = WorldPictures{};
+            kept->changes = changes;
+        });
         return true;
     }();
     (void)registered;
@@ -352,6 +424,7 @@ const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* c
     if (!pictures.valid || pictures.tree != engine::TreeChanges() ||
         pictures.canvases != engine::Canvas::registryChanges() || pictures.settings != engine::CanvasSettingChanges())
         pictures.Gather();
+    pictures.Read();
     pictures.Place(view, camera);
     return pictures;
 }
@@ -361,6 +434,12 @@ const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* c
 std::vector<WorldLabelGuard*>& Standing() {
     static auto* standing = new std::vector<WorldLabelGuard*>();
     return *standing;
+}
+
+// Changes whenever a guard joins or leaves the standing ones or its labels there move.
+std::uint64_t& StandingChanges() {
+    static std::uint64_t changes = 0;
+    return changes;
 }
 
 // The same by the cells of the screen their labels cover, for the screen's size as last placed.
@@ -387,7 +466,7 @@ void Measure(Shown& shown) {
     shown.measure = Vexa::Game::UI::MeasureText(*shown.text);
 }
 
-// The corners of a text in the world for its rect's world matrix m, and a sphere round them.
+// The corners of a text in the world for its rect's world matrix m.
 void Place(Shown& shown, const glm::mat4& m) {
     shown.placed = true;
     shown.world = m;
@@ -398,22 +477,6 @@ void Place(Shown& shown, const glm::mat4& m) {
         shown.cornersY[i] = corner.y;
         shown.cornersZ[i] = corner.z;
     }
-    const std::array<glm::vec3, 4>& c = shown.worldCorners;
-    shown.center = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-    float reach = 0.f;
-    for (const glm::vec3& corner : c) reach = std::max(reach, glm::dot(corner - shown.center, corner - shown.center));
-    shown.radius = std::sqrt(reach);
-}
-
-// Whether every corner of the text lies short of the near plane (so the text is not placed), told
-// from the sphere round them with room for rounding; false where unsure.
-bool Behind(const Shown& shown, const View& view, float nearPlane) {
-    const glm::mat4& m = view.projection.view;
-    const glm::vec3& c = shown.center;
-    const float z = (m[0][2] * c.x + m[1][2] * c.y) + (m[2][2] * c.z + m[3][2]);
-    const float size = std::max(std::max(std::abs(c.x), std::abs(c.y)), std::abs(c.z)) + shown.radius;
-    const float reach = shown.radius * view.scale * 1.001f + 1e-4f * (3.f * size * view.scale + view.shift);
-    return z + reach < nearPlane;
 }
 
 // The screen area of the text's world corners, and whether all four lie beyond the near plane.
@@ -469,7 +532,16 @@ bool WorldLabelGuard::ScreenArea(const std::array<glm::vec3, 4>& corners, const 
     return front;
 }
 
-WorldLabelGuard::~WorldLabelGuard() { Forget(); }
+namespace {
+WorldLabelGuard::Check* s_check = nullptr;
+}  // namespace
+
+void WorldLabelGuard::SetCheck(Check* check) { s_check = check; }
+
+WorldLabelGuard::~WorldLabelGuard() {
+    if (s_check != nullptr) s_check->Gone(*this);
+    Forget();
+}
 
 void WorldLabelGuard::Cover(const CellRange& range) {
     StandingCells& grid = StandingGrid();
@@ -498,9 +570,14 @@ void WorldLabelGuard::Forget() {
     standing.pop_back();
     _standingAt = -1;
     _standing.clear();
+    ++StandingChanges();
 }
 
 void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float height) {
+    const std::vector<Area>& was = static_cast<const std::vector<Area>&>(_standing);
+    if (_standingAt < 0 || was.size() != labels.size() ||
+        (!labels.empty() && std::memcmp(was.data(), labels.data(), labels.size() * sizeof(Area)) != 0))
+        ++StandingChanges();
     _standing = labels;
     if (labels.empty()) return;
     if (_standingAt < 0) {
@@ -545,6 +622,8 @@ bool WorldLabelGuard::AnyStandingNear(const Area& box, F&& f) {
 
 bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     const ScreenTextBands& screen = ScreenTexts();
+    // Asked only for a label on the screen (grown by the margin): one over the whole screen meets it.
+    if (screen.cover >= 0) return true;
     // The text met last, if still there, still meets it; or it lies within an area that meets
     // none of the texts, as long as the texts gathered since changed none near it.
     if (_metText >= 0 && std::size_t(int(_metText)) < screen.texts.size() &&
@@ -574,6 +653,7 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
         return false;
     }
     float gap = kClearRoom;
+    screen.Fill();
     for (int b = screen.Band(label.low.y - kClearRoom), last = screen.Band(label.high.y + kClearRoom); b <= last; ++b)
         for (int i : screen.bands[b]) {
             const Area& text = screen.texts[std::size_t(i)];
@@ -641,15 +721,24 @@ void WorldLabelGuard::Awake() {
 }
 
 void WorldLabelGuard::OnDisable() {
+    if (s_check != nullptr) s_check->Disabled(*this);
     Forget();
+    _stampKept = false;
     if (_group != nullptr) _group->SetAlpha(1.f);
     _seen = true;
 }
 
 void WorldLabelGuard::LateUpdate() {
+    if (s_check != nullptr) s_check->Deciding(*this);
+    Decide();
+}
+
+void WorldLabelGuard::Decide() {
     const engine::Camera* camera = engine::Camera::main();
     if (_group == nullptr || camera == nullptr) return;
     bool seen = true;
+    // Whether the label's texts stand as at its last verdict: found, measured and placed alike.
+    bool still = _stampKept;
     // The label's texts, found again only once the tree below the label changed, and measured
     // again only once they moved or changed.
     const engine::Transform* top = transform();
@@ -658,34 +747,52 @@ void WorldLabelGuard::LateUpdate() {
         _textsKept = true;
         _texts.clear();
         FindTexts(top, _texts);
+        still = false;
     } else if (top->changedAt() > _textsReadAt) {
         const std::uint64_t readAt = _textsReadAt;
         _textsReadAt = engine::Transform::ReadChangeEpoch();
         for (Shown& shown : _texts)
-            if (ChangedAbove(shown.rect, top, readAt)) Measure(shown);
+            if (ChangedAbove(shown.rect, top, readAt)) {
+                Measure(shown);
+                still = false;
+            }
     }
     const View& view = ViewOf(camera);
     const float width = view.width, height = view.height, margin = view.margin;
     _ranAt = engine::Time::frameCount();
     const float nearPlane = camera->nearClipPlane();
-    static std::vector<Area> labels;
-    labels.clear();
-    bool behind = true;  // every text short of the near plane: none placed
     for (Shown& shown : _texts) {
         if (!shown.shown) continue;
         const glm::mat4 m = shown.rect->localToWorldMatrix();
-        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) Place(shown, m);
-        behind = behind && Behind(shown, view, nearPlane);
-    }
-    if (!behind)
-        for (const Shown& shown : _texts) {
-            if (!shown.shown) continue;
-            Area box;
-            if (ScreenAreaOf(shown, view, nearPlane, box)) {
-                const float perUnit = shown.width > 0 ? (box.high.x - box.low.x) / shown.width : 0.f;
-                labels.push_back(Vexa::Game::UI::TextInk(shown.measure, box, perUnit));
-            }
+        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) {
+            Place(shown, m);
+            still = false;
         }
+    }
+    // Nothing the last verdict read has changed: it stands, and so does what it did to others.
+    const auto unchanged = [&] {
+        const Stamp& was = _stamp;
+        if (was.camera != camera || was.view != view.serial || was.nearPlane != nearPlane) return false;
+        if (!was.labels) return true;
+        if (was.tree != engine::TreeChanges() || was.settings != engine::CanvasSettingChanges()) return false;
+        // Each read at the point of the frame a verdict worked out again would read it.
+        if (was.readTexts && was.texts != ScreenTexts().builds) return false;
+        if (was.readPictures && was.pictures != WorldPicturesSeen(view, camera).changes) return false;
+        return !was.readStanding || was.standing == StandingChanges();
+    };
+    if (still && _stillLast && unchanged()) return;
+
+    // The texts with all four corners beyond the near plane.
+    static std::vector<Area> labels;
+    labels.clear();
+    for (const Shown& shown : _texts) {
+        if (!shown.shown) continue;
+        Area box;
+        if (ScreenAreaOf(shown, view, nearPlane, box)) {
+            const float perUnit = shown.width > 0 ? (box.high.x - box.low.x) / shown.width : 0.f;
+            labels.push_back(Vexa::Game::UI::TextInk(shown.measure, box, perUnit));
+        }
+    }
     // The camera may move after this in the frame: the room kept grows by the last frame's move.
     Area all;
     for (const Area& label : labels) {
@@ -696,12 +803,16 @@ void WorldLabelGuard::LateUpdate() {
     if (!labels.empty() && static_cast<const glm::vec2&>(_lastLow) != glm::vec2(1e9f))
         moved = glm::abs(all.low - static_cast<const glm::vec2&>(_lastLow));
     _lastLow = labels.empty() ? glm::vec2(1e9f) : all.low;
+    _stillLast = moved == glm::vec2(0.f);
     const glm::vec2 room = glm::vec2(margin) + moved;
     const Area screen{room, {width - room.x, height - room.y}};
-    const WorldPictures* pictures = nullptr;
     const engine::Canvas* own = nullptr;
+    Stamp stamp;
+    stamp.camera = camera;
+    stamp.view = view.serial;
+    stamp.nearPlane = nearPlane;
+    stamp.labels = !labels.empty();
     if (!labels.empty()) {
-        pictures = &WorldPicturesSeen(view, camera);
         // Which canvas the label is drawn in changes only with the tree.
         if (!_rootKnown || _rootAt != engine::TreeChanges()) {
             const engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
@@ -711,6 +822,8 @@ void WorldLabelGuard::LateUpdate() {
         }
         own = _root;
         _key = own != nullptr ? KeyOf(own) : DrawKey{std::numeric_limits<int>::min(), 0};
+        stamp.tree = engine::TreeChanges();
+        stamp.settings = engine::CanvasSettingChanges();
     }
     const DrawKey key = static_cast<const DrawKey&>(_key);
     for (Area label : labels) {
@@ -723,8 +836,10 @@ void WorldLabelGuard::LateUpdate() {
         }
         label.low -= glm::vec2(margin);
         label.high += glm::vec2(margin);
+        stamp.readTexts = true;
         if (MeetsScreenText(label)) seen = false;
         if (givesWay) {
+            stamp.readStanding = true;
             const bool meets = AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
                 if (guard == this) return false;
                 for (const Area& standing : guard->_standing)
@@ -735,12 +850,19 @@ void WorldLabelGuard::LateUpdate() {
         }
         // Under a picture of another canvas of the world drawn after it (a gate's bar), or a
         // standing number drawn after it.
-        if (seen && pictures->Over(label, own, key)) seen = false;
-        if (seen && !givesWay && OverlaidByStanding(label)) seen = false;
+        if (seen) {
+            stamp.readPictures = true;
+            if (WorldPicturesSeen(view, camera).Over(label, own, key)) seen = false;
+        }
+        if (seen && !givesWay) {
+            stamp.readStanding = true;
+            if (OverlaidByStanding(label)) seen = false;
+        }
         if (!seen) break;
     }
     if (!givesWay) {
         if (seen && !labels.empty()) {
+            stamp.readStanding = true;
             Stand(labels, width, height);
             Overlay(margin);
         } else {
@@ -751,6 +873,11 @@ void WorldLabelGuard::LateUpdate() {
         _seen = seen;
         _group->SetAlpha(seen ? 1.f : 0.f);
     }
+    if (stamp.readTexts) stamp.texts = ScreenTexts().builds;
+    if (stamp.readPictures) stamp.pictures = WorldPicturesSeen(view, camera).changes;
+    if (stamp.readStanding) stamp.standing = StandingChanges();
+    _stamp = stamp;
+    _stampKept = true;
 }
 
 }  // namespace Vexa::Game::UI::Components::FloatingText

@@ -65,20 +65,45 @@ public:
         bool placed = false;
         glm::mat4 world{1.f};
         std::array<glm::vec3, 4> worldCorners{};
-        // The same by axis, for projecting the four side by side, and a sphere round them.
+        // The same by axis, for projecting the four side by side.
         std::array<float, 4> cornersX{}, cornersY{}, cornersZ{};
-        glm::vec3 center{0.f};
-        float radius = 0.f;
         bool operator==(const Shown&) const = default;
     };
+
+    // Told of every label as it decides (before it does), is disabled and goes: a check that works
+    // the same verdicts out from nothing kept (see WorldLabelGuardFullRule.h). None by default.
+    class Check {
+    public:
+        virtual ~Check() = default;
+        virtual void Deciding(const WorldLabelGuard& guard) = 0;
+        virtual void Disabled(const WorldLabelGuard& guard) = 0;
+        virtual void Gone(const WorldLabelGuard& guard) = 0;
+    };
+    static void SetCheck(Check* check);
 
     // The screen area of four world corners as the projection places them (WorldToScreenPoint of
     // each, added in order), and whether all four lie beyond the near plane.
     static bool ScreenArea(const std::array<glm::vec3, 4>& corners, const engine::Camera::Projection& projection,
                            float nearPlane, Vexa::Game::UI::ScreenBox& area);
 
+    // What a label's last verdict read beyond its own texts, and the counts those stood at: while
+    // its texts' places, the view and every count it read stand, the verdict stands too.
+    struct Stamp {
+        const engine::Camera* camera = nullptr;
+        std::uint64_t view = 0;
+        float nearPlane = 0.f;
+        bool labels = false;  // any text placed: then the tree and the canvases' settings count
+        std::uint64_t tree = 0, settings = 0;
+        bool readTexts = false, readPictures = false, readStanding = false;
+        std::uint64_t texts = 0, pictures = 0, standing = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
 private:
     engine::Transient<engine::CanvasGroup*> _group{nullptr};
+    engine::Transient<Stamp> _stamp;
+    engine::Transient<bool> _stampKept{false};
+    engine::Transient<bool> _stillLast{false};  // the last verdict's labels had not moved
     engine::Transient<bool> _seen{true};
     engine::Transient<glm::vec2> _lastLow{glm::vec2(1e9f)};
     // The label's texts, as last found, and the change epoch they were read at.
@@ -104,6 +129,7 @@ private:
     engine::Transient<const engine::Canvas*> _root{nullptr};
     engine::Transient<std::uint64_t> _rootAt{0};
     engine::Transient<bool> _rootKnown{false};
+    void Decide();
     bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
     engine::Transient<CellRange> _cells{kNoCells};
     bool OverlaidByStanding(const Vexa::Game::UI::ScreenBox& label);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <cstring>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "ui/flow/hud/TextInk.h"
 #include "ui/flow/hud/WorldLabelGuard.h"
+#include "ui/flow/hud/WorldLabelGuardFullRule.h"
 
 namespace {
 
@@ -294,6 +296,114 @@ TEST(WorldLabelGuard, HidesUnderAScreenBoxAndUnderWhatOfTheWorldIsDrawnAfterIt) 
     look->SetColor({0.f, 0.f, 0.f, 0.f});
     s.h.Step(2);
     EXPECT_TRUE(s.guard->Seen());
+}
+
+}  // namespace
+
+namespace {
+
+// A number standing still under a still camera keeps its verdict only while nothing it read
+// changes: each change below, made alone, hides or shows it in the very next frame, as the
+// verdict worked out from nothing kept says.
+TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
+    Scene s;
+    Vexa::Game::UI::Components::FloatingText::WorldLabelGuardFullRule rule;
+    s.counter->SetText("");
+    s.label->transform()->SetPosition({0.f, 0.f, 10.f});
+    auto* box = static_cast<engine::RectTransform*>(
+        engine::GameObject::Create<engine::RectTransform>("Box", s.screen->transform())->transform());
+    box->SetAnchorMin({0, 0});
+    box->SetAnchorMax({0, 0});
+    box->SetPivot({0, 0});
+    box->SetSizeDelta({300, 200});
+    box->SetAnchoredPosition({900.f, 100.f});
+    box->gameObject()->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.9f});
+    const auto worldCanvas = [](const char* name) {
+        engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>(name);
+        go->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+        go->transform()->SetLocalScale(glm::vec3(0.01f));
+        return go;
+    };
+    engine::GameObject* bar = worldCanvas("Bar");
+    static_cast<engine::RectTransform*>(bar->transform())->SetSizeDelta({240.f, 30.f});
+    bar->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.9f});
+    engine::GameObject* other = worldCanvas("Other");
+    other->AddComponent<engine::CanvasGroup>();
+    auto* otherGuard = other->AddComponent<WorldLabelGuard>();
+    static_cast<engine::RectTransform*>(other->transform())->SetSizeDelta({280.f, 117.f});
+    auto* otherText = other->AddComponent<engine::Text>();
+    otherText->SetFontSize(90);
+    otherText->SetAlignment(engine::TextAlignment::MiddleCenter);
+    otherText->SetText("24");
+    const glm::vec3 away(40.f, 0.f, 10.f);
+    bar->transform()->SetPosition(away);
+    other->transform()->SetPosition(away);
+    s.h.Step(3);
+    ASSERT_TRUE(s.guard->Seen());
+    const ScreenBox ink = s.Ink(s.number, s.camera);
+    const glm::vec3 eye = s.eye->transform()->position();
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool seen;
+    };
+    const Change changes[] = {
+        {"a picture of the world comes over it",
+         [&] {
+             bar->transform()->SetPosition({0.f, 0.2f, 9.9f});
+         },
+         false},
+        {"that picture is drawn before it", [&] { bar->GetComponent<engine::Canvas>()->SetSortingOrder(-1); }, true},
+        {"and after it again", [&] { bar->GetComponent<engine::Canvas>()->SetSortingOrder(0); }, false},
+        {"it turns see-through",
+         [&] {
+             bar->GetComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+         },
+         true},
+        {"it is seen again",
+         [&] {
+             bar->GetComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.9f});
+         },
+         false},
+        {"its own canvas is drawn after the picture",
+         [&] { s.label->GetComponent<engine::Canvas>()->SetSortingOrder(1); }, true},
+        {"and before it again", [&] { s.label->GetComponent<engine::Canvas>()->SetSortingOrder(0); }, false},
+        {"it goes", [&] { bar->transform()->SetPosition(away); }, true},
+        {"a number drawn after it comes half over it",
+         [&] {
+             other->transform()->SetPosition({0.5f, 0.2f, 9.f});
+         },
+         false},
+        {"that number empties", [&] { otherText->SetText(""); }, true},
+        {"and reads again", [&] { otherText->SetText("24"); }, false},
+        {"it goes", [&] { other->transform()->SetPosition(away); }, true},
+        {"a box of the screens comes over a corner", [&] { box->SetAnchoredPosition((ink.low + ink.high) * 0.5f); },
+         false},
+        {"its panel is hidden", [&] { box->gameObject()->SetActive(false); }, true},
+        {"and shown", [&] { box->gameObject()->SetActive(true); }, false},
+        {"the box goes",
+         [&] {
+             box->SetAnchoredPosition({900.f, 100.f});
+         },
+         true},
+        {"the camera turns until the edge cuts it",
+         [&] { s.eye->transform()->SetPosition(eye + glm::vec3(2.9f, 0, 0)); }, false},
+        {"and back", [&] { s.eye->transform()->SetPosition(eye); }, true},
+        {"its own text grows past the edge", [&] { s.number->SetText("40 000 000 000 000"); }, false},
+        {"and shrinks", [&] { s.number->SetText("40"); }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        // Each frame as the full rule says; a number that jumped keeps more room for a frame.
+        for (int frame = 0; frame < 3; ++frame) {
+            s.h.Step();
+            EXPECT_EQ(s.guard->Seen(), rule.Seen(*s.guard)) << "frame " << frame;
+            EXPECT_EQ(otherGuard->Seen(), rule.Seen(*otherGuard)) << "frame " << frame;
+        }
+        EXPECT_EQ(s.guard->Seen(), c.seen);
+    }
 }
 
 }  // namespace
