@@ -2,11 +2,13 @@
 // simulated seconds per CPU second of the process (simulated_x; the manual time is the CPU time)
 // and per wall second, the CPU cost of one frame, the objects the scene holds and the peak memory
 // of the process.
-// - BM_FirstLevelPlayed: the level a new player starts on.
+// - BM_FirstLevelPlayed: the level a new player starts on (started by the level manager: its
+//   tutorial waits for steering that a squad running straight never does).
 // - BM_BusiestLevelPlayed/N: the busiest of the first era's levels (the one whose scene holds the
-//   most objects), played after N-1 other layouts were loaded in the same session (1: straight
-//   after start-up; 11: after the first era's others and one more; 30: after the three eras'
-//   others). A frame should cost the same however many layouts were loaded before.
+//   most objects), started from the play button, played after N-1 other layouts were loaded in
+//   the same session (1: straight after start-up; 11: after the first era's others and one more;
+//   30: after the three eras' others). A frame should cost the same however many layouts were
+//   loaded before.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -26,8 +28,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Screen.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/sdk/DebugPanel.h"
 #include "ui/flow/popups/UIPopUpNextEra.h"
+#include "ui/flow/screens/UIScreenMain.h"
 
 namespace {
 
@@ -63,7 +70,7 @@ struct Session {
     bool ready = false;
 
     Session() {
-        engine::Debug::SetEchoToStderr(false);
+        engine::Debug::SetEchoToStderr(getenv("BENCH_ECHO") != nullptr);
         engine::Application::SetIsPlaying(true);
         content::InstallGameContent(content::DefaultContentDir());
         Vexa::Game::DebugOptions::InstallRegistration();
@@ -99,11 +106,29 @@ int BusiestLevel() {
 
 // Plays the loaded level to its end; false when it did not end within the frame cap. Kept out of
 // line so a profiler can count only the level (valgrind --toggle-collect='*PlayToTheEnd*').
-[[gnu::noinline]] bool PlayToTheEnd(Session& s, long& frames, double& cpu, double& wall) {
+[[gnu::noinline]] bool PlayToTheEnd(Session& s, bool fromPlayButton, long& frames, double& cpu, double& wall) {
     bool ended = false;
     Vexa::Core::EventListener onEnd = [&](const Vexa::Core::EventPayload*) { ended = true; };
     EventManager::StartListening(DB_EventBus::E_OnLevelFinish(), onEnd);
-    LevelManager::Instance()->StartLevel();
+    if (fromPlayButton) {
+        // The run starts from the play button, as a player starts it: the main screen slides
+        // away first, so the world's numbers are not under its boxes; a short drag in the middle
+        // follows, and the squad then runs straight.
+        const auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance();
+        engine::GameObject* play = main != nullptr ? main->UIButtonPlay() : nullptr;
+        if (play == nullptr) {
+            EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onEnd);
+            return false;
+        }
+        engine::Input::scripted().Tap(static_cast<const engine::RectTransform*>(play->transform()));
+        s.h.StepUntil([] { return !OnMainMenu(); }, 600);
+        const float middle = float(engine::Screen::width()) * 0.5f, y = float(engine::Screen::height()) * 0.3f;
+        engine::Input::scripted().Drag({middle, y}, {middle + 60.f, y}, 10);
+    } else {
+        // The first level's tutorial waits for steering into its weapon gate, which a squad
+        // running straight never does: the level starts here without the main screen's slide.
+        LevelManager::Instance()->StartLevel();
+    }
     const double start = vexa::bench::ProcessCpuSeconds();
     const double wallStart = vexa::bench::WallSeconds();
     int played = 0;
@@ -123,11 +148,11 @@ int BusiestLevel() {
 }
 
 // Plays the loaded level and reports it; false (with the benchmark skipped) when it did not end.
-bool PlayAndReport(benchmark::State& state, Session& s) {
+bool PlayAndReport(benchmark::State& state, Session& s, bool fromPlayButton) {
     const int objects = ObjectsInScene();
     long frames = 0;
     double cpu = 0, wall = 0;
-    if (!PlayToTheEnd(s, frames, cpu, wall)) {
+    if (!PlayToTheEnd(s, fromPlayButton, frames, cpu, wall)) {
         state.SkipWithError("the level did not end");
         return false;
     }
@@ -147,7 +172,7 @@ void BM_FirstLevelPlayed(benchmark::State& state) {
             state.SkipWithError("start-up did not reach the main menu");
             break;
         }
-        if (!PlayAndReport(state, s)) break;
+        if (!PlayAndReport(state, s, false)) break;
     }
 }
 BENCHMARK(BM_FirstLevelPlayed)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
@@ -174,7 +199,7 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
         }
         state.counters["level"] = busiest;
         state.counters["layouts"] = layoutsBefore + 1;
-        if (!PlayAndReport(state, s)) break;
+        if (!PlayAndReport(state, s, true)) break;
     }
 }
 BENCHMARK(BM_BusiestLevelPlayed)->Arg(1)->Arg(11)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
