@@ -151,7 +151,7 @@ TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
     ASSERT_FALSE(progress.empty());
     const auto& fields = progress.at(0).at("fields");
     EXPECT_EQ(fields.value("PrestigeLevel", 0), 1);
-    EXPECT_EQ(fields.value("PrestigeLevelProgress", -1), 0) << "the ten levels start again";
+    EXPECT_EQ(fields.value("PrestigeLevelProgress", -1), 0) << "the six levels start again";
     EXPECT_EQ(fields.value("TotalPrestigeUpgradeCount", 0), 2);
     EXPECT_EQ(fields.value("CurrentEraIndex", 0), 1) << "the era stays";
     const auto& stats = Rows(run.save, "StatPrestige");

@@ -234,7 +234,7 @@ TEST(Journey, OneSessionPassesAnEraAndPrestigesThroughThePlay) {
     // The level lines move on from the first era and stay in a later one for the prestige's levels.
     ASSERT_FALSE(eras.empty());
     EXPECT_EQ(eras.front(), 0);
-    EXPECT_GE(std::count_if(eras.begin(), eras.end(), [](int era) { return era > 0; }), 10) << printed;
+    EXPECT_GE(std::count_if(eras.begin(), eras.end(), [](int era) { return era > 0; }), 6) << printed;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
 
     // The save holds the prestige and the new era.

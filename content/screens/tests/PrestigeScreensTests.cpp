@@ -210,7 +210,7 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     h.Step(30);
     EXPECT_TRUE(Named("ButtonPrestige")->transform()->Find("Unlocked")->gameObject()->activeSelf());
     EXPECT_TRUE(button->WasReadyForUpgrade()) << "the fill shows the ready state";
-    EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "LevelProgress")->GetComponent<engine::Text>()->text(), "10");
+    EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "LevelProgress")->GetComponent<engine::Text>()->text(), "6");
     EXPECT_EQ(NamedUnder(Named("ButtonPrestige"), "Count")->GetComponent<engine::Text>()->text(), "3")
         << "three tier-0 stats are affordable";
 
@@ -219,7 +219,7 @@ TEST_F(PrestigeFlow, PressAndConfirmPlaysTheRebuildInOrderAndResetsTheEra) {
     Tap("ButtonPrestige");
     h.Step(30);
     ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
-    EXPECT_EQ(Named("LevelsProgress")->GetComponent<engine::Text>()->text(), "10/10");
+    EXPECT_EQ(Named("LevelsProgress")->GetComponent<engine::Text>()->text(), "6/6");
 
     Tap("ButtonDoPrestige");
     h.Step(30);
@@ -401,15 +401,15 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
         {"too little currency", "ButtonPrestigeStat_Damage",
          [damage] {
              damage->CostTable().front()->SetRequiredPrestigeLevel(0);
-             WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 1);
+             WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 0);
          },
          [&](engine::GameObject* row) {
-             EXPECT_EQ(text(row, "Unlocked/Cost"), "2");
+             EXPECT_EQ(text(row, "Unlocked/Cost"), "1");
              EXPECT_EQ(text(row, "Unlocked/CurrentValue"), "%0");
-             EXPECT_EQ(text(row, "Unlocked/NextValue"), "%40");
+             EXPECT_EQ(text(row, "Unlocked/NextValue"), "%100");
              EXPECT_TRUE(active(row, "Unlocked/Disabled"));
          },
-         0, 0, 1, 0, 1, false},
+         0, 0, 1, 0, 0, false},
         {"affordable", "ButtonPrestigeStat_Damage",
          [] { WalletManager::Instance()->SetBalance(DB_Currency::E_Prestige(), 100); },
          [&](engine::GameObject* row) {
@@ -417,7 +417,7 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
              EXPECT_TRUE(active(row, "Unlocked/Enabled"));
              EXPECT_FALSE(active(row, "Unlocked/Disabled"));
          },
-         0, 0, 0, 1, 98, true},
+         0, 0, 0, 1, 99, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -574,7 +574,7 @@ TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {
 
 TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
     PrepareForPrestige(h);
-    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(7);
+    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(3);
     std::vector<int> toasts;
     Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert.Subscribe(
         [&](int levels) { toasts.push_back(levels); });
@@ -685,7 +685,7 @@ TEST(PrestigeKill, AKillInEachPhaseLeavesASaveThatLoadsConsistent) {
             EXPECT_TRUE(s.columnStateEmpty || !DB_PlayerProgress::E_Default()->PrestigeUpgraded());
         } else {
             EXPECT_EQ(s.prestigeLevel, 0) << "the prestige is not in the file yet";
-            EXPECT_EQ(s.progress, 10) << "so it can be performed again";
+            EXPECT_EQ(s.progress, 6) << "so it can be performed again";
             EXPECT_EQ(s.cash, 5000);
             EXPECT_EQ(s.crafted, 3);
             EXPECT_FALSE(s.columnStateEmpty);

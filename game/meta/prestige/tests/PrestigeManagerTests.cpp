@@ -74,7 +74,7 @@ TEST_F(PrestigeRules, APrestigeNeedsTheUnlockAndTheLevelIntervalAndResetsTheCoun
     EXPECT_EQ(Progress()->PrestigeLevelProgress(), 40) << "first-era levels do not count";
 
     Unlock();
-    Progress()->SetPrestigeLevelProgress(9);
+    Progress()->SetPrestigeLevelProgress(5);
     EXPECT_EQ(prestige->GetLevelsUntilNextPrestige(), 1);
     EXPECT_FALSE(prestige->CanPerformPrestige());
     prestige->IncrementPrestigeLevelProgress();
@@ -126,17 +126,26 @@ TEST_F(PrestigeRules, TierUpComparesTheCountWithTheCurrentTiersRequirement) {
 
 TEST_F(PrestigeRules, BuyingAStatPaysItsLevelAndRefusesWhatTheRowsDoNotAllow) {
     DB_StatPrestige* damage = DB_StatPrestige::E_Damage();
-    SetPrestigeCurrency(1);
+    SetPrestigeCurrency(0);
     EXPECT_FALSE(prestige->TryUpgradeStat(damage, "Prestige_Upgrade_Damage", "Prestige_Upgrade", nullptr));
     EXPECT_EQ(damage->CurrentLevel(), 0);
-    EXPECT_EQ(PrestigeCurrency(), 1) << "a refused purchase spends nothing";
+    EXPECT_EQ(PrestigeCurrency(), 0);
 
-    SetPrestigeCurrency(2);
+    SetPrestigeCurrency(3);
     ASSERT_TRUE(prestige->TryUpgradeStat(damage, "Prestige_Upgrade_Damage", "Prestige_Upgrade", nullptr));
     EXPECT_EQ(damage->CurrentLevel(), 1);
-    EXPECT_EQ(PrestigeCurrency(), 0);
-    EXPECT_FLOAT_EQ(prestige->GetCurrentValue(damage), 40.f);
-    EXPECT_FLOAT_EQ(prestige->GetNextValue(damage), 80.f);
+    EXPECT_EQ(PrestigeCurrency(), 2);
+    EXPECT_FLOAT_EQ(prestige->GetCurrentValue(damage), 100.f);
+    EXPECT_FLOAT_EQ(prestige->GetNextValue(damage), 250.f);
+
+    // The second level asks for one prestige first.
+    EXPECT_FALSE(prestige->TryUpgradeStat(damage, "Prestige_Upgrade_Damage", "Prestige_Upgrade", nullptr));
+    EXPECT_EQ(damage->CurrentLevel(), 1);
+    EXPECT_EQ(PrestigeCurrency(), 2) << "a refused purchase spends nothing";
+    Progress()->SetPrestigeLevel(1);
+    ASSERT_TRUE(prestige->TryUpgradeStat(damage, "Prestige_Upgrade_Damage", "Prestige_Upgrade", nullptr));
+    EXPECT_EQ(damage->CurrentLevel(), 2);
+    EXPECT_EQ(PrestigeCurrency(), 1);
 
     // Weakened Obstacles needs tier 1.
     DB_StatPrestige* weakened = DB_StatPrestige::E_WeakenedObstacles();
@@ -205,11 +214,11 @@ TEST_F(PrestigeRules, TheStatsReachTheValuesTheyName) {
         float expected;
     };
     const std::vector<Case> cases{
-        {DB_StatPrestige::E_Damage(), 1, damagePercent, 40.f},
+        {DB_StatPrestige::E_Damage(), 1, damagePercent, 100.f},
         {DB_StatPrestige::E_Damage(), 2, [] { return PlayerEquipmentBarController::CurrentPrestigeDamageValue(); },
-         80.f},
+         250.f},
         {DB_StatPrestige::E_CritDamage(), 1, [&] { return weapon->GetCriticalMultiplier() - critBefore; },
-         weapon->CriticalDamageMultiplierBase * 0.3f},
+         weapon->CriticalDamageMultiplierBase * 0.75f},
         {DB_StatPrestige::E_WeakenedObstacles(), 1, [] { return ObstacleHealthMultiplier(); }, 0.95f},
         {DB_StatPrestige::E_MoneyStackCapacity(), 1, [&] { return prestige->GetMoneyStackCapacityMultiplier(); }, 1.1f},
         {DB_StatPrestige::E_MoneyBreakReward(), 1, [&] { return prestige->GetMoneyBreakRewardMultiplier(); }, 1.1f},
@@ -230,7 +239,7 @@ TEST_F(PrestigeRules, TheDebugSetUpGrantsWhatTheNextPrestigeNeeds) {
     EXPECT_TRUE(prestige->IsPrestigeUnlocked());
     EXPECT_TRUE(prestige->CanPerformPrestige());
     EXPECT_EQ(PrestigeCurrency(), 10000);
-    EXPECT_TRUE(log.HasLine("[PrestigeManager] [Test] Set PrestigeLevelProgress = 10. CanPerformPrestige = True"));
+    EXPECT_TRUE(log.HasLine("[PrestigeManager] [Test] Set PrestigeLevelProgress = 6. CanPerformPrestige = True"));
 }
 
 // The count-up after a prestige pays what it read and leaves what the level end added meanwhile.

@@ -152,24 +152,23 @@ TEST_F(PrestigePopupTiers, TheTierDisplayFollowsTheCurrentTiersRequirement) {
     }
 }
 
-// The level row counts the levels played against the shipped interval of 10; the slider shows the
+// The level row counts the levels played against the shipped interval of 6; the slider shows the
 // share still to play, and nothing is left to play once the interval is reached or passed.
 TEST_F(PrestigePopupTiers, TheLevelRowFollowsThePrestigeInterval) {
     ASSERT_NE(DB_PrestigeConfig::E_Default(), nullptr);
-    ASSERT_EQ(DB_PrestigeConfig::E_Default()->LevelIntervalForPrestige(), 10);
+    ASSERT_EQ(DB_PrestigeConfig::E_Default()->LevelIntervalForPrestige(), 6);
     struct Case {
         int levels;
         std::string text;
         float slider;
     };
-    for (const Case& c :
-         std::vector<Case>{{0, "0/10", 1.f}, {6, "6/10", 0.4f}, {10, "10/10", 0.f}, {20, "20/10", 0.f}}) {
+    for (const Case& c : std::vector<Case>{{0, "0/6", 1.f}, {3, "3/6", 0.5f}, {6, "6/6", 0.f}, {12, "12/6", 0.f}}) {
         SCOPED_TRACE(c.text);
         DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(c.levels);
         popup->RefreshAll();
         EXPECT_EQ(popup->txtLevelsProgress->text(), c.text);
         EXPECT_NEAR(popup->sliderLevelsProgress->value(), c.slider, 1e-5f);
-        EXPECT_EQ(popup->txtPrestigeInfo->text(), "Prestige is\navailable every\n10 levels.");
+        EXPECT_EQ(popup->txtPrestigeInfo->text(), "Prestige is\navailable every\n6 levels.");
     }
 }
 
