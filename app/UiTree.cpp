@@ -451,7 +451,8 @@ void Update(PressableCache& cache, const std::vector<engine::Canvas*>& roots) {
     }
     if (cache.valid) {
         const auto place = [&](GameObject* go) {
-            if (!IsLive(go) || !ChangedSince(go, cache.epoch) || !go->activeInHierarchy() || !TakesPresses(go)) return;
+            // Most have a hidden screen above them: whether they are shown is the cheapest to ask.
+            if (!go->activeInHierarchy() || !ChangedSince(go, cache.epoch) || !TakesPresses(go)) return;
             std::size_t root = 0;
             if (!PathFromRoot(go, roots, cache.pathA, root) || next[root].walked) return;
             auto& found = next[root].found;
