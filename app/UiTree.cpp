@@ -25,6 +25,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "ui/framework/UIElement.h"
@@ -332,14 +334,29 @@ Lookup Find(std::string_view name, bool preferPressable) {
 
 namespace {
 
-// The active objects with a live press handler, in dump order, as the last walk found them: the
-// walk runs again only once the canvases' trees changed (engine::UiTreeChanges) or the root canvases did.
+// The active objects with a live press handler, in dump order, kept per root canvas. A root
+// canvas new since the last look is walked; the lists of the others are kept from the tree's
+// change marks: an object whose own transform or one above it had a tree change (made,
+// destroyed, shown, hidden, moved, a component added or removed, a handler enabled or disabled)
+// is looked at again and put back in its place, the others stay where they were.
+struct RootPressables {
+    engine::Canvas* canvas = nullptr;
+    std::shared_ptr<const bool> canvasLive;
+    bool walked = false;  // walked at this look: it needs no additions
+    std::vector<GameObject*> found;
+    std::vector<std::shared_ptr<const bool>> live;  // beside found: whether each is still there
+};
+
 struct PressableCache {
     bool valid = false;
-    std::uint64_t changes = 0;
+    std::uint64_t changes = 0;  // engine::UiTreeChanges when last brought up to date
+    std::uint64_t epoch = 0;    // Transform::ReadChangeEpoch then
     std::vector<engine::Canvas*> roots;
-    std::vector<GameObject*> found;
+    std::vector<RootPressables> byRoot;  // in the order of roots
+    std::vector<GameObject*> found;      // all of them, in dump order
     std::uint64_t version = 0;
+    std::vector<RootPressables> next;  // reused between updates
+    std::vector<const Transform*> pathA, pathB;
 };
 
 PressableCache& Cache() {
@@ -363,14 +380,111 @@ void WalkPressables(Transform* top, std::vector<GameObject*>& found) {
     }
 }
 
+// The transforms from the object's root canvas down to it, and the canvas's place among the
+// roots; false when the object is under none of them.
+bool PathFromRoot(const GameObject* go, const std::vector<engine::Canvas*>& roots, std::vector<const Transform*>& path,
+                  std::size_t& rootIndex) {
+    path.clear();
+    for (const Transform* t = go->transform(); t != nullptr; t = t->parent()) path.push_back(t);
+    // A root canvas stands near the top of a path: looked for from there down.
+    for (std::size_t up = path.size(); up-- > 0;)
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            if (roots[i]->transform() == path[up]) {
+                rootIndex = i;
+                path.resize(up + 1);
+                std::reverse(path.begin(), path.end());
+                return true;
+            }
+    return false;
+}
+
+// Where a child comes among its siblings in dump order: popups first, each part in hierarchy order.
+std::pair<int, int> DumpPlace(const Transform* child) {
+    return {IsPopup(child->gameObject()) ? 0 : 1, child->GetSiblingIndex()};
+}
+
+// Whether a comes before b in dump order, both under the root canvases.
+bool DumpsBefore(const GameObject* a, const GameObject* b, const std::vector<engine::Canvas*>& roots,
+                 std::vector<const Transform*>& pathA, std::vector<const Transform*>& pathB) {
+    std::size_t rootA = 0, rootB = 0;
+    PathFromRoot(a, roots, pathA, rootA);
+    PathFromRoot(b, roots, pathB, rootB);
+    if (rootA != rootB) return rootA < rootB;
+    const std::size_t common = std::min(pathA.size(), pathB.size());
+    for (std::size_t i = 1; i < common; ++i)
+        if (pathA[i] != pathB[i]) return DumpPlace(pathA[i]) < DumpPlace(pathB[i]);
+    return pathA.size() < pathB.size();  // a parent before its children
+}
+
+bool ChangedSince(const GameObject* go, std::uint64_t epoch) {
+    for (const Transform* t = go->transform(); t != nullptr; t = t->parent())
+        if (t->treeChangedHereAt() > epoch) return true;
+    return false;
+}
+
+// The lists brought up to date from the change marks since the last update.
+void Update(PressableCache& cache, const std::vector<engine::Canvas*>& roots) {
+    auto& next = cache.next;
+    next.clear();
+    next.resize(roots.size());
+    for (std::size_t r = 0; r < roots.size(); ++r) {
+        RootPressables& list = next[r];
+        engine::Canvas* canvas = roots[r];
+        const auto old = std::find_if(cache.byRoot.begin(), cache.byRoot.end(), [&](const RootPressables& kept) {
+            return kept.canvas == canvas && *kept.canvasLive;
+        });
+        if (!cache.valid || old == cache.byRoot.end()) {
+            list.canvas = canvas;
+            list.canvasLive = canvas->liveToken();
+            list.walked = true;
+            WalkPressables(canvas->transform(), list.found);
+            for (GameObject* go : list.found) list.live.push_back(go->liveToken());
+            continue;
+        }
+        list.canvas = canvas;
+        list.canvasLive = std::move(old->canvasLive);
+        for (std::size_t i = 0; i < old->found.size(); ++i)
+            if (*old->live[i] && !ChangedSince(old->found[i], cache.epoch)) {
+                list.found.push_back(old->found[i]);
+                list.live.push_back(std::move(old->live[i]));
+            }
+    }
+    if (cache.valid) {
+        const auto place = [&](GameObject* go) {
+            // Most have a hidden screen above them: whether they are shown is the cheapest to ask.
+            if (!go->activeInHierarchy() || !ChangedSince(go, cache.epoch) || !TakesPresses(go)) return;
+            std::size_t root = 0;
+            if (!PathFromRoot(go, roots, cache.pathA, root) || next[root].walked) return;
+            auto& found = next[root].found;
+            const auto at =
+                std::lower_bound(found.begin(), found.end(), go, [&](const GameObject* kept, GameObject* added) {
+                    return kept != added && DumpsBefore(kept, added, roots, cache.pathA, cache.pathB);
+                });
+            if (at != found.end() && *at == go) return;  // it has both kinds of handler
+            auto& live = next[root].live;
+            live.insert(live.begin() + (at - found.begin()), go->liveToken());
+            found.insert(at, go);
+        };
+        for (GameObject* go : engine::SceneManager::ObjectsListedFor<engine::IPointerClickHandler>()) place(go);
+        for (GameObject* go : engine::SceneManager::ObjectsListedFor<engine::IPointerDownHandler>()) place(go);
+    }
+    std::swap(cache.byRoot, next);
+    cache.found.clear();
+    for (RootPressables& list : cache.byRoot) {
+        list.walked = false;
+        cache.found.insert(cache.found.end(), list.found.begin(), list.found.end());
+    }
+}
+
 const PressableCache& CurrentPressables() {
     PressableCache& cache = Cache();
     const std::vector<engine::Canvas*>& roots = RootsTopFirst();
     if (cache.valid && cache.changes == engine::UiTreeChanges() && cache.roots == roots) return cache;
-    cache.found.clear();
-    for (engine::Canvas* canvas : roots) WalkPressables(canvas->transform(), cache.found);
+    const std::uint64_t epoch = Transform::ReadChangeEpoch();
+    Update(cache, roots);
     cache.roots = roots;
     cache.changes = engine::UiTreeChanges();
+    cache.epoch = epoch;
     cache.valid = true;
     ++cache.version;
     return cache;
@@ -382,6 +496,13 @@ std::vector<GameObject*> Pressables() {
     std::vector<GameObject*> found;
     for (GameObject* go : CurrentPressables().found)
         if (IsInteractable(go)) found.push_back(go);
+    return found;
+}
+
+std::vector<GameObject*> PressablesByWalk() {
+    std::vector<GameObject*> found;
+    for (engine::Canvas* canvas : RootsTopFirst()) WalkPressables(canvas->transform(), found);
+    std::erase_if(found, [](const GameObject* go) { return !IsInteractable(go); });
     return found;
 }
 

@@ -35,9 +35,11 @@ struct Lookup {
 Lookup Find(std::string_view name, bool preferPressable);
 
 // The active objects that take presses and accept one now, in dump order (topmost first). The
-// walk that finds the ones taking presses is kept until the tree or its root canvases change;
-// whether each accepts a press is asked anew every call.
+// ones taking presses are kept from the tree's changes (a walk of the canvases finds them anew
+// only when the root canvases change); whether each accepts a press is asked anew every call.
 std::vector<engine::GameObject*> Pressables();
+// The same found by a walk of the whole tree, as the kept list must read.
+std::vector<engine::GameObject*> PressablesByWalk();
 // Counts the times the tree under the canvases had changed when Pressables was called (objects
 // shown or hidden, added, removed or moved, press handlers enabled or disabled): what a caller
 // works out from the pressables' names and places holds while it stays the same.

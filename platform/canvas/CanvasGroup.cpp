@@ -79,7 +79,8 @@ void CanvasGroup::Changed() {
     if (!gameObject()) return;
     transform()->NoteChange();
     std::vector<Ref<UIBehaviour>> targets;  // a handler may destroy the others
-    for (UIBehaviour* b : gameObject()->GetComponentsInChildren<UIBehaviour>()) targets.emplace_back(b);
+    for (UIBehaviour* b : gameObject()->GetComponentsInChildren<UIBehaviour>())
+        if (b->HearsCanvasGroupChanges()) targets.emplace_back(b);
     for (auto& r : targets)
         if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnCanvasGroupChanged();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
@@ -10,6 +11,12 @@
 
 namespace engine {
 namespace {
+
+// By type slot: the types whose OnCanvasGroupChanged is the base one. Kept to the end of the process.
+std::vector<bool>& DeafToCanvasGroups() {
+    static auto* deaf = new std::vector<bool>();
+    return *deaf;
+}
 
 // Never freed: components may outlive static destruction at process exit.
 std::vector<UIBehaviour*>& Registry() {
@@ -128,6 +135,20 @@ void UIBehaviour::NotifyChildrenChanges() {
         if (UIBehaviour* b = r.get()) b->OnTransformParentChanged();
     for (auto& r : changed)
         if (UIBehaviour* b = r.get()) b->OnTransformChildrenChanged();
+}
+
+void UIBehaviour::OnCanvasGroupChanged() {
+    const std::uint32_t slot = typeSlot();
+    if (slot == 0) return;
+    auto& deaf = DeafToCanvasGroups();
+    if (slot >= deaf.size()) deaf.resize(std::size_t(slot) + 16, false);
+    deaf[slot] = true;
+}
+
+bool UIBehaviour::HearsCanvasGroupChanges() const {
+    const std::uint32_t slot = typeSlot();
+    const auto& deaf = DeafToCanvasGroups();
+    return slot == 0 || slot >= deaf.size() || !deaf[slot];
 }
 
 }  // namespace engine

@@ -26,8 +26,10 @@ public:
     virtual void OnDidApplyAnimationProperties() {}
     // What an animation system calls after writing animated properties of an object.
     static void SendDidApplyAnimationProperties(GameObject* go);
-    // A canvas group on this object or above changed a value.
-    virtual void OnCanvasGroupChanged() {}
+    // A canvas group on this object or above changed a value. The base one does nothing and
+    // marks its type as not hearing, so later changes pass that type by: overrides do not call it.
+    virtual void OnCanvasGroupChanged();
+    bool HearsCanvasGroupChanges() const;
 
     RectTransform* rectTransform() const;
     bool IsActive() const { return isActiveAndEnabled(); }

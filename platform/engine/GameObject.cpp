@@ -47,12 +47,14 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
     go->_components.push_back(t);
     go->_owned.push_back(std::move(transform));
     go->_sceneOrder = ++s_sceneOrders;
+    go->_sceneIndex = scene._objects.size();
     scene._objects.push_back(std::move(owned));
+    SceneManager::NoteComponent(go, t);
     t->_parent = parent;
     t->NoteHierarchyChange();
     if (parent) {
         parent->_children.push_back(t);
-        parent->NoteHierarchyChange();
+        parent->NoteHierarchyChange(true);
     } else {
         scene._roots.push_back(t);
     }
@@ -95,6 +97,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     _components.push_back(c);
+    SceneManager::NoteComponent(this, c);
     Transform::NoteTreeChangeAt(_transform);
     if (_transform) _transform->DropHitTestNote();
     Lifecycle::Attached(c);

@@ -1,6 +1,7 @@
 // A named object in a scene: a tag, a layer, an active flag, a Transform (always its first
 // component) and more components. Game objects are owned by their scene and created with Create.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +78,12 @@ public:
             if (T* t = Match<T>(c)) found.push_back(t);
         return found;
     }
+    // Adds the live T components to found, in order: GetComponents without a list of its own.
+    template <typename T>
+    void AppendComponents(std::vector<T*>& found) const {
+        for (Component* c : _components)
+            if (T* t = Match<T>(c)) found.push_back(t);
+    }
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -91,7 +98,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         VisitHierarchy(includeInactive, [&](const GameObject* go) {
-            for (T* t : go->GetComponents<T>()) found.push_back(t);
+            go->AppendComponents(found);
             return true;
         });
         return found;
@@ -140,6 +147,7 @@ private:
     Scene* _scene = nullptr;
     // Rises with each object placed in a scene's list: a scene's list is in this order.
     std::uint64_t _sceneOrder = 0;
+    std::size_t _sceneIndex = 0;  // where it stands in its scene's list
     static inline std::uint64_t s_sceneOrders = 0;
     Transform* _transform = nullptr;
     std::vector<Component*> _components;             // live ones, in order

@@ -111,19 +111,54 @@ void Call(Behaviour* b, F&& hook) {
     }
 }
 
-std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
-    std::vector<Behaviour*> found;
-    for (Component* c : go->components())
-        if (auto* b = LoopCast<Behaviour>(c)) found.push_back(b);
-    return found;
+// An object's behaviours or children as they were when a pass of hooks over them began (a hook
+// may add or remove some). Copied to the end of one list shared by the passes running inside
+// each other, and taken off it when the pass ends, so no pass makes a list of its own.
+template <typename T>
+class Snapshot {
+public:
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    ~Snapshot() { _shared.resize(_start); }
+    std::size_t size() const { return _end - _start; }
+    T* operator[](std::size_t i) const { return _shared[_start + i]; }
+
+protected:
+    explicit Snapshot(std::vector<T*>& shared) : _shared(shared), _start(shared.size()) {}
+    void Taken() { _end = _shared.size(); }
+    std::vector<T*>& _shared;
+
+private:
+    std::size_t _start, _end = 0;
+};
+
+// Kept to the end of the process: objects are still deactivated as it ends.
+std::vector<Behaviour*>& BehaviourSnapshots() {
+    static auto* shared = new std::vector<Behaviour*>();
+    return *shared;
+}
+std::vector<GameObject*>& ChildSnapshots() {
+    static auto* shared = new std::vector<GameObject*>();
+    return *shared;
 }
 
-std::vector<GameObject*> ChildrenOf(const GameObject* go) {
-    std::vector<GameObject*> found;
-    const Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) found.push_back(t->GetChild(i)->gameObject());
-    return found;
-}
+class BehavioursOf : public Snapshot<Behaviour> {
+public:
+    explicit BehavioursOf(const GameObject* go) : Snapshot(BehaviourSnapshots()) {
+        for (Component* c : go->components())
+            if (auto* b = LoopCast<Behaviour>(c)) _shared.push_back(b);
+        Taken();
+    }
+};
+
+class ChildrenOf : public Snapshot<GameObject> {
+public:
+    explicit ChildrenOf(const GameObject* go) : Snapshot(ChildSnapshots()) {
+        const Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) _shared.push_back(t->GetChild(i)->gameObject());
+        Taken();
+    }
+};
 
 }  // namespace
 
@@ -224,7 +259,9 @@ void ForEachRunningIn(Lifecycle::Phase phase, F&& visit) {
 // that deactivates or destroys the object stops the rest.
 void Lifecycle::Activated(GameObject* go) {
     if (!IsLive(go) || Building(go) || !go->activeInHierarchy()) return;
-    for (Behaviour* b : BehavioursOf(go)) {
+    const BehavioursOf behaviours(go);
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
         if (!IsLive(b)) continue;
         if (!b->_awoken) {
             b->_awoken = true;
@@ -236,14 +273,17 @@ void Lifecycle::Activated(GameObject* go) {
             Call(b, [b] { b->OnEnable(); });
         }
     }
-    for (GameObject* child : ChildrenOf(go))
-        if (IsLive(child) && child->activeSelf()) Activated(child);
+    const ChildrenOf children(go);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (GameObject* child = children[i]; IsLive(child) && child->activeSelf()) Activated(child);
 }
 
 // OnDisable for each behaviour that had OnEnable, parents before children; routines stop.
 void Lifecycle::Deactivated(GameObject* go) {
     if (!IsLive(go)) return;
-    for (Behaviour* b : BehavioursOf(go)) {
+    const BehavioursOf behaviours(go);
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Behaviour* b = behaviours[i];
         if (!IsLive(b)) continue;
         if (b->_onEnableDelivered) {
             SetDelivered(b, false);
@@ -251,8 +291,9 @@ void Lifecycle::Deactivated(GameObject* go) {
         }
         if (IsLive(b)) RoutineScheduler::StopAll(b);
     }
-    for (GameObject* child : ChildrenOf(go))
-        if (IsLive(child)) Deactivated(child);
+    const ChildrenOf children(go);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (GameObject* child = children[i]; IsLive(child)) Deactivated(child);
 }
 
 void Lifecycle::Attached(Component* component) {
@@ -350,10 +391,14 @@ void Lifecycle::QueueDestroy(Object* object, float delay) {
 }
 
 void Lifecycle::CallOnDestroy(GameObject* go) {
-    for (Behaviour* b : BehavioursOf(go))
-        if (IsLive(b) && b->_awoken) Call(b, [b] { b->OnDestroy(); });
-    for (GameObject* child : ChildrenOf(go))
-        if (IsLive(child)) CallOnDestroy(child);
+    {
+        const BehavioursOf behaviours(go);
+        for (std::size_t i = 0; i < behaviours.size(); ++i)
+            if (Behaviour* b = behaviours[i]; IsLive(b) && b->_awoken) Call(b, [b] { b->OnDestroy(); });
+    }
+    const ChildrenOf children(go);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (GameObject* child = children[i]; IsLive(child)) CallOnDestroy(child);
 }
 
 void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
@@ -365,7 +410,7 @@ void Lifecycle::MarkDeadWithoutHooks(GameObject* go) {
     }
     go->MarkDead();
     Transform::NoteTreeChangeAt(go->transform());
-    go->scene()._anyDead = true;
+    go->scene().NoteDeadAt(go->_sceneIndex);
     for (Transform* child : go->_transform->_children) MarkDeadWithoutHooks(child->gameObject());
     s_anyDead = true;
 }
@@ -376,7 +421,8 @@ void Lifecycle::DestroyNow(Object* object) {
         if (go->activeInHierarchy()) Deactivated(go);
         CallOnDestroy(go);
         if (!IsLive(go)) return;  // an OnDestroy destroyed it already
-        for (Behaviour* b : BehavioursOf(go)) RoutineScheduler::StopAll(b);
+        const BehavioursOf behaviours(go);
+        for (std::size_t i = 0; i < behaviours.size(); ++i) RoutineScheduler::StopAll(behaviours[i]);
         go->_transform->Detach();
         MarkDeadWithoutHooks(go);
         return;
@@ -407,7 +453,7 @@ void Lifecycle::DestroyNow(Object* object) {
     Transform::NoteTreeChangeAt(go->transform());
     go->transform()->DropHitTestNote();
     go->_hasDeadComponents = true;
-    go->scene()._anyDead = true;
+    go->scene().NoteDeadAt(go->_sceneIndex);
     s_anyDead = true;
 }
 

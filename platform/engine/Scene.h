@@ -1,5 +1,6 @@
 // A loaded (or unloaded) scene: its name and the game objects it owns.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,12 @@ private:
 
     std::string _name;
     bool _loaded = false;
-    bool _building = false;                             // a builder is running: hooks wait
-    bool _anyDead = false;                              // an object or component died since the sweep
+    bool _building = false;  // a builder is running: hooks wait
+    // Where the first object that died, or lost a component, since the sweep stands in _objects;
+    // npos when none did. The sweep starts there.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t _firstDead = npos;
+    void NoteDeadAt(std::size_t index) { _firstDead = index < _firstDead ? index : _firstDead; }
     std::vector<Transform*> _roots;                     // in sibling order
     std::vector<std::unique_ptr<GameObject>> _objects;  // every object, freed at frame end once destroyed
 };

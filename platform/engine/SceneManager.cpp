@@ -35,6 +35,22 @@ struct ActiveObjects {
     std::vector<std::pair<std::size_t, GameObject*>> found;
 };
 
+// The objects that have had a component of one type. Entries are added as components are put on
+// objects, in no order and maybe twice; the list is sorted into visit order (and each object kept
+// once) when it is next read after an addition or a move between scenes.
+struct TypeList {
+    bool (*isA)(Component*) = nullptr;
+    std::vector<GameObject*> objects;
+    bool sorted = true;
+    std::uint64_t movesAtSort = 0;
+};
+
+// Which type lists a component type slot is in, worked out for the lists there were then.
+struct SlotLists {
+    std::size_t known = 0;
+    std::vector<std::uint32_t> lists;
+};
+
 struct Scenes {
     std::map<std::string, std::function<void(Scene&)>, std::less<>> builders;  // kept across resets
     std::vector<std::unique_ptr<Scene>> loaded;
@@ -48,6 +64,10 @@ struct Scenes {
     std::vector<ActiveObjects> actives;  // one per scene visited for its active objects
     std::uint64_t generation = 1;        // bumped as objects leave or are taken out of a scene's list
     int visiting = 0;                    // visits running: one inside another scans as things stand
+    std::vector<TypeList> typeLists;     // by the index TypeListOf gave; kept across resets, emptied
+    std::vector<SlotLists> listsBySlot;  // by component type slot
+    std::uint64_t moves = 0;             // objects moved to another scene: their visit order changed
+    std::vector<std::pair<std::pair<std::size_t, std::uint64_t>, GameObject*>> sortKeys;  // reused
 };
 
 Scenes& S() {
@@ -325,30 +345,41 @@ Scene& SceneManager::SceneForNewObject() {
 
 void SceneManager::MoveToScene(GameObject* object, Scene& scene) {
     ++S().generation;
+    ++S().moves;
     Scene& from = object->scene();
-    auto it = std::find_if(from._objects.begin(), from._objects.end(), [&](auto& p) { return p.get() == object; });
-    if (it != from._objects.end()) {
+    std::size_t at = object->_sceneIndex;
+    if (at >= from._objects.size() || from._objects[at].get() != object) {
+        const auto it =
+            std::find_if(from._objects.begin(), from._objects.end(), [&](auto& p) { return p.get() == object; });
+        at = std::size_t(it - from._objects.begin());
+    }
+    if (at < from._objects.size()) {
         object->_sceneOrder = ++GameObject::s_sceneOrders;
-        scene._objects.push_back(std::move(*it));
-        from._objects.erase(it);
+        object->_sceneIndex = scene._objects.size();
+        scene._objects.push_back(std::move(from._objects[at]));
+        from._objects.erase(from._objects.begin() + std::ptrdiff_t(at));
+        for (std::size_t i = at; i < from._objects.size(); ++i) from._objects[i]->_sceneIndex = i;
+        if (from._firstDead != Scene::npos && from._firstDead > at) --from._firstDead;
     }
     object->_scene = &scene;
-    if (object->_hasDeadComponents || !IsLive(object)) scene._anyDead = true;
+    if (object->_hasDeadComponents || !IsLive(object)) scene.NoteDeadAt(object->_sceneIndex);
     for (Transform* child : object->transform()->_children) MoveToScene(child->gameObject(), scene);
 }
 
 void SceneManager::FreeDestroyed() {
     if (!Lifecycle::TakeAnyDead()) return;
+    DropDeadFromTypeLists();
     auto& s = S();
     // Only scenes where something died: the kept templates' scene is swept only when one of its own dies.
     // One pass: dead objects dropped, the live ones' dead components with them.
     auto sweep = [&s](Scene& scene) {
-        if (!scene._anyDead) return;
-        scene._anyDead = false;
+        if (scene._firstDead == Scene::npos) return;
+        const std::size_t first = std::min(scene._firstDead, scene._objects.size());
+        scene._firstDead = Scene::npos;
         ++s.generation;
         auto& objects = scene._objects;
-        auto kept = objects.begin();
-        for (auto it = objects.begin(); it != objects.end(); ++it) {
+        auto kept = objects.begin() + std::ptrdiff_t(first);
+        for (auto it = kept; it != objects.end(); ++it) {
             GameObject* go = it->get();
             if (!IsLive(go)) continue;
             if (go->_hasDeadComponents) {
@@ -358,6 +389,7 @@ void SceneManager::FreeDestroyed() {
                 go->_hasDeadComponents = false;
             }
             if (kept != it) *kept = std::move(*it);
+            go->_sceneIndex = std::size_t(kept - objects.begin());
             ++kept;
         }
         objects.erase(kept, objects.end());
@@ -384,7 +416,73 @@ void SceneManager::Reset() {
     s.sceneLoaded.Clear();
     s.sceneUnloaded.Clear();
     s.actives.clear();
+    for (TypeList& list : s.typeLists) {
+        list.objects.clear();
+        list.sorted = true;
+    }
     ++s.generation;
+}
+
+std::size_t SceneManager::AddTypeList(bool (*isA)(Component*)) {
+    auto& s = S();
+    TypeList& list = s.typeLists.emplace_back();
+    list.isA = isA;
+    // The objects there are now; later ones are added as their components come.
+    auto fill = [&](Scene& scene) {
+        for (auto& owned : scene._objects) {
+            GameObject* go = owned.get();
+            if (!IsLive(go)) continue;
+            for (Component* c : go->_components)
+                if (IsLive(c) && isA(c)) {
+                    list.objects.push_back(go);
+                    break;
+                }
+        }
+    };
+    for (auto& scene : s.loaded) fill(*scene);
+    if (s.kept) fill(*s.kept);
+    list.sorted = false;
+    return s.typeLists.size() - 1;
+}
+
+void SceneManager::NoteComponent(GameObject* object, Component* component) {
+    auto& s = S();
+    if (s.typeLists.empty()) return;
+    const std::uint32_t slot = component->typeSlot();
+    if (slot == 0) return;
+    if (slot >= s.listsBySlot.size()) s.listsBySlot.resize(std::size_t(slot) + 16);
+    SlotLists& in = s.listsBySlot[slot];
+    for (; in.known < s.typeLists.size(); ++in.known)
+        if (s.typeLists[in.known].isA(component)) in.lists.push_back(std::uint32_t(in.known));
+    for (const std::uint32_t index : in.lists) {
+        TypeList& list = s.typeLists[index];
+        if (!list.objects.empty() && list.objects.back() == object) continue;
+        list.objects.push_back(object);
+        list.sorted = false;
+    }
+}
+
+const std::vector<GameObject*>& SceneManager::ListedInOrder(std::size_t index) {
+    auto& s = S();
+    TypeList& list = s.typeLists[index];
+    if (list.sorted && list.movesAtSort == s.moves) return list.objects;
+    // Scenes keep their relative order as others load and unload, and a scene's objects are in
+    // the order they joined it: only an addition or a move between scenes asks for a sort.
+    auto& keys = s.sortKeys;
+    keys.clear();
+    for (GameObject* go : list.objects)
+        if (std::pair<std::size_t, std::uint64_t> key; QueryOrder(go, key)) keys.emplace_back(key, go);
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    list.objects.clear();
+    for (const auto& [key, go] : keys)
+        if (list.objects.empty() || list.objects.back() != go) list.objects.push_back(go);
+    list.sorted = true;
+    list.movesAtSort = s.moves;
+    return list.objects;
+}
+
+void SceneManager::DropDeadFromTypeLists() {
+    for (TypeList& list : S().typeLists) std::erase_if(list.objects, [](const GameObject* go) { return !IsLive(go); });
 }
 
 }  // namespace engine

@@ -62,24 +62,30 @@ public:
     static Event<Scene&>& sceneUnloaded();
 
     // Queries over every loaded scene and the kept objects, in creation order. Without
-    // includeInactive, components of objects inactive in the hierarchy are skipped.
+    // includeInactive, components of objects inactive in the hierarchy are skipped. They read the
+    // list the scene keeps of the objects that have had a T, not every object.
     template <typename T>
     static T* FindFirstObjectByType(bool includeInactive = false) {
-        T* found = nullptr;
-        ForEachObject(includeInactive, [&](GameObject* go) {
-            found = go->GetComponent<T>();
-            return found == nullptr;
-        });
-        return found;
+        for (GameObject* go : ListedInOrder(TypeListOf<T>())) {
+            if (includeInactive ? !IsLive(go) : !go->activeInHierarchy()) continue;
+            if (T* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
     }
     template <typename T>
     static std::vector<T*> FindObjectsByType(bool includeInactive = false) {
         std::vector<T*> found;
-        ForEachObject(includeInactive, [&](GameObject* go) {
-            for (T* t : go->GetComponents<T>()) found.push_back(t);
-            return true;
-        });
+        for (GameObject* go : ListedInOrder(TypeListOf<T>())) {
+            if (includeInactive ? !IsLive(go) : !go->activeInHierarchy()) continue;
+            go->AppendComponents(found);
+        }
         return found;
+    }
+    // The objects those queries read for T: every one that has had a T since T was first asked
+    // for, inactive and destroyed ones too (until their memory goes), in the order of the queries.
+    template <typename T>
+    static const std::vector<GameObject*>& ObjectsListedFor() {
+        return ListedInOrder(TypeListOf<T>());
     }
     // Active objects only.
     static GameObject* FindWithTag(std::string_view tag);
@@ -93,6 +99,18 @@ public:
     static bool QueryOrder(const GameObject* object, std::pair<std::size_t, std::uint64_t>& key);
 
 private:
+    // The objects that have had a component of one type since the type was first asked for, in
+    // the order ForEachObject visits them; destroyed ones go before their memory does.
+    template <typename T>
+    static std::size_t TypeListOf() {
+        static const std::size_t index = AddTypeList([](Component* c) { return ComponentCast<T>(c) != nullptr; });
+        return index;
+    }
+    static std::size_t AddTypeList(bool (*isA)(Component*));
+    static const std::vector<GameObject*>& ListedInOrder(std::size_t list);
+    static void NoteComponent(GameObject* object, Component* component);  // a component put on an object
+    static void DropDeadFromTypeLists();
+
     friend class App;
     friend class GameObject;
     friend class Lifecycle;

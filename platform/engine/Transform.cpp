@@ -156,10 +156,10 @@ void (*s_hierarchyWatcher)(Transform*) = nullptr;
 
 void Transform::SetHierarchyWatcher(void (*watcher)(Transform*)) { s_hierarchyWatcher = watcher; }
 
-void Transform::NoteHierarchyChange() {
+void Transform::NoteHierarchyChange(bool childrenOnly) {
     static std::uint64_t s_stamps = 0;
     _hierarchyStamp = ++s_stamps;
-    NoteTreeChangeAt(this);
+    NoteTreeChangeAt(this, childrenOnly);
     DropHitTestNote();
     if (_hierarchyWatched && s_hierarchyWatcher) s_hierarchyWatcher(this);
 }
@@ -169,7 +169,7 @@ void Transform::Detach() {
     auto& siblings = Siblings();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     NoteHierarchyChange();
-    if (_parent) _parent->NoteHierarchyChange();
+    if (_parent) _parent->NoteHierarchyChange(true);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -202,7 +202,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         parent->_children.push_back(this);
         if (_watchedBelow != 0) parent->CountWatchedAbove(_watchedBelow);
-        parent->NoteHierarchyChange();
+        parent->NoteHierarchyChange(true);
         if (&parent->gameObject()->scene() != &go->scene())
             SceneManager::MoveToScene(go, parent->gameObject()->scene());
     } else {
@@ -252,7 +252,7 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
     if (_watchedBelow != 0 && _parent) _parent->CountWatchedAbove(_watchedBelow);
-    if (_parent) _parent->NoteHierarchyChange();
+    if (_parent) _parent->NoteHierarchyChange(true);
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }

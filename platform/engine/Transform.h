@@ -144,9 +144,11 @@ public:
 
     // A tree change (see TreeChanges.h) at this transform's object or its place in the hierarchy;
     // a UI one too when the transform or one above it is UI. Null: a change outside any hierarchy.
-    static void NoteTreeChangeAt(const Transform* t) {
+    // A change to the list of t's children alone (one added, removed or reordered) leaves its
+    // own mark (treeChangedHereAt) as it was: the child that came, went or moved has its own.
+    static void NoteTreeChangeAt(const Transform* t, bool childrenOnly = false) {
         NoteTreeChange();
-        if (t != nullptr) t->MarkTreeChange();
+        if (t != nullptr) t->MarkTreeChange(childrenOnly);
         for (; t != nullptr; t = t->_parent)
             if (t->_ui) {
                 ++detail::uiTreeChanges;
@@ -163,6 +165,9 @@ public:
     std::uint64_t changedAt() const { return _changedAt; }
     std::uint64_t treeChangedAt() const { return _treeChangedAt; }
     std::uint64_t changedHereAt() const { return _changedHereAt; }
+    // The last tree change at this transform's own object or its place, not below it nor in the
+    // list of its children.
+    std::uint64_t treeChangedHereAt() const { return _treeChangedHereAt; }
     void NoteChange() const {
         // Marked here in this epoch: marked above too.
         if (_changedHereAt == s_changeEpoch) return;
@@ -251,9 +256,11 @@ private:
     mutable Transient<std::uint64_t> _changedAt{0};
     mutable Transient<std::uint64_t> _treeChangedAt{0};
     mutable Transient<std::uint64_t> _changedHereAt{0};
-    void NoteHierarchyChange();  // a new stamp for this transform
-    void MarkTreeChange() const {
+    mutable Transient<std::uint64_t> _treeChangedHereAt{0};
+    void NoteHierarchyChange(bool childrenOnly = false);  // a new stamp for this transform
+    void MarkTreeChange(bool childrenOnly = false) const {
         s_changeEpochUsed = true;
+        if (!childrenOnly) _treeChangedHereAt = s_changeEpoch;
         for (const Transform* t = this; t != nullptr && t->_treeChangedAt != s_changeEpoch; t = t->_parent)
             t->_treeChangedAt = s_changeEpoch;
         for (const Transform* t = this; t != nullptr && t->_changedAt != s_changeEpoch; t = t->_parent)

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +218,88 @@ TEST(SceneManager, QueryOrderSortsAsTheQueriesVisit) {
     EXPECT_FALSE(SceneManager::QueryOrder(gone, key));
     SceneManager::LoadScene("More");  // Main unloads
     EXPECT_FALSE(SceneManager::QueryOrder(late, key));
+}
+
+// What a walk of every object finds for T, the way the type queries answer.
+template <typename T>
+std::vector<T*> ScannedByType(bool includeInactive) {
+    std::vector<T*> found;
+    SceneManager::ForEachObject(includeInactive, [&](GameObject* go) {
+        for (T* t : go->GetComponents<T>()) found.push_back(t);
+        return true;
+    });
+    return found;
+}
+
+template <typename T>
+::testing::AssertionResult QueriesMatchAScan(const std::string& step) {
+    for (const bool inactive : {false, true}) {
+        const std::vector<T*> scanned = ScannedByType<T>(inactive);
+        if (SceneManager::FindObjectsByType<T>(inactive) != scanned)
+            return ::testing::AssertionFailure()
+                   << "FindObjectsByType after " << step << " (inactive " << inactive << ")";
+        if (SceneManager::FindFirstObjectByType<T>(inactive) != (scanned.empty() ? nullptr : scanned.front()))
+            return ::testing::AssertionFailure()
+                   << "FindFirstObjectByType after " << step << " (inactive " << inactive << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class AskedLate : public Behaviour {};
+
+// The scene's lists per type answer as a walk of every object does through each kind of change:
+// made, hidden, shown, moved to another scene or under another parent, a component or object
+// destroyed and freed, scenes loaded additively and unloaded, and a type first asked for late.
+TEST(SceneManager, TypeQueriesAnswerAsAWalkOfEveryObject) {
+    testing::Harness h;
+    SceneManager::RegisterScene("Main", BuildMarkers);
+    SceneManager::RegisterScene("More", [](Scene&) {
+        GameObject::Create("more")->AddComponent<Marker>();
+        GameObject::Create("late")->AddComponent<AskedLate>();
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Main"));
+    const auto find = [](const std::string& name) {
+        GameObject* found = nullptr;
+        SceneManager::ForEachObject(true, [&](GameObject* go) {
+            if (go->name() == name) found = go;
+            return found == nullptr;
+        });
+        return found;
+    };
+    GameObject* kept = GameObject::Create("kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a load", [] {}},
+        {"a marker on the kept object", [&] { kept->AddComponent<Marker>(); }},
+        {"a second marker on one object", [&] { find("on")->AddComponent<Marker>(); }},
+        {"an other marker before the markers", [&] { find("disabled")->AddComponent<OtherMarker>(); }},
+        {"an inactive root shown", [&] { find("off")->SetActive(true); }},
+        {"the first one hidden", [&] { find("on")->SetActive(false); }},
+        {"a marker destroyed", [&] { DestroyImmediate(find("on")->GetComponent<Marker>()); }},
+        {"an object moved into the kept scene", [&] { find("on")->transform()->SetParent(kept->transform()); }},
+        {"an object moved back out", [&] { find("on")->transform()->SetParent(find("off")->transform()); }},
+        {"an additive load", [] { SceneManager::LoadScene("More", true); }},
+        {"an object destroyed", [&] { Destroy(find("off")); }},
+        {"a frame", [&] { h.Step(); }},
+        {"an unload",
+         [&] {
+             SceneManager::UnloadSceneAsync("Main");
+             h.Step();
+         }},
+        {"a new object at the root", [] { GameObject::Create("new")->AddComponent<Marker>(); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change();
+        EXPECT_TRUE(QueriesMatchAScan<Marker>(step));
+        EXPECT_TRUE(QueriesMatchAScan<OtherMarker>(step));
+        EXPECT_TRUE(QueriesMatchAScan<Behaviour>(step));
+    }
+    EXPECT_NE(SceneManager::FindFirstObjectByType<Marker>(), nullptr);
+    // A type asked for once its objects are there finds them too.
+    EXPECT_TRUE(QueriesMatchAScan<AskedLate>("a type asked for late"));
+    EXPECT_NE(SceneManager::FindFirstObjectByType<AskedLate>(), nullptr);
+    find("late")->AddComponent<AskedLate>();
+    EXPECT_TRUE(QueriesMatchAScan<AskedLate>("a second one"));
 }
 
 TEST(SceneManager, AsyncAdditiveLoadCompletesDuringTheNextStep) {
