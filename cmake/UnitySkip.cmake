@@ -129,6 +129,7 @@ set(VEXA_UNITY_SKIP
   shop/ShopManager.cpp
   shop/ShopManagerGearChest.cpp
   shop/ShopOfferManager.cpp
+  shop/tests/RevenueOnceTests.cpp
   shop/tests/StoreAccountTests.cpp
   shop/tests/StoreOrderTests.cpp
   shop/ui/UIButtonShopItem.cpp
@@ -141,6 +142,7 @@ set(VEXA_UNITY_SKIP
   shop/ui/UIPopUpGearChestRewardsAnim.cpp
   ui/flow/bonuses/UIButtonIncrementalProperty.cpp
   ui/flow/hud/ScreenParts.cpp
+  ui/flow/hud/WorldLabelGuardFullRule.cpp
   ui/flow/screens/UIScreenEraComplete.cpp
   ui/flow/tutorial/TutorialCondition_World.cpp
   ui/flow/tutorial/TutorialManager.cpp
