@@ -351,10 +351,13 @@ std::string DebugOptions::TakeMemorySnapshot() {
             for (std::string line; std::getline(status, line);)
                 if (line.rfind("VmRSS:", 0) == 0 || line.rfind("VmHWM:", 0) == 0) out << line << "\n";
             int objects = 0;
-            for (engine::GameObject* object : engine::SceneManager::FindObjectsByType<engine::GameObject>(true)) {
+            // Every object of the loaded scenes, shown or not (a game object is no component, so a
+            // type query for it finds none).
+            engine::SceneManager::ForEachObject(true, [&](engine::GameObject* object) {
                 out << object->name() << "\n";
                 ++objects;
-            }
+                return true;
+            });
             out << "objects: " << objects << "\n";
             ok = static_cast<bool>(out);
         }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -245,6 +247,13 @@ TEST_F(DebugOptionsOnScenes, MemorySnapshotIsWrittenIntoTheDataFolder) {
     EXPECT_EQ(snapshot.extension(), ".snap");
     EXPECT_GT(std::filesystem::file_size(snapshot), 0u);
     EXPECT_TRUE(Logged("[MemSnapshot] OK: " + snapshot.string()));
+    // It lists the scene's objects: as many as the scene holds, the boot objects among them.
+    int inScene = 0;
+    engine::SceneManager::ForEachObject(true, [&](engine::GameObject*) { return ++inScene, true; });
+    std::ifstream in(snapshot);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(inScene, 0);
+    EXPECT_NE(text.find("objects: " + std::to_string(inScene) + "\n"), std::string::npos) << text.substr(0, 200);
 }
 
 }  // namespace
