@@ -323,14 +323,18 @@ struct WorldPictures {
         const std::uint64_t epoch = readAt;
         readAt = engine::Transform::ReadChangeEpoch();
         // The pictures are found canvas by canvas: what lies above a canvas is looked at once.
+        // A mark below a canvas marks the canvas too: one not marked since has none below.
         const engine::Canvas* root = nullptr;
-        bool rootMarked = false;
+        bool rootMarked = false, belowMarked = false;
+        WorldLabelGuard::DrawKey rootKey{0, 0};
         for (Found& f : found) {
             if (f.root != root) {
                 root = f.root;
                 rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
+                belowMarked = root->transform()->changedAt() > epoch;
+                rootKey = KeyOf(root);
             }
-            if (!f.read || rootMarked || MarkedAbove(f.rect, root->transform(), epoch)) {
+            if (!f.read || rootMarked || (belowMarked && MarkedAbove(f.rect, root->transform(), epoch))) {
                 const bool was = f.read && f.seen;
                 const std::array<glm::vec3, 4> corners = f.corners;
                 const glm::vec3 rootAt = f.rootAt;
@@ -346,9 +350,8 @@ struct WorldPictures {
                     ++changes;
             }
             if (f.seen) {
-                const WorldLabelGuard::DrawKey key = KeyOf(f.root);
-                if (key != f.key) ++changes;
-                f.key = key;
+                if (rootKey != f.key) ++changes;
+                f.key = rootKey;
             }
         }
     }
