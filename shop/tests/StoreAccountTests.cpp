@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/testing/JsonLines.h"
 #include "data/shop/DB_ShopStoreOrder.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/testing/ShopFixture.h"
@@ -80,20 +81,12 @@ std::ostream& operator<<(std::ostream& out, const Revenue& r) {
     return out << "{product " << r.product << ", business " << r.business << ", attribution " << r.attribution << "}";
 }
 
-int CountLines(const fs::path& file, const std::string& key, const std::string& value) {
-    int count = 0;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains(key) && j[key] == value) ++count;
-    }
-    return count;
-}
+using engine::testing::CountJsonLines;
 
 Revenue RevenueIn(const fs::path& data) {
-    return {CountLines(data / "sdk" / "product_analytics.jsonl", "name", "purchase"),
-            CountLines(data / "sdk" / "game_analytics.jsonl", "call", "business"),
-            CountLines(data / "sdk" / "attribution.jsonl", "event", "verify_and_track_purchase")};
+    return {CountJsonLines(data / "sdk" / "product_analytics.jsonl", "name", "purchase"),
+            CountJsonLines(data / "sdk" / "game_analytics.jsonl", "call", "business"),
+            CountJsonLines(data / "sdk" / "attribution.jsonl", "event", "verify_and_track_purchase")};
 }
 
 class StoreAccount : public ShopFixture {

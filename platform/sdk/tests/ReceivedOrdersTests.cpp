@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/testing/JsonLines.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
@@ -26,15 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int CountLines(const fs::path& file, const std::string& key, const std::string& value) {
-    int count = 0;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.contains(key) && j[key] == value) ++count;
-    }
-    return count;
-}
+using engine::testing::CountJsonLines;
 
 // One revenue service: how the game reports an order to it, and how its request log shows it.
 struct Service {
@@ -106,8 +99,8 @@ TEST(ReceivedOrders, EveryServiceTakesAnOrderOnceAcrossRestartsWhateverBecameOfI
             service.report("vexa.diamond.handful:GPA.local-2@9");  // another order
             service.report("");                                    // no order named: always taken
 
-            EXPECT_EQ(CountLines(log, service.key, service.value), 3);
-            EXPECT_EQ(CountLines(log, "event", "repeat_dropped"), 2);
+            EXPECT_EQ(CountJsonLines(log, service.key, service.value), 3);
+            EXPECT_EQ(CountJsonLines(log, "event", "repeat_dropped"), 2);
             EXPECT_TRUE(
                 lines->Contains("of order 'vexa.diamond.handful:GPA.local-1@7' was received before; this "
                                 "repeat is dropped."));
@@ -136,8 +129,8 @@ TEST(ReceivedOrders, TheRecordAloneStillDropsARepeat) {
         Attribution::Reset();
         fs::resize_file(sdk / service.log, 0);  // its lines rotated out
         service.report("vexa.noads.remove_ads:GPA.local-3@11");
-        EXPECT_EQ(CountLines(sdk / service.log, service.key, service.value), 0);
-        EXPECT_EQ(CountLines(sdk / service.log, "event", "repeat_dropped"), 1);
+        EXPECT_EQ(CountJsonLines(sdk / service.log, service.key, service.value), 0);
+        EXPECT_EQ(CountJsonLines(sdk / service.log, "event", "repeat_dropped"), 1);
     }
 }
 
