@@ -80,14 +80,25 @@ TEST(KeptLists, PressablesAndTypeQueriesMatchFreshWalksOnEveryFrameOfPlay) {
     using Vexa::Game::Components::Player::PlayerController;
     using Vexa::Game::Components::RunnerLevel::LevelCreation::LevelCreator;
     using Vexa::UI::Core::Components::Element::UIElement;
+    // Under the sanitizers, which run this several times slower, every frame of the two seconds
+    // after the level starts and after it ends, and every fourth frame between.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kEvery = 4;
+#else
+    constexpr long kEvery = 1;
+#endif
     int mismatches = 0, framesInLevel = 0, menuFramesAfter = 0;
-    bool levelDone = false;
+    bool levelDone = false, wasInLevel = false;
+    long lastChange = 0;
     for (long frame = 0; frame < 60L * 60 * 6 && menuFramesAfter < 60 * 30 && journey->Stuck().empty(); ++frame) {
         play.Step(1);
         const bool inLevel = GameManager::Instance()->GameState == GameManager::eGameState::Game;
         framesInLevel += inLevel ? 1 : 0;
         levelDone = levelDone || (framesInLevel > 0 && !inLevel);
         if (levelDone) ++menuFramesAfter;
+        if (inLevel != wasInLevel) lastChange = frame;
+        wasInLevel = inLevel;
+        if (frame % kEvery != 0 && frame - lastChange > 120) continue;
         const std::vector<GameObject*> kept = UiTree::Pressables(), walked = UiTree::PressablesByWalk();
         const bool types =
             TypeQueriesMatchAScan<PlayerController>("PlayerController") &&
