@@ -1,6 +1,9 @@
 // The shipped game booted headless on a fresh data folder, for the shop's stories: taps on the
 // shop page's cards and the popups' buttons through the event system.
 #pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -120,6 +123,26 @@ protected:
         WalletManager::Instance()->SetBalance(currency, amount);
     }
     static DB_ShopItem* Item(const char* name) { return DB_ShopItem::GetEntity(std::string_view(name)); }
+
+    // Runs `body` in a forked copy of the test, quiet, its failures not thrown and its data
+    // folder kept for the parent; the child's exit status once it ends (`body` ends it with
+    // std::_Exit), -1 when it did not exit.
+    template <typename Body>
+    int ExitOfAChild(Body&& body) {
+        const pid_t child = ::fork();
+        EXPECT_GE(child, 0);
+        if (child < 0) return -1;
+        if (child == 0) {
+            engine::Debug::SetEchoToStderr(false);
+            h.KeepDataFolder();
+            ::testing::GTEST_FLAG(throw_on_failure) = false;
+            body();
+            std::_Exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 
     engine::testing::Harness h;
     engine::testing::LogCapture log;

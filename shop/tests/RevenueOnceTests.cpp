@@ -1,7 +1,6 @@
 // A store purchase's revenue reaches every service exactly once: a buyer (a child process) is
 // killed between any two steps of its reports, and the next two starts on the same folders
 // report what is missing and nothing twice.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -113,18 +112,12 @@ TEST_F(RevenueOnce, APurchaseKilledBetweenAnyTwoStepsOfItsReportsIsReportedOnceO
             const fs::path data = folder / ("data-" + std::to_string(n)),
                            account = folder / ("account-" + std::to_string(n));
             ++n;
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                engine::Debug::SetEchoToStderr(false);
-                h.KeepDataFolder();
-                ::testing::GTEST_FLAG(throw_on_failure) = false;
-                KilledInTheReports buyer(data, account, report, step);
-                buyer.Run();
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilled) << "the buyer never got there";
+            ASSERT_EQ(ExitOfAChild([&] {
+                          KilledInTheReports buyer(data, account, report, step);
+                          buyer.Run();
+                      }),
+                      kKilled)
+                << "the buyer never got there";
 
             for (int start = 0; start < 2; ++start) {
                 SCOPED_TRACE(start == 0 ? "the next start" : "the one after");

@@ -404,11 +404,7 @@ TEST_F(StoreAccount, TheNewerOfTwoInstallsSavingWithinOneSecondKeepsItsPurchase)
 
     // A reinstall takes that copy, then spends on energy and is killed (a child process is)
     // right after that save, before it uploads.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        engine::Debug::SetEchoToStderr(false);
-        ::testing::GTEST_FLAG(throw_on_failure) = false;
+    const int reinstall = ExitOfAChild([&] {
         StartOn(older, account, cloud);
         if (DB_ShopStoreOrder::CountEntities() != 1) std::_Exit(2);  // the cloud copy was not taken
         OpenShopPage();
@@ -423,10 +419,8 @@ TEST_F(StoreAccount, TheNewerOfTwoInstallsSavingWithinOneSecondKeepsItsPurchase)
             },
             30);
         std::_Exit(saved ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reinstall's energy purchase was not saved";
+    });
+    ASSERT_EQ(reinstall, 0) << "the reinstall's energy purchase was not saved";
 
     // The first install buys again and quits cleanly later in the same second.
     StartOn(newer, account, cloud);

@@ -1,7 +1,6 @@
 // A store purchase is granted exactly once per order: also when the app is killed between the
 // payment and the grant or in the middle of the grant (a child process is), when the store sends
 // the same order again, and after a reinstall that took the cloud copy.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -101,19 +100,12 @@ protected:
     // Runs a buyer in a child process on `data` that is killed at the moment; false (with a
     // test failure) when it did not get there.
     bool KillABuyer(const std::filesystem::path& data, KilledBuyer::eMoment moment, const std::string& account = {}) {
-        const pid_t child = ::fork();
-        EXPECT_GE(child, 0);
-        if (child == 0) {
-            engine::Debug::SetEchoToStderr(false);
-            h.KeepDataFolder();
-            ::testing::GTEST_FLAG(throw_on_failure) = false;
+        const int status = ExitOfAChild([&] {
             KilledBuyer buyer(data, moment, account);
             buyer.Run();
-        }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kKilledAtPayment) << "the child was not killed";
-        return WIFEXITED(status) && WEXITSTATUS(status) == kKilledAtPayment;
+        });
+        EXPECT_EQ(status, kKilledAtPayment) << "the child was not killed";
+        return status == kKilledAtPayment;
     }
     // A new start of the game on the data folder and store account.
     void StartOn(const std::filesystem::path& data, const std::filesystem::path& account) {
@@ -128,20 +120,13 @@ protected:
 };
 
 TEST_F(StoreOrders, APurchaseKilledBetweenPaymentAndGrantIsGrantedOnceOnTheNextStartAndNotAgainWhenResent) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        engine::Debug::SetEchoToStderr(false);
-        h.KeepDataFolder();
-        ::testing::GTEST_FLAG(throw_on_failure) = false;
-        std::filesystem::path childFolder = folder;
-        KilledBuyer buyer(childFolder);
-        buyer.Run();
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), kKilledAtPayment) << "the child did not reach the payment";
+    ASSERT_EQ(ExitOfAChild([&] {
+                  std::filesystem::path childFolder = folder;
+                  KilledBuyer buyer(childFolder);
+                  buyer.Run();
+              }),
+              kKilledAtPayment)
+        << "the child did not reach the payment";
 
     // The next start: the store sends the paid order again and the shop grants it.
     int grants = 0;
@@ -184,19 +169,12 @@ TEST_F(StoreOrders, APurchaseKilledBetweenPaymentAndGrantIsGrantedOnceOnTheNextS
 // The bundle's cash, its chest and its order record are saved together: killed right after the
 // first save that holds the cash, the next start finds the order granted and does not grant it again.
 TEST_F(StoreOrders, APurchaseKilledInTheMiddleOfItsGrantIsNotGrantedAgain) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        engine::Debug::SetEchoToStderr(false);
-        h.KeepDataFolder();
-        ::testing::GTEST_FLAG(throw_on_failure) = false;
-        KilledInTheGrant buyer(folder);
-        buyer.Run();
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), kKilledAtSave) << "the child never saved the bundle's cash";
+    ASSERT_EQ(ExitOfAChild([&] {
+                  KilledInTheGrant buyer(folder);
+                  buyer.Run();
+              }),
+              kKilledAtSave)
+        << "the child never saved the bundle's cash";
     std::int64_t before = 0, atKill = 0;
     std::ifstream(folder / "cash-at-kill") >> before >> atKill;
     ASSERT_EQ(atKill - before, 5000) << "the Starter Bundle's cash";
