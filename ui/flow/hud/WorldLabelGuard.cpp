@@ -151,7 +151,9 @@ struct Lanes {
 // The screen area of four points (x, y, z by lane) through a perspective projection, and whether
 // all four lie beyond the near plane: the steps of Projection::WorldToScreenPoint on each lane,
 // in the same order, so the same results.
-bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nearPlane, Area& area) {
+// With `frontOnly`, a box with a corner short of the near plane returns at once, its area unset.
+bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nearPlane, Area& area,
+                     bool frontOnly = false) {
     // Row i of the view matrix times (x, y, z, 1), summed as glm sums a matrix times a vector.
     const auto row = [&](int i) {
         const __m128(&m)[4] = lanes.view[i];
@@ -159,7 +161,10 @@ bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nea
         const __m128 b = _mm_add_ps(_mm_mul_ps(m[2], z), _mm_mul_ps(m[3], _mm_set1_ps(1.f)));
         return _mm_add_ps(a, b);
     };
-    const __m128 vx = row(0), vy = row(1), vz = row(2);
+    const __m128 vz = row(2);
+    const bool front = _mm_movemask_ps(_mm_cmpgt_ps(vz, _mm_set1_ps(nearPlane))) == 0xF;
+    if (frontOnly && !front) return false;
+    const __m128 vx = row(0), vy = row(1);
     const __m128 tiny = _mm_set1_ps(1e-6f);
     const __m128 close = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.f), vz), tiny);
     const __m128 d = _mm_or_ps(_mm_and_ps(close, tiny), _mm_andnot_ps(close, vz));
@@ -180,7 +185,7 @@ bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nea
     _mm_store_ps(highs, high);
     area.low = {lows[0], lows[1]};
     area.high = {highs[0], highs[1]};
-    return _mm_movemask_ps(_mm_cmpgt_ps(vz, _mm_set1_ps(nearPlane))) == 0xF;
+    return front;
 }
 #endif
 
@@ -240,6 +245,13 @@ const View& ViewOf(const engine::Camera* camera) {
     return view;
 }
 
+// Whether no object from t up (its parts, its being shown, its place) changed after the epoch.
+bool StandsFrom(const engine::Transform* t, std::uint64_t epoch) {
+    for (; t != nullptr; t = t->parent())
+        if (t->treeChangedHereAt() > epoch) return false;
+    return true;
+}
+
 // The cells of a grid over the screen that a box covers; what lies beyond an edge falls in the
 // cells along it, a box of no finite size in all.
 struct Cells {
@@ -263,8 +275,8 @@ struct Cells {
 WorldLabelGuard::DrawKey KeyOf(const engine::Canvas* root) { return {root->sortingOrder(), root->GetInstanceID()}; }
 
 // The pictures of the world's canvases seen now (a gate's bar), in screen pixels, each with the
-// canvas it is drawn in. The pictures are found again only once the tree or the canvases changed,
-// and read and placed once a frame, as a label first asks.
+// canvas it is drawn in. The pictures are found again only below a canvas whose tree changed, read
+// once a frame, as a label first asks, and placed only as a label drawn before them asks.
 struct WorldPictures {
     struct Found {
         const engine::Image* image;
@@ -275,17 +287,12 @@ struct WorldPictures {
         std::array<glm::vec3, 4> corners{};
         glm::vec3 rootAt{0.f};
         WorldLabelGuard::DrawKey key{0, 0};  // its canvas's, as read
-    };
-    struct Placed {
-        Area box;
-        const engine::Canvas* root;
-        WorldLabelGuard::DrawKey key;
+        // Where it was placed, at the `placedAt`th placing.
+        mutable std::uint64_t placedAt = 0;
+        mutable bool front = false;
+        mutable Area box{};
     };
     std::vector<Found> found;
-    std::vector<Placed> placed;
-    std::vector<int> cells[Cells::kColumns * Cells::kRows];  // the placed, by the cells they cover
-    std::vector<int> filled;                                 // the cells holding any
-    float width = 1.f, height = 1.f;
     bool valid = false;
     std::uint64_t tree = 0, canvases = 0, settings = 0, readAt = 0;
     int frame = -1;
@@ -307,17 +314,67 @@ struct WorldPictures {
             if (const auto* image = go->GetComponent<engine::Image>()) found.push_back({image, rect, root});
         for (const engine::Transform* child : t->children()) Find(root, child);
     }
+    // Whether nothing in the canvas's tree, nor at an object above it (its parts, its being
+    // shown, its place), changed after the epoch: what was found below it stands, and so does
+    // whether it is a root.
+    static bool StandsSince(const engine::Canvas* c, std::uint64_t epoch) {
+        const engine::Transform* t = c->transform();
+        return t->treeChangedAt() <= epoch && StandsFrom(t->parent(), epoch);
+    }
+    // The canvases of the world as last gathered (roots or not) and the run of `found` each holds.
+    struct Span {
+        const engine::Canvas* canvas;
+        bool root;
+        std::size_t first, last;
+    };
+    std::vector<Span> spans, previousSpans;
+    std::vector<Found> previousFound;
+    std::uint64_t gatheredAt = 0;
+    // A canvas whose tree and whose objects above stand as at the last gathering keeps what was
+    // found below it, as read then; the others are walked again.
     void Gather() {
         ++changes;
+        ordered = false;
+        const bool kept = valid;
+        const std::uint64_t epoch = gatheredAt;
         valid = true;
         tree = engine::TreeChanges();
         canvases = engine::Canvas::registryChanges();
         settings = engine::CanvasSettingChanges();
+        gatheredAt = engine::Transform::ReadChangeEpoch();
+        previousFound.swap(found);
         found.clear();
-        for (const engine::Canvas* c : engine::Canvas::maybeShown())
-            if (engine::IsLive(c) && c->renderMode() == engine::Canvas::RenderMode::WorldSpace &&
-                c->isActiveAndEnabled() && c->isRootCanvas())
-                Find(c, c->transform());
+        previousSpans.swap(spans);
+        spans.clear();
+        if (!kept) previousSpans.clear();
+        std::size_t next = 0;
+        for (const engine::Canvas* c : engine::Canvas::maybeShown()) {
+            if (!engine::IsLive(c) || c->renderMode() != engine::Canvas::RenderMode::WorldSpace ||
+                !c->isActiveAndEnabled())
+                continue;
+            const Span* was = nullptr;
+            if (next < previousSpans.size() && previousSpans[next].canvas == c) {
+                was = &previousSpans[next++];
+            } else {
+                for (std::size_t i = 0; i < previousSpans.size(); ++i)
+                    if (previousSpans[i].canvas == c) {
+                        was = &previousSpans[i];
+                        next = i + 1;
+                        break;
+                    }
+            }
+            const std::size_t first = found.size();
+            if (was != nullptr && StandsSince(c, epoch)) {
+                if (was->root)
+                    found.insert(found.end(), previousFound.begin() + std::ptrdiff_t(was->first),
+                                 previousFound.begin() + std::ptrdiff_t(was->last));
+                spans.push_back({c, was->root, first, found.size()});
+                continue;
+            }
+            const bool root = c->isRootCanvas();
+            if (root) Find(c, c->transform());
+            spans.push_back({c, root, first, found.size()});
+        }
     }
     void Read() {
         const std::uint64_t epoch = readAt;
@@ -348,61 +405,71 @@ struct WorldPictures {
                 if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
                                                  std::memcmp(&rootAt, &f.rootAt, sizeof rootAt) != 0)))
                     ++changes;
+                if (was != f.seen) ordered = false;
             }
             if (f.seen) {
-                if (rootKey != f.key) ++changes;
+                if (rootKey != f.key) {
+                    ++changes;
+                    ordered = false;
+                }
                 f.key = rootKey;
             }
         }
+        if (ordered) return;
+        ordered = true;
+        order.clear();
+        for (int i = 0; i < int(found.size()); ++i)
+            if (found[std::size_t(i)].seen) order.push_back(i);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return found[std::size_t(a)].key < found[std::size_t(b)].key; });
     }
-    void Place(const View& view, const engine::Camera* camera) {
-        if (view.serial != viewSerial) ++changes;
-        viewSerial = view.serial;
-        const float nearPlane = camera->nearClipPlane(), farPlane = camera->farClipPlane();
-        placed.clear();
-        for (int cell : filled) cells[cell].clear();
-        filled.clear();
-        width = view.width;
-        height = view.height;
+    // The seen pictures by the order they are drawn in, and whether that stands since Read.
+    std::vector<int> order;
+    bool ordered = false;
+    // The view the pictures are placed through in this frame; each picture is placed once a
+    // frame, as a label drawn before it first asks.
+    View view;
+    float nearPlane = 0.f, farPlane = 0.f;
+    std::uint64_t placing = 0;
+    void Place(const View& now, const engine::Camera* camera) {
+        if (now.serial != viewSerial) ++changes;
+        viewSerial = now.serial;
+        view = now;
+        nearPlane = camera->nearClipPlane();
+        farPlane = camera->farClipPlane();
+        ++placing;
+    }
+    // Whether the picture lies in front of the camera, within its reach, and where.
+    bool Placed(const Found& f) const {
+        if (f.placedAt == placing) return f.front;
+        f.placedAt = placing;
+        f.front = false;
         const glm::mat4& m = view.projection.view;
-        for (const Found& f : found) {
-            if (!f.seen) continue;
-            // A canvas in the world shows only in front of the camera, within its reach.
-            const glm::vec3& at = f.rootAt;
-            const float z = (m[0][2] * at.x + m[1][2] * at.y) + (m[2][2] * at.z + m[3][2]);
-            if (z <= nearPlane || z >= farPlane) continue;
-            Area box;
-            bool front = false;
+        const glm::vec3& at = f.rootAt;
+        const float z = (m[0][2] * at.x + m[1][2] * at.y) + (m[2][2] * at.z + m[3][2]);
+        if (z <= nearPlane || z >= farPlane) return false;
+        Area box;
 #if defined(__SSE2__)
-            if (!view.projection.orthographic) {
-                const std::array<glm::vec3, 4>& c = f.corners;
-                front = PerspectiveArea(_mm_setr_ps(c[0].x, c[1].x, c[2].x, c[3].x),
-                                        _mm_setr_ps(c[0].y, c[1].y, c[2].y, c[3].y),
-                                        _mm_setr_ps(c[0].z, c[1].z, c[2].z, c[3].z), view.lanes, nearPlane, box);
-            } else
+        if (!view.projection.orthographic) {
+            const std::array<glm::vec3, 4>& c = f.corners;
+            f.front = PerspectiveArea(_mm_setr_ps(c[0].x, c[1].x, c[2].x, c[3].x),
+                                      _mm_setr_ps(c[0].y, c[1].y, c[2].y, c[3].y),
+                                      _mm_setr_ps(c[0].z, c[1].z, c[2].z, c[3].z), view.lanes, nearPlane, box, true);
+        } else
 #endif
-                front = WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box);
-            if (!front) continue;
-            const Cells::Range r = Cells::Of(box, width, height);
-            for (int y = r[1]; y <= r[3]; ++y)
-                for (int x = r[0]; x <= r[2]; ++x) {
-                    std::vector<int>& cell = cells[y * Cells::kColumns + x];
-                    if (cell.empty()) filled.push_back(y * Cells::kColumns + x);
-                    cell.push_back(int(placed.size()));
-                }
-            placed.push_back({box, f.root, f.key});
-        }
+            f.front = WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box);
+        f.box = box;
+        return f.front;
     }
     // Whether a picture of another canvas drawn after `key` meets the box.
     bool Over(const Area& box, const engine::Canvas* own, const WorldLabelGuard::DrawKey& key) const {
-        if (placed.empty()) return false;
-        const Cells::Range r = Cells::Of(box, width, height);
-        for (int y = r[1]; y <= r[3]; ++y)
-            for (int x = r[0]; x <= r[2]; ++x)
-                for (int i : cells[y * Cells::kColumns + x]) {
-                    const Placed& p = placed[std::size_t(i)];
-                    if (p.root != own && key < p.key && p.box.Meets(box)) return true;
-                }
+        auto at = std::upper_bound(order.begin(), order.end(), key, [&](const WorldLabelGuard::DrawKey& k, int i) {
+            return k < found[std::size_t(i)].key;
+        });
+        for (; at != order.end(); ++at) {
+            const Found& f = found[std::size_t(*at)];
+            if (f.root != own && Placed(f) && f.box.Meets(box)) return true;
+        }
         return false;
     }
 };
@@ -487,7 +554,7 @@ bool ScreenAreaOf(const Shown& shown, const View& view, float nearPlane, Area& a
 #if defined(__SSE2__)
     if (!view.projection.orthographic)
         return PerspectiveArea(_mm_loadu_ps(shown.cornersX.data()), _mm_loadu_ps(shown.cornersY.data()),
-                               _mm_loadu_ps(shown.cornersZ.data()), view.lanes, nearPlane, area);
+                               _mm_loadu_ps(shown.cornersZ.data()), view.lanes, nearPlane, area, true);
 #endif
     return WorldLabelGuard::ScreenArea(shown.worldCorners, view.projection, nearPlane, area);
 }
@@ -684,9 +751,27 @@ bool WorldLabelGuard::OverlaidByStanding(const Area& label) {
     return AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
         if (guard == this || !(mine < static_cast<const DrawKey&>(guard->_key))) return false;
         for (const Area& standing : guard->_standing)
-            if (standing.Meets(label)) return true;
+            if (standing.Meets(label)) {
+                _hider = guard;
+                _hiderAt = int(guard->_standingAt);
+                return true;
+            }
         return false;
     });
+}
+
+bool WorldLabelGuard::StillUnderHider(const Area& label) const {
+    const WorldLabelGuard* hider = _hider;
+    const int at = _hiderAt;
+    const std::vector<WorldLabelGuard*>& standing = Standing();
+    // Still in its place among those standing: still there, its labels as placed last.
+    if (hider == nullptr || hider == this || at < 0 || std::size_t(at) >= standing.size() ||
+        standing[std::size_t(at)] != hider)
+        return false;
+    if (!givesWay && !(static_cast<const DrawKey&>(_key) < static_cast<const DrawKey&>(hider->_key))) return false;
+    for (const Area& box : hider->_standing)
+        if (box.Meets(label)) return true;
+    return false;
 }
 
 void WorldLabelGuard::Overlay(float margin) {
@@ -760,6 +845,15 @@ void WorldLabelGuard::Decide() {
                 still = false;
             }
     }
+    // No text with letters: nothing to place, whatever the view.
+    if (still && _stillLast) {
+        bool any = false;
+        for (const Shown& shown : _texts) any = any || shown.shown;
+        if (!any) {
+            _ranAt = engine::Time::frameCount();
+            return;
+        }
+    }
     const View& view = ViewOf(camera);
     const float width = view.width, height = view.height, margin = view.margin;
     _ranAt = engine::Time::frameCount();
@@ -817,12 +911,13 @@ void WorldLabelGuard::Decide() {
     stamp.labels = !labels.empty();
     if (!labels.empty()) {
         // Which canvas the label is drawn in changes only with the tree.
-        if (!_rootKnown || _rootAt != engine::TreeChanges()) {
+        if (!_rootKnown || (_rootAt != engine::TreeChanges() && !StandsFrom(transform(), _rootReadAt))) {
+            _rootReadAt = engine::Transform::ReadChangeEpoch();
             const engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
             _root = canvas != nullptr ? canvas->rootCanvas() : nullptr;
-            _rootAt = engine::TreeChanges();
             _rootKnown = true;
         }
+        _rootAt = engine::TreeChanges();
         own = _root;
         _key = own != nullptr ? KeyOf(own) : DrawKey{std::numeric_limits<int>::min(), 0};
         stamp.tree = engine::TreeChanges();
@@ -839,6 +934,12 @@ void WorldLabelGuard::Decide() {
         }
         label.low -= glm::vec2(margin);
         label.high += glm::vec2(margin);
+        // Any one reason hides it: the number that hid it last, if still over it, is looked at first.
+        if (StillUnderHider(label)) {
+            stamp.readStanding = true;
+            seen = false;
+            break;
+        }
         stamp.readTexts = true;
         if (MeetsScreenText(label)) seen = false;
         if (givesWay) {
@@ -846,7 +947,11 @@ void WorldLabelGuard::Decide() {
             const bool meets = AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
                 if (guard == this) return false;
                 for (const Area& standing : guard->_standing)
-                    if (standing.Meets(label)) return true;
+                    if (standing.Meets(label)) {
+                        _hider = guard;
+                        _hiderAt = int(guard->_standingAt);
+                        return true;
+                    }
                 return false;
             });
             if (meets) seen = false;

@@ -118,6 +118,11 @@ private:
     // (-1: none), and an area round it that met none of them when they were gathered the
     // `_clearAt`th time.
     engine::Transient<int> _metText{-1};
+    // The standing guard whose number last hid this one, and its place among those standing:
+    // looked at first while it stands there still.
+    engine::Transient<const WorldLabelGuard*> _hider{nullptr};
+    engine::Transient<int> _hiderAt{-1};
+    bool StillUnderHider(const Vexa::Game::UI::ScreenBox& label) const;
     engine::Transient<Vexa::Game::UI::ScreenBox> _clear;
     engine::Transient<std::uint64_t> _clearAt{0};
     // The most room kept round a label that met no screen text, in screen pixels, where no
@@ -129,6 +134,8 @@ private:
     engine::Transient<const engine::Canvas*> _root{nullptr};
     engine::Transient<std::uint64_t> _rootAt{0};
     engine::Transient<bool> _rootKnown{false};
+    // The change epoch it was found at: it stands while no object from the label up changed.
+    engine::Transient<std::uint64_t> _rootReadAt{0};
     void Decide();
     bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
     engine::Transient<CellRange> _cells{kNoCells};

@@ -327,17 +327,32 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
     engine::GameObject* bar = worldCanvas("Bar");
     static_cast<engine::RectTransform*>(bar->transform())->SetSizeDelta({240.f, 30.f});
     bar->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.9f});
-    engine::GameObject* other = worldCanvas("Other");
-    other->AddComponent<engine::CanvasGroup>();
-    auto* otherGuard = other->AddComponent<WorldLabelGuard>();
-    static_cast<engine::RectTransform*>(other->transform())->SetSizeDelta({280.f, 117.f});
-    auto* otherText = other->AddComponent<engine::Text>();
-    otherText->SetFontSize(90);
-    otherText->SetAlignment(engine::TextAlignment::MiddleCenter);
-    otherText->SetText("24");
+    // What holds the bar, where it stands.
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    bar->transform()->SetParent(holder->transform());
+    // A canvas drawn after every other, for the label to be put under.
+    engine::GameObject* front = engine::GameObject::Create<engine::RectTransform>("Front");
+    front->AddComponent<engine::Canvas>()->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+    front->GetComponent<engine::Canvas>()->SetSortingOrder(5);
+    const auto number = [&](const char* name, WorldLabelGuard*& guard, engine::Text*& text) {
+        engine::GameObject* go = worldCanvas(name);
+        go->AddComponent<engine::CanvasGroup>();
+        guard = go->AddComponent<WorldLabelGuard>();
+        static_cast<engine::RectTransform*>(go->transform())->SetSizeDelta({280.f, 117.f});
+        text = go->AddComponent<engine::Text>();
+        text->SetFontSize(90);
+        text->SetAlignment(engine::TextAlignment::MiddleCenter);
+        text->SetText("24");
+        return go;
+    };
+    WorldLabelGuard *otherGuard = nullptr, *thirdGuard = nullptr;
+    engine::Text *otherText = nullptr, *thirdText = nullptr;
+    engine::GameObject* other = number("Other", otherGuard, otherText);
+    engine::GameObject* third = number("Third", thirdGuard, thirdText);
     const glm::vec3 away(40.f, 0.f, 10.f);
     bar->transform()->SetPosition(away);
     other->transform()->SetPosition(away);
+    third->transform()->SetPosition(away + glm::vec3(0.f, 5.f, 0.f));
     s.h.Step(3);
     ASSERT_TRUE(s.guard->Seen());
     const ScreenBox ink = s.Ink(s.number, s.camera);
@@ -356,6 +371,8 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
          false},
         {"that picture is drawn before it", [&] { bar->GetComponent<engine::Canvas>()->SetSortingOrder(-1); }, true},
         {"and after it again", [&] { bar->GetComponent<engine::Canvas>()->SetSortingOrder(0); }, false},
+        {"an object comes elsewhere in the world",
+         [&] { engine::GameObject::Create("Elsewhere", holder->transform()); }, false},
         {"it turns see-through",
          [&] {
              bar->GetComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
@@ -366,6 +383,22 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
              bar->GetComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.2f, 0.9f});
          },
          false},
+        {"a group above its canvas turns it see-through",
+         [&] { holder->AddComponent<engine::CanvasGroup>()->SetAlpha(0.f); }, true},
+        {"and shows it again", [&] { holder->GetComponent<engine::CanvasGroup>()->SetAlpha(1.f); }, false},
+        {"what holds it becomes a canvas drawn before the number",
+         [&] {
+             auto* canvas = holder->AddComponent<engine::Canvas>();
+             canvas->SetRenderMode(engine::Canvas::RenderMode::WorldSpace);
+             canvas->SetSortingOrder(-1);
+         },
+         true},
+        {"and is no canvas again", [&] { engine::DestroyImmediate(holder->GetComponent<engine::Canvas>()); }, false},
+        {"its canvas is put under the number's own", [&] { bar->transform()->SetParent(s.label->transform()); }, true},
+        {"and back", [&] { bar->transform()->SetParent(holder->transform()); }, false},
+        {"the number is put under a canvas drawn after the picture",
+         [&] { s.label->transform()->SetParent(front->transform()); }, true},
+        {"and back", [&] { s.label->transform()->SetParent(nullptr); }, false},
         {"its own canvas is drawn after the picture",
          [&] { s.label->GetComponent<engine::Canvas>()->SetSortingOrder(1); }, true},
         {"and before it again", [&] { s.label->GetComponent<engine::Canvas>()->SetSortingOrder(0); }, false},
@@ -377,6 +410,18 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
          false},
         {"that number empties", [&] { otherText->SetText(""); }, true},
         {"and reads again", [&] { otherText->SetText("24"); }, false},
+        {"a second one drawn after it comes over it too",
+         [&] {
+             third->transform()->SetPosition({-0.5f, 0.2f, 9.f});
+         },
+         false},
+        {"the first goes, the second still over it", [&] { other->transform()->SetPosition(away); }, false},
+        {"the first comes back and the second goes",
+         [&] {
+             other->transform()->SetPosition({0.5f, 0.2f, 9.f});
+             third->transform()->SetPosition(away + glm::vec3(0.f, 5.f, 0.f));
+         },
+         false},
         {"it goes", [&] { other->transform()->SetPosition(away); }, true},
         {"a box of the screens comes over a corner", [&] { box->SetAnchoredPosition((ink.low + ink.high) * 0.5f); },
          false},
@@ -401,6 +446,7 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
             s.h.Step();
             EXPECT_EQ(s.guard->Seen(), rule.Seen(*s.guard)) << "frame " << frame;
             EXPECT_EQ(otherGuard->Seen(), rule.Seen(*otherGuard)) << "frame " << frame;
+            EXPECT_EQ(thirdGuard->Seen(), rule.Seen(*thirdGuard)) << "frame " << frame;
         }
         EXPECT_EQ(s.guard->Seen(), c.seen);
     }
