@@ -467,6 +467,35 @@ TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
     EXPECT_EQ(failed, 0) << table;
 }
 
+// A purchase made while the cloud was off, so only the local save holds it, then the settings
+// file that keeps the sync state lost in each way a start can tell: the next start signed in keeps
+// the order and sends it up, never taking the cloud copy without it for a fresh reinstall.
+TEST(LostFiles, AnOrderOnlyTheLocalSaveHoldsOutlivesTheLossOfTheSyncState) {
+    engine::testing::Harness h;
+    const Played& account = Account();
+    ASSERT_TRUE(account.failure.empty()) << account.failure;
+    const std::size_t expected = account.currentProgress.granted.size() + 1;
+    int n = 0;
+    for (Loss loss : {Loss::Deleted, Loss::Empty, Loss::Truncated, Loss::Garbage}) {
+        SCOPED_TRACE(LossName(loss));
+        const Install at{account.folder / fmt::format("sync-state-{}", n++)};
+        CopyInstall(account.current, at);
+        ASSERT_EQ(at.Play("cloud signed-out\n" + Shop + BuyHandful), 0);
+        ASSERT_EQ(LocalProgress(at).granted.size(), expected);
+        ASSERT_EQ(CloudProgress(at).granted.size(), expected - 1) << "the cloud was off: it holds no new order";
+        Spoil(kFiles[1], loss, at);
+        std::string log;
+        EXPECT_EQ(at.Play("cloud signed-in\nwait-for ButtonPageGear\nwait 5\n", &log), 0);
+        const Progress local = LocalProgress(at);
+        EXPECT_EQ(local.level, account.currentProgress.level);
+        EXPECT_EQ(local.granted.size(), expected) << "the order only the local save held is gone\n"
+                                                  << log.substr(0, 20000);
+        EXPECT_EQ(std::set<std::string>(local.granted.begin(), local.granted.end()).size(), local.granted.size());
+        EXPECT_EQ(CloudProgress(at).granted.size(), expected) << "the local save did not go up";
+        fs::remove_all(at.root);
+    }
+}
+
 // Both account files spoiled while one still names No Ads (a truncated account): the product
 // stays owned, read back from the copies the store moved aside.
 TEST(LostFiles, NoAdsComesBackFromASpoiledAccountThatStillNamesIt) {

@@ -184,13 +184,17 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         TryAutoEnableByLogin();
         MarkCloudValuesLoaded();
     });
-    // The sync state lives in the settings file: when that could not be read, nothing says the
-    // local save was ever uploaded, so it counts as not synced and the progress comparison decides.
-    if (PlayerPrefs::StartedEmptyFromUnreadableFile() && PlayerDataSo::FileExists() && !LocalStartedFresh() &&
-        !LocalDirty()) {
-        PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
-        PlayerPrefs::Save();
-        Log("The cloud sync state could not be read; the local save counts as not synced.");
+    // The sync state lives in the settings file: when that is missing or could not be read beside
+    // a save that was, nothing says the local save was ever uploaded, so it counts as not synced
+    // and the progress comparison, then the times, decide.
+    if ((PlayerPrefs::StartedEmptyFromUnreadableFile() || PlayerPrefs::StartedWithoutFile()) &&
+        PlayerDataSo::FileExists() && !LocalStartedFresh()) {
+        syncStateLost = true;
+        if (!LocalDirty()) {
+            PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
+            PlayerPrefs::Save();
+            Log("The cloud sync state could not be read; the local save counts as not synced.");
+        }
     }
     CloudSave::Initialize(true, true, true);
     Log("CloudSaveManager initialized; awaiting cloud readiness.");
@@ -300,7 +304,8 @@ void CloudSaveManager::ResolveConflict(bool runtime) {
             return;
         }
     }
-    if (LastSynced() == 0) {
+    // A lost sync state reads as 0 too, but the local save was loaded, not made afresh: the times decide.
+    if (LastSynced() == 0 && !syncStateLost) {
         Log("Auto-resolve: progress tie + local never synced (lastSynced=0) → apply cloud (local treated as fresh "
             "reinstall).");
         ApplyCloudBlob(runtime);

@@ -369,7 +369,8 @@ TEST_F(CloudSaveTest, LostSyncStateNeverTradesLocalProgressForAnOlderCloudCopy) 
     };
     const Case cases[] = {
         {"cloud a level behind", 3, "Auto-resolve: local ahead → keep local.", 4, 4},
-        {"cloud a level ahead", 5, "Launch sync decision: AutoApplyCloud", 5, 3},
+        // A missing sync state counts as not synced, as an unreadable one: the progress decides.
+        {"cloud a level ahead", 5, "Auto-resolve: cloud ahead → apply cloud.", 5, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
