@@ -478,7 +478,7 @@ TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
 }
 
 // A purchase made while the cloud was off, so only the local save holds it, then the settings
-// file that keeps the sync state lost in each way a start can tell: the next start signed in keeps
+// file that keeps the sync state lost, or put back from before: the next start signed in keeps
 // the order and sends it up, never taking the cloud copy without it for a fresh reinstall.
 TEST(LostFiles, AnOrderOnlyTheLocalSaveHoldsOutlivesTheLossOfTheSyncState) {
     engine::testing::Harness h;
@@ -486,7 +486,7 @@ TEST(LostFiles, AnOrderOnlyTheLocalSaveHoldsOutlivesTheLossOfTheSyncState) {
     ASSERT_TRUE(account.failure.empty()) << account.failure;
     const std::size_t expected = account.currentProgress.granted.size() + 1;
     int n = 0;
-    for (Loss loss : {Loss::Deleted, Loss::Empty, Loss::Truncated, Loss::Garbage}) {
+    for (Loss loss : {Loss::Deleted, Loss::Empty, Loss::Truncated, Loss::Garbage, Loss::Older}) {
         SCOPED_TRACE(LossName(loss));
         const Install at{account.folder / fmt::format("sync-state-{}", n++)};
         CopyInstall(account.current, at);

@@ -67,6 +67,9 @@ std::int64_t LocalFileUnixTimeMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
 }
 
+// When the cloud copy was made; metas of earlier builds carry whole seconds only.
+std::int64_t CloudTimeMs(const CloudMeta& meta) { return meta.unixTimeMs > 0 ? meta.unixTimeMs : meta.unixTime * 1000; }
+
 // Whether the save file holds exactly the bytes of the cloud copy.
 bool LocalFileMatchesCloudBlob() {
     const std::optional<std::string> blob =
@@ -256,6 +259,10 @@ CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
         // cloud copy is not that: the sync state was lost (its file deleted), so both are weighed.
         const std::optional<ProgressKey> cloudKey = CloudProgressKey();
         if (cloudKey && cloudKey->CompareTo(LocalProgressKey()) < 0) return ESyncDecision::Conflict;
+        // Nor is a file written after the newer cloud copy was made (a settings file from before
+        // put back, or saves made while the cloud was off): both are weighed.
+        if (const std::optional<CloudMeta> meta = ReadCloudMeta(); meta && LocalFileUnixTimeMs() > CloudTimeMs(*meta))
+            return ESyncDecision::Conflict;
         return ESyncDecision::AutoApplyCloud;
     }
     return ESyncDecision::UploadLocal;
@@ -311,8 +318,7 @@ void CloudSaveManager::ResolveConflict(bool runtime) {
         ApplyCloudBlob(runtime);
         return;
     }
-    // Metas of earlier builds carry whole seconds only.
-    const std::int64_t cloudTime = !meta ? 0 : meta->unixTimeMs > 0 ? meta->unixTimeMs : meta->unixTime * 1000;
+    const std::int64_t cloudTime = meta ? CloudTimeMs(*meta) : 0;
     if (cloudTime > LocalFileUnixTimeMs()) {
         Log("Auto-resolve: progress tie → cloud newer → apply cloud.");
         ApplyCloudBlob(runtime);
