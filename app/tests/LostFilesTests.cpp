@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -82,6 +83,7 @@ struct Install {
 struct Progress {
     int level = -1;                    // -1: no readable save
     std::vector<std::string> granted;  // transaction ids of the granted store orders
+    std::vector<std::string> keys;     // their order keys: transaction id and purchase time
 };
 
 Progress ProgressOf(const std::string& bytes) {
@@ -94,7 +96,11 @@ Progress ProgressOf(const std::string& bytes) {
                 if (row["fields"].contains("CurrentLevelIndex"))
                     p.level = row["fields"]["CurrentLevelIndex"].get<int>();
         if (table.value("table", "") == "ShopStoreOrder")
-            for (const json& row : table["rows"]) p.granted.push_back(row["fields"].value("TransactionId", ""));
+            for (const json& row : table["rows"]) {
+                const json& fields = row["fields"];
+                p.granted.push_back(fields.value("TransactionId", ""));
+                p.keys.push_back(fmt::format("{}@{}", p.granted.back(), fields.value("PurchaseTime", std::int64_t{0})));
+            }
     }
     if (p.level < 0) p.level = 0;
     return p;
@@ -120,6 +126,18 @@ int RevenueLines(const Install& at, const char* file, const char* key, const cha
         n += entry.is_object() && entry.value(key, "") == value;
     }
     return n;
+}
+
+// The ids of the notifications the device holds, scheduled and shown; empty when unreadable.
+std::multiset<int> NotificationIds(const Install& at) {
+    std::multiset<int> ids;
+    const json state = Parse(ReadBytes(at.Data() / "sdk" / "notifications.json"));
+    if (!state.is_object()) return ids;
+    for (const char* list : {"scheduled", "shown"})
+        if (state.contains(list) && state[list].is_array())
+            for (const json& n : state[list])
+                if (n.is_object() && n.contains("id") && n["id"].is_number_integer()) ids.insert(n["id"].get<int>());
+    return ids;
 }
 
 bool OwnsNoAds(const Install& at) {
@@ -158,7 +176,10 @@ void MoveSavedLevel(const fs::path& file, int level) {
     for (json& table : save["tables"])
         if (table["table"] == "PlayerProgress")
             for (json& row : table["rows"])
-                if (row["fields"].contains("CurrentLevelIndex")) row["fields"]["CurrentLevelIndex"] = level;
+                if (row["fields"].contains("CurrentLevelIndex")) {
+                    row["fields"]["CurrentLevelIndex"] = level;
+                    row["fields"]["ActualLevelIndex"] = level;  // far enough to be asked for notifications
+                }
     WriteBytes(file, save.dump());
 }
 
@@ -178,13 +199,14 @@ struct Played {
         CopyInstall(live, older);
         MoveSavedLevel(live.Data() / "SaveData.json", 3);
         if (live.Play(Shop + BuyNoAds + BuyHandful) != 0) failure = "the second purchase play failed";
-        if (live.Play("wait-for ButtonPageGear\nwait 2\n") != 0) failure = "the settling play failed";
+        // Signed in as the platform account keeps it, so the cloud's account file is there too.
+        if (live.Play("cloud signed-in\nwait-for ButtonPageGear\nwait 2\n") != 0) failure = "the settling play failed";
         CopyInstall(live, current);
         olderProgress = LocalProgress(older);
         currentProgress = LocalProgress(current);
         if (olderProgress.level != 1 || olderProgress.granted.size() != 1) failure = "the older copy is not as played";
         if (currentProgress.level != 3 || currentProgress.granted.size() != 3 ||
-            CloudProgress(current).granted.size() != 3 || !OwnsNoAds(current))
+            CloudProgress(current).granted.size() != 3 || !OwnsNoAds(current) || NotificationIds(current).empty())
             failure = "the current copy is not as played";
     }
 };
@@ -209,10 +231,24 @@ const Kept kFiles[] = {
     {"account copy", [](const Install& i) { return i.Store() / "account.copy.json"; }, false},
     {"account lock", [](const Install& i) { return i.Store() / "account.lock"; }, false},
     {"AdjustTracking.json", [](const Install& i) { return i.Data() / "AdjustTracking.json"; }, false},
-    {"revenue marks", [](const Install& i) { return i.Data() / "StoreRevenue.json"; }, false},
+    {"product analytics orders", [](const Install& i) { return i.Data() / "sdk" / "product_analytics_orders.json"; },
+     false},
+    {"business orders", [](const Install& i) { return i.Data() / "sdk" / "game_analytics_orders.json"; }, false},
+    {"social orders", [](const Install& i) { return i.Data() / "sdk" / "social_orders.json"; }, false},
+    {"attribution orders", [](const Install& i) { return i.Data() / "sdk" / "attribution_orders.json"; }, false},
+    {"notifications", [](const Install& i) { return i.Data() / "sdk" / "notifications.json"; }, false},
+    {"cloud lock", [](const Install& i) { return i.Cloud() / "cloud.lock"; }, false},
+    {"cloud account", [](const Install& i) { return i.Cloud() / "account.json"; }, false},
 };
 
-enum class Loss { Deleted, Empty, Truncated, Garbage, Older };
+// Marks an older build left beside the save (no longer written, still read): every order the
+// account holds, listed as reported.
+const Kept kRevenueMarks{"revenue marks", [](const Install& i) { return i.Data() / "StoreRevenue.json"; }, false};
+
+// Files a played install leaves that are not kept state: the stand-ins' request logs and the log.
+bool IsLogFile(const fs::path& path) { return path.extension() == ".jsonl" || path.filename() == "vexa.log"; }
+
+enum class Loss { Deleted, Empty, Truncated, Garbage, Older, OlderBuild };
 const char* LossName(Loss loss) {
     switch (loss) {
         case Loss::Deleted: return "deleted";
@@ -220,6 +256,7 @@ const char* LossName(Loss loss) {
         case Loss::Truncated: return "truncated";
         case Loss::Garbage: return "garbage";
         case Loss::Older: return "older copy";
+        case Loss::OlderBuild: return "left by an older build";
     }
     return "";
 }
@@ -237,6 +274,13 @@ void Spoil(const Kept& file, Loss loss, const Install& at) {
             const fs::path older = file.path(Account().older);
             if (fs::exists(older)) fs::copy_file(older, path, fs::copy_options::overwrite_existing, ec);
             else fs::remove(path, ec);
+            break;
+        }
+        case Loss::OlderBuild: {
+            json marks = {{"reported", json::array()}};
+            for (const std::string& key : ProgressOf(ReadBytes(at.Data() / "SaveData.json")).keys)
+                marks["reported"].push_back(key);
+            WriteBytes(path, marks.dump());
             break;
         }
     }
@@ -267,6 +311,10 @@ std::vector<Case> Matrix() {
         for (const Kept& file : kFiles) all.losses.push_back({&file, loss});
         cases.push_back(all);
     }
+    cases.push_back({"revenue marks left by an older build", {{&kRevenueMarks, Loss::OlderBuild}}});
+    cases.push_back(
+        {"revenue marks left by an older build and every file garbage", {{&kRevenueMarks, Loss::OlderBuild}}});
+    for (const Kept& file : kFiles) cases.back().losses.push_back({&file, Loss::Garbage});
     return cases;
 }
 
@@ -275,7 +323,10 @@ struct Outcome {
     std::size_t cloudOrdersBefore = 0, cloudOrders = 0;
     std::size_t granted = 0, expectedGranted = 0;
     int twice = 0, lost = 0;
-    int revenue[3] = {0, 0, 0};
+    int revenue[4] = {0, 0, 0, 0};
+    // The notifications the device holds after the quit, and those of the played account.
+    std::multiset<int> notifications, expectedNotifications;
+    bool cloudLock = false;  // the cloud's lock is there again for the next change
     bool noAds = false;
     // No Ads must stay owned: an account file still holds the account. Pending: only a spoiled
     // file that still names it is left, which the store does not read yet.
@@ -290,12 +341,17 @@ Outcome StartSpoiled(const Case& c, const Install& at) {
     CopyInstall(account.current, at);
     // The best copy of the save that survives: the current one, the older one, or none.
     bool localCurrent = true, cloudCurrent = true, localOlder = false, cloudOlder = false;
-    bool accountFileIntact = true, accountCopyIntact = true;
+    bool accountFileIntact = true, accountCopyIntact = true, notificationsIntact = true;
     for (const auto& [file, loss] : c.losses) {
         Spoil(*file, loss, at);
         if (file == &kFiles[0]) localCurrent = false, localOlder = loss == Loss::Older;
         if (file == &kFiles[2]) cloudCurrent = false, cloudOlder = loss == Loss::Older;
+        // An account file that says nothing starts signed out: the cloud copy is out of reach for
+        // this start, and must only stay as it was.
+        if (std::string_view(file->name) == "cloud account" && loss != Loss::Deleted && loss != Loss::Older)
+            cloudCurrent = false, cloudOlder = false;
         if (file == &kFiles[3]) accountFileIntact = false;
+        if (std::string_view(file->name) == "notifications") notificationsIntact = false;
         if (file == &kFiles[4]) accountCopyIntact = false;
     }
     const bool named = ReadBytes(kFiles[3].path(at)).find(NoAds) != std::string::npos ||
@@ -325,6 +381,13 @@ Outcome StartSpoiled(const Case& c, const Install& at) {
     o.revenue[0] = RevenueLines(at, "product_analytics.jsonl", "name", "purchase");
     o.revenue[1] = RevenueLines(at, "game_analytics.jsonl", "call", "business");
     o.revenue[2] = RevenueLines(at, "attribution.jsonl", "event", "verify_and_track_purchase");
+    o.revenue[3] = RevenueLines(at, "social.jsonl", "call", "purchase");
+    o.notifications = NotificationIds(at);
+    // The device keeps them, or asks again at the start of a player past the permission's level;
+    // one set back below it is asked once it gets there.
+    if (notificationsIntact || best == &account.currentProgress)
+        o.expectedNotifications = NotificationIds(account.current);
+    o.cloudLock = fs::is_regular_file(at.Cloud() / "cloud.lock");
     o.noAds = OwnsNoAds(at);
     o.noAdsRule = accountFileIntact || accountCopyIntact ? Outcome::NoAdsRule::Kept
                   : named                                ? Outcome::NoAdsRule::Pending
@@ -335,7 +398,37 @@ Outcome StartSpoiled(const Case& c, const Install& at) {
 bool Holds(const Outcome& o) {
     return o.exitCode == 0 && o.level == o.expectedLevel && o.granted == o.expectedGranted && o.twice == 0 &&
            o.lost == 0 && o.cloudLevel >= o.cloudBefore && o.cloudOrders >= o.cloudOrdersBefore && o.revenue[0] == 4 &&
-           o.revenue[1] == 4 && o.revenue[2] == 4 && (o.noAds || o.noAdsRule != Outcome::NoAdsRule::Kept);
+           o.revenue[1] == 4 && o.revenue[2] == 4 && o.revenue[3] == 4 && o.notifications == o.expectedNotifications &&
+           o.cloudLock && (o.noAds || o.noAdsRule != Outcome::NoAdsRule::Kept);
+}
+
+// The table is the files a played install keeps: a file the game starts to keep fails here until
+// it is listed with what its loss may cost, and a listed file the game no longer writes too.
+TEST(LostFiles, TheTableListsEveryFileAPlayedInstallKeeps) {
+    engine::testing::Harness h;
+    const Played& account = Account();
+    ASSERT_TRUE(account.failure.empty()) << account.failure;
+    for (const Install* install : {&account.older, &account.current}) {
+        SCOPED_TRACE(install->root.filename().string());
+        std::set<fs::path> listed;
+        for (const Kept& file : kFiles) {
+            listed.insert(file.path(*install));
+            if (install == &account.current) {
+                EXPECT_TRUE(fs::is_regular_file(file.path(*install))) << file.name << " is listed but not kept";
+            }
+        }
+        int found = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(install->root)) {
+            if (!entry.is_regular_file() || IsLogFile(entry.path()) || entry.path() == install->root / "play.txt")
+                continue;
+            ++found;
+            EXPECT_TRUE(listed.count(entry.path()) > 0)
+                << fs::relative(entry.path(), install->root) << " is kept by the game but not in the table";
+        }
+        if (install == &account.current) {
+            EXPECT_GE(found, static_cast<int>(std::size(kFiles)));
+        }
+    }
 }
 
 TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
@@ -344,7 +437,8 @@ TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
     ASSERT_TRUE(account.failure.empty()) << account.failure;
     std::string table =
         "| case | level (best kept) | orders granted (expected) | twice | lost | cloud level "
-        "(before) | revenue product/business/attribution | No Ads owned (expected) | result |\n";
+        "(before) | revenue product/business/attribution/social | notifications (expected) | No Ads owned (expected) "
+        "| result |\n";
     int failed = 0;
     int n = 0;
     for (const Case& c : Matrix()) {
@@ -363,13 +457,16 @@ TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
         EXPECT_GE(o.cloudLevel, o.cloudBefore) << "a worse state went up over the cloud copy";
         EXPECT_GE(o.cloudOrders, o.cloudOrdersBefore) << "a state with fewer orders went up over the cloud copy";
         for (int lines : o.revenue) EXPECT_EQ(lines, 4) << "revenue not once per paid order";
+        EXPECT_EQ(o.notifications, o.expectedNotifications) << "notifications doubled or lost";
+        EXPECT_TRUE(o.cloudLock) << "the cloud lock is not there again";
         if (o.noAdsRule == Outcome::NoAdsRule::Kept) {
             EXPECT_TRUE(o.noAds) << "No Ads dropped off the account";
         }
         if (!ok) ADD_FAILURE() << o.log.substr(0, 20000);
-        table += fmt::format("| {} | {} ({}) | {} ({}) | {} | {} | {} ({}) | {}/{}/{} | {} ({}) | {} |\n", c.what,
-                             o.level, o.expectedLevel, o.granted, o.expectedGranted, o.twice, o.lost, o.cloudLevel,
-                             o.cloudBefore, o.revenue[0], o.revenue[1], o.revenue[2], o.noAds ? "yes" : "no",
+        table += fmt::format("| {} | {} ({}) | {} ({}) | {} | {} | {} ({}) | {}/{}/{}/{} | {} ({}) | {} ({}) | {} |\n",
+                             c.what, o.level, o.expectedLevel, o.granted, o.expectedGranted, o.twice, o.lost,
+                             o.cloudLevel, o.cloudBefore, o.revenue[0], o.revenue[1], o.revenue[2], o.revenue[3],
+                             o.notifications.size(), o.expectedNotifications.size(), o.noAds ? "yes" : "no",
                              o.noAdsRule == Outcome::NoAdsRule::Kept      ? "yes"
                              : o.noAdsRule == Outcome::NoAdsRule::Pending ? "yes, pending the store"
                                                                           : "-",
@@ -378,6 +475,35 @@ TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
     if (const char* out = std::getenv("VEXA_LOST_FILES_TABLE"); out != nullptr && *out != '\0')
         std::ofstream(out) << table;
     EXPECT_EQ(failed, 0) << table;
+}
+
+// A purchase made while the cloud was off, so only the local save holds it, then the settings
+// file that keeps the sync state lost, or put back from before: the next start signed in keeps
+// the order and sends it up, never taking the cloud copy without it for a fresh reinstall.
+TEST(LostFiles, AnOrderOnlyTheLocalSaveHoldsOutlivesTheLossOfTheSyncState) {
+    engine::testing::Harness h;
+    const Played& account = Account();
+    ASSERT_TRUE(account.failure.empty()) << account.failure;
+    const std::size_t expected = account.currentProgress.granted.size() + 1;
+    int n = 0;
+    for (Loss loss : {Loss::Deleted, Loss::Empty, Loss::Truncated, Loss::Garbage, Loss::Older}) {
+        SCOPED_TRACE(LossName(loss));
+        const Install at{account.folder / fmt::format("sync-state-{}", n++)};
+        CopyInstall(account.current, at);
+        ASSERT_EQ(at.Play("cloud signed-out\n" + Shop + BuyHandful), 0);
+        ASSERT_EQ(LocalProgress(at).granted.size(), expected);
+        ASSERT_EQ(CloudProgress(at).granted.size(), expected - 1) << "the cloud was off: it holds no new order";
+        Spoil(kFiles[1], loss, at);
+        std::string log;
+        EXPECT_EQ(at.Play("cloud signed-in\nwait-for ButtonPageGear\nwait 5\n", &log), 0);
+        const Progress local = LocalProgress(at);
+        EXPECT_EQ(local.level, account.currentProgress.level);
+        EXPECT_EQ(local.granted.size(), expected) << "the order only the local save held is gone\n"
+                                                  << log.substr(0, 20000);
+        EXPECT_EQ(std::set<std::string>(local.granted.begin(), local.granted.end()).size(), local.granted.size());
+        EXPECT_EQ(CloudProgress(at).granted.size(), expected) << "the local save did not go up";
+        fs::remove_all(at.root);
+    }
 }
 
 // Both account files spoiled while one still names No Ads (a truncated account): the product

@@ -67,6 +67,9 @@ std::int64_t LocalFileUnixTimeMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
 }
 
+// When the cloud copy was made; metas of earlier builds carry whole seconds only.
+std::int64_t CloudTimeMs(const CloudMeta& meta) { return meta.unixTimeMs > 0 ? meta.unixTimeMs : meta.unixTime * 1000; }
+
 // Whether the save file holds exactly the bytes of the cloud copy.
 bool LocalFileMatchesCloudBlob() {
     const std::optional<std::string> blob =
@@ -184,13 +187,17 @@ void CloudSaveManager::InitializeCloudSubsystem() {
         TryAutoEnableByLogin();
         MarkCloudValuesLoaded();
     });
-    // The sync state lives in the settings file: when that could not be read, nothing says the
-    // local save was ever uploaded, so it counts as not synced and the progress comparison decides.
-    if (PlayerPrefs::StartedEmptyFromUnreadableFile() && PlayerDataSo::FileExists() && !LocalStartedFresh() &&
-        !LocalDirty()) {
-        PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
-        PlayerPrefs::Save();
-        Log("The cloud sync state could not be read; the local save counts as not synced.");
+    // The sync state lives in the settings file: when that is missing or could not be read beside
+    // a save that was, nothing says the local save was ever uploaded, so it counts as not synced
+    // and the progress comparison, then the times, decide.
+    if ((PlayerPrefs::StartedEmptyFromUnreadableFile() || PlayerPrefs::StartedWithoutFile()) &&
+        PlayerDataSo::FileExists() && !LocalStartedFresh()) {
+        syncStateLost = true;
+        if (!LocalDirty()) {
+            PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
+            PlayerPrefs::Save();
+            Log("The cloud sync state could not be read; the local save counts as not synced.");
+        }
     }
     CloudSave::Initialize(true, true, true);
     Log("CloudSaveManager initialized; awaiting cloud readiness.");
@@ -252,6 +259,10 @@ CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
         // cloud copy is not that: the sync state was lost (its file deleted), so both are weighed.
         const std::optional<ProgressKey> cloudKey = CloudProgressKey();
         if (cloudKey && cloudKey->CompareTo(LocalProgressKey()) < 0) return ESyncDecision::Conflict;
+        // Nor is a file written after the newer cloud copy was made (a settings file from before
+        // put back, or saves made while the cloud was off): both are weighed.
+        if (const std::optional<CloudMeta> meta = ReadCloudMeta(); meta && LocalFileUnixTimeMs() > CloudTimeMs(*meta))
+            return ESyncDecision::Conflict;
         return ESyncDecision::AutoApplyCloud;
     }
     return ESyncDecision::UploadLocal;
@@ -300,14 +311,14 @@ void CloudSaveManager::ResolveConflict(bool runtime) {
             return;
         }
     }
-    if (LastSynced() == 0) {
+    // A lost sync state reads as 0 too, but the local save was loaded, not made afresh: the times decide.
+    if (LastSynced() == 0 && !syncStateLost) {
         Log("Auto-resolve: progress tie + local never synced (lastSynced=0) → apply cloud (local treated as fresh "
             "reinstall).");
         ApplyCloudBlob(runtime);
         return;
     }
-    // Metas of earlier builds carry whole seconds only.
-    const std::int64_t cloudTime = !meta ? 0 : meta->unixTimeMs > 0 ? meta->unixTimeMs : meta->unixTime * 1000;
+    const std::int64_t cloudTime = meta ? CloudTimeMs(*meta) : 0;
     if (cloudTime > LocalFileUnixTimeMs()) {
         Log("Auto-resolve: progress tie → cloud newer → apply cloud.");
         ApplyCloudBlob(runtime);

@@ -124,6 +124,8 @@ private:
     engine::Transient<bool> quitting{false};
     // An upload of this process was committed: the cloud copy is this state, fresh or not.
     engine::Transient<bool> uploadCommitted{false};
+    // The settings file that holds the sync state was missing or unreadable beside a loaded save.
+    engine::Transient<bool> syncStateLost{false};
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> debounceCts;
 
     // Last: the handlers use the members above.

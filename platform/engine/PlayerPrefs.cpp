@@ -42,6 +42,7 @@ struct Prefs {
     bool dirty = false;
     bool saveBlocked = false;  // the unreadable file could not be moved aside
     bool unreadable = false;   // the file was there but could not be read
+    bool missing = false;      // there was no file when the settings were first read
 };
 
 // One copy per data folder, so switching folders (tests, --data-dir) loses no unsaved change.
@@ -122,7 +123,10 @@ void Load(Prefs& p, const std::string& folder) {
     // are gone; a live one's may be a save in progress.
     RemoveKilledTemporaries(file);
     std::error_code ec;
-    if (!fs::exists(file, ec)) return;
+    if (!fs::exists(file, ec)) {
+        p.missing = true;
+        return;
+    }
     std::string problem;
     {
         std::ifstream in(file, std::ios::binary);
@@ -225,6 +229,8 @@ std::string PlayerPrefs::FilePath() {
 }
 
 bool PlayerPrefs::StartedEmptyFromUnreadableFile() { return Current().unreadable; }
+
+bool PlayerPrefs::StartedWithoutFile() { return Current().missing; }
 
 bool PlayerPrefs::Save() {
     Prefs& p = Current();

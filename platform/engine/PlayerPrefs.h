@@ -28,6 +28,8 @@ public:
     // True when the current folder's file was there but could not be read, so the settings
     // started empty (the file was kept aside).
     static bool StartedEmptyFromUnreadableFile();
+    // True when the current folder had no file when the settings were first read.
+    static bool StartedWithoutFile();
 };
 
 }  // namespace engine

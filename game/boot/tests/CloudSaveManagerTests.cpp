@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -120,7 +122,6 @@ protected:
 };
 
 TEST_F(CloudSaveTest, LaunchSyncDecisions) {
-    const std::int64_t now = engine::DateTime::UtcNow().ToUnixTimeSeconds();
     struct Case {
         const char* name;
         int synced, dirty;  // the device's sync state
@@ -130,18 +131,23 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
         int levelAfter;  // local level 5, prestige 1 before
         int cloudVersionAfter;
         int appliedEvents;
+        int cloudAgeSeconds = 60;  // how long before the local file the cloud copy was made
     };
     const Case cases[] = {
         {"local ahead", 3, 1, 4, 2, 1, true, false, "Auto-resolve: local ahead → keep local.", 5, 5, 0},
         {"cloud ahead", 4, 1, 5, 0, 2, true, false, "Auto-resolve: cloud ahead → apply cloud.", 0, 5, 0},
-        {"cloud newer, local clean", 3, 0, 4, 9, 1, true, false, "Launch sync decision: AutoApplyCloud", 9, 4, 0},
+        {"cloud newer, local clean", 3, 0, 4, 9, 1, true, false, "Launch sync decision: AutoApplyCloud", 9, 4, 0, -60},
+        // Clean at an older version, yet the file was written after the newer cloud copy: it is not
+        // that clean copy (saves while the cloud was off, an older settings file put back).
+        {"cloud newer by version, the local file written after it", 3, 0, 4, 5, 1, true, false,
+         "Auto-resolve: progress tie → local newer/equal → keep local.", 5, 5, 0},
         {"equal", 4, 0, 4, 5, 1, true, false, "Launch sync decision: NoOp", 5, 4, 0},
         // Clean at the same version, yet the file is not that copy: an older save was put back.
         {"equal versions, an older file put back", 4, 0, 4, 9, 1, true, false,
          "Auto-resolve: cloud ahead → apply cloud.", 9, 4, 0},
         {"equal versions, a newer file put back", 4, 0, 4, 2, 1, true, false, "Auto-resolve: local ahead → keep local.",
          5, 5, 0},
-        {"new device", 0, 0, 4, 7, 1, true, false, "Launch sync decision: AutoApplyCloud", 7, 4, 0},
+        {"new device", 0, 0, 4, 7, 1, true, false, "Launch sync decision: AutoApplyCloud", 7, 4, 0, -60},
         {"signed out", 3, 1, 4, 9, 1, false, false, "Cloud values not loaded within timeout → continuing local-only.",
          5, 4, 0},
         {"disabled by the player", 3, 1, 4, 9, 1, true, true,
@@ -153,7 +159,13 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
         progress->SetCurrentLevelIndex(5);
         progress->SetPrestigeLevel(1);
         ASSERT_TRUE(PlayerDataSo::SaveToFile());
-        SeedCloud(c.cloudVersion, BlobAt(c.cloudLevel, c.cloudPrestige), c.cloudLevel, c.cloudPrestige, now - 60);
+        // Written now on the game's clock, as the game's own saves stamp it.
+        const std::int64_t now = engine::DateTime::UtcNow().ToUnixTimeSeconds();
+        std::filesystem::last_write_time(
+            PlayerDataSo::SavePath(),
+            std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(now))));
+        SeedCloud(c.cloudVersion, BlobAt(c.cloudLevel, c.cloudPrestige), c.cloudLevel, c.cloudPrestige,
+                  now - c.cloudAgeSeconds);
         engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, c.synced);
         engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, c.dirty);
         engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_USER_DISABLED, c.userDisabled ? 1 : 0);
@@ -369,7 +381,8 @@ TEST_F(CloudSaveTest, LostSyncStateNeverTradesLocalProgressForAnOlderCloudCopy) 
     };
     const Case cases[] = {
         {"cloud a level behind", 3, "Auto-resolve: local ahead → keep local.", 4, 4},
-        {"cloud a level ahead", 5, "Launch sync decision: AutoApplyCloud", 5, 3},
+        // A missing sync state counts as not synced, as an unreadable one: the progress decides.
+        {"cloud a level ahead", 5, "Auto-resolve: cloud ahead → apply cloud.", 5, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
