@@ -47,7 +47,17 @@ glm::vec3 ToEuler(const glm::quat& q) {
     return {Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};
 }
 
+bool IsPlusZero(float v) { return v == 0.f && !std::signbit(v); }
+
 glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+    // Unrotated and unscaled (most placed objects): the product below is the identity with the
+    // position in the last column, each +0 (so a -0 reads +0, as the product's sums give it).
+    if (r.w == 1.f && IsPlusZero(r.x) && IsPlusZero(r.y) && IsPlusZero(r.z) && s == glm::vec3(1.f) &&
+        std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+        glm::mat4 m(1.f);
+        m[3] = glm::vec4(p.x + 0.f, p.y + 0.f, p.z + 0.f, 1.f);
+        return m;
+    }
     return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.f), s);
 }
 
