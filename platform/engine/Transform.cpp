@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -61,6 +62,13 @@ glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s
     return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.f), s);
 }
 
+// The identity (each zero +0) with a finite position in the last column.
+bool IsTranslationOnly(const glm::mat4& m) {
+    static const glm::mat4 identity(1.f);
+    return std::memcmp(&m[0], &identity[0], 3 * sizeof(glm::vec4)) == 0 && m[3][3] == 1.f && std::isfinite(m[3][0]) &&
+           std::isfinite(m[3][1]) && std::isfinite(m[3][2]);
+}
+
 }  // namespace
 
 const Transform::WorldCache& Transform::World() const {
@@ -68,7 +76,15 @@ const Transform::WorldCache& Transform::World() const {
         const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
         if (_parent) {
             const WorldCache& parent = _parent->World();
-            _world.localToWorld = parent.localToWorld * local;
+            // Two translations: their product's sums come to the positions' sum, to the bit.
+            if (IsTranslationOnly(parent.localToWorld) && IsTranslationOnly(local)) {
+                const glm::vec4& a = local[3];
+                const glm::vec4& b = parent.localToWorld[3];
+                _world.localToWorld = glm::mat4(1.f);
+                _world.localToWorld[3] = glm::vec4(a.x + b.x, a.y + b.y, a.z + b.z, 1.f);
+            } else {
+                _world.localToWorld = parent.localToWorld * local;
+            }
             _world.rotation = parent.rotation * _localRotation;
             _world.scale = parent.scale * _localScale;
         } else {

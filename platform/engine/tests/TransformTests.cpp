@@ -49,10 +49,16 @@ TEST(Transform, WorldMatricesAreTheProductOfTheLocalValuesToTheBit) {
     };
     const auto sameBits = [](const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     testing::Harness h;
-    Transform* parent = Make("parent");
-    parent->SetLocalPosition({-0.f, 3, -1});
-    parent->SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 0, 1)));
-    Transform* child = Make("child", parent);
+    // Parents rotated or not, and a chain of plain moves (the last one cancels the first).
+    Transform* rotated = Make("rotated");
+    rotated->SetLocalPosition({-0.f, 3, -1});
+    rotated->SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 0, 1)));
+    Transform* moved = Make("moved");
+    moved->SetLocalPosition({-1.5f, 0.f, 2.f});
+    Transform* below = Make("below", moved);
+    below->SetLocalPosition({1.5f, -0.f, 1e-7f});
+    Transform* scaled = Make("scaled", below);
+    scaled->SetLocalScale({1, 2, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Transform* root = Make("root");
@@ -61,11 +67,22 @@ TEST(Transform, WorldMatricesAreTheProductOfTheLocalValuesToTheBit) {
         root->SetLocalScale(c.scale);
         const glm::mat4 local = product(root->localPosition(), root->localRotation(), root->localScale());
         EXPECT_TRUE(sameBits(root->localToWorldMatrix(), local));
-        child->SetLocalPosition(c.position);
-        child->SetLocalRotation(c.rotation);
-        child->SetLocalScale(c.scale);
-        EXPECT_TRUE(sameBits(child->localToWorldMatrix(), parent->localToWorldMatrix() * local));
+        for (Transform* parent : {rotated, moved, below, scaled}) {
+            SCOPED_TRACE(parent->name());
+            Transform* child = Make("child", parent);
+            child->SetLocalPosition(c.position);
+            child->SetLocalRotation(c.rotation);
+            child->SetLocalScale(c.scale);
+            EXPECT_TRUE(sameBits(child->localToWorldMatrix(), parent->localToWorldMatrix() * local));
+            // Moved again, the kept values follow.
+            child->SetLocalPosition(c.position * 2.f);
+            const glm::mat4 again = product(child->localPosition(), child->localRotation(), child->localScale());
+            EXPECT_TRUE(sameBits(child->localToWorldMatrix(), parent->localToWorldMatrix() * again));
+        }
     }
+    EXPECT_TRUE(
+        sameBits(below->localToWorldMatrix(),
+                 moved->localToWorldMatrix() * product(below->localPosition(), glm::quat(1, 0, 0, 0), glm::vec3(1.f))));
 }
 
 TEST(Transform, ForwardRightUpFollowTheRotation) {
