@@ -18,10 +18,13 @@ namespace {
 
 struct Hook {
     HookId id;
-    // Null once removed. Shared, so a hook that removes itself or adds others runs on, and a
-    // phase holds it without copying the function.
+    // Null once removed. Held apart from the list, so a hook that adds others runs on.
     std::shared_ptr<const std::function<void()>> run;
 };
+// Removed during a frame: kept until it ends, so a hook that removes itself (or one of the
+// same phase still to come) is not freed while it runs.
+std::vector<std::shared_ptr<const std::function<void()>>> s_removedHooks;
+int s_stepDepth = 0;
 
 constexpr std::size_t kPhaseCount = static_cast<std::size_t>(ePhase::EndOfFrame) + 1;
 std::array<std::vector<Hook>, kPhaseCount> s_hooks;
@@ -45,7 +48,7 @@ void RunPhase(ePhase phase) {
     auto& hooks = s_hooks[static_cast<std::size_t>(phase)];
     const std::size_t n = hooks.size();  // hooks added now run from the next frame
     for (std::size_t i = 0; i < n; ++i) {
-        const auto run = hooks[i].run;
+        const std::function<void()>* run = hooks[i].run.get();
         if (run && *run) RunGuarded(*run);
     }
 }
@@ -57,6 +60,12 @@ void App::Step(float unscaledDt) {
         Debug::LogError("App::Step: a frame cannot last " + std::to_string(unscaledDt) + " s; stepped 0 s instead");
         unscaledDt = 0.f;
     }
+    struct StepDepth {
+        StepDepth() { ++s_stepDepth; }
+        ~StepDepth() {
+            if (--s_stepDepth == 0) s_removedHooks.clear();
+        }
+    } depth;
     RunPendingStartupHooks();
     Time::BeginFrame(unscaledDt);
     RunPhase(ePhase::FrameBegin);
@@ -97,7 +106,10 @@ HookId App::AddHook(ePhase phase, std::function<void()> hook) {
 void App::RemoveHook(HookId id) {
     for (auto& hooks : s_hooks)
         for (auto& h : hooks)
-            if (h.id == id) h.run = nullptr;
+            if (h.id == id && h.run) {
+                if (s_stepDepth > 0) s_removedHooks.push_back(std::move(h.run));
+                h.run = nullptr;
+            }
 }
 
 void App::AddStartupHook(std::function<void()> hook) { s_startupHooks.push_back(std::move(hook)); }

@@ -13,6 +13,19 @@ void Behaviour::Update() { Lifecycle::HookIsEmpty(this, Lifecycle::kUpdate); }
 void Behaviour::LateUpdate() { Lifecycle::HookIsEmpty(this, Lifecycle::kLateUpdate); }
 void Behaviour::FixedUpdate() { Lifecycle::HookIsEmpty(this, Lifecycle::kFixedUpdate); }
 
+void Behaviour::OnTriggerEnter(Collider*) { NoteEmptyTriggerHook(this, kTriggerEnter); }
+void Behaviour::OnTriggerStay(Collider*) { NoteEmptyTriggerHook(this, kTriggerStay); }
+void Behaviour::OnTriggerExit(Collider*) { NoteEmptyTriggerHook(this, kTriggerExit); }
+
+void Behaviour::NoteEmptyTriggerHook(const Behaviour* behaviour, TriggerHook hook) {
+    const std::uint32_t slot = behaviour->typeSlot();
+    if (slot == 0) return;
+    if (s_emptyTriggerHooks == nullptr) s_emptyTriggerHooks = new std::vector<std::uint8_t>();
+    auto& empty = *s_emptyTriggerHooks;
+    if (slot >= empty.size()) empty.resize(std::size_t(slot) + 16, 0);
+    empty[slot] |= hook;
+}
+
 void Behaviour::RestFromUpdate() { Lifecycle::Rest(this, Lifecycle::kUpdate); }
 void Behaviour::WakeForUpdate() { Lifecycle::Wake(this, Lifecycle::kUpdate); }
 

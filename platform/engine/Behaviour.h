@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstddef>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -39,10 +40,16 @@ public:
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
 
-    // Dispatched by physics after each fixed step.
-    virtual void OnTriggerEnter(Collider* other) {}
-    virtual void OnTriggerStay(Collider* other) {}
-    virtual void OnTriggerExit(Collider* other) {}
+    // The contact hooks below (OnTriggerEnter, OnTriggerStay, OnTriggerExit), a bit each.
+    enum TriggerHook : std::uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4 };
+    // Whether the behaviour's class is known to have the empty hook (learnt from its first call),
+    // so physics can pass it by.
+    static bool TriggerHookIsEmpty(const Behaviour* behaviour, TriggerHook hook) {
+        const std::vector<std::uint8_t>* empty = s_emptyTriggerHooks;
+        if (empty == nullptr) return false;
+        const std::uint32_t slot = behaviour->typeSlot();
+        return slot < empty->size() && ((*empty)[slot] & hook) != 0;
+    }
 
     // The enabled flag is a scene value; the lifecycle state is not.
     bool operator==(const Behaviour& other) const { return _enabled == other._enabled; }
@@ -72,6 +79,15 @@ private:
     virtual void LateUpdate();
     virtual void FixedUpdate();
 #pragma GCC diagnostic pop
+    // Dispatched by physics after each fixed step; a subclass overrides them as these. The empty
+    // ones note their class, as the update hooks do.
+    friend class PhysicsWorld;
+    virtual void OnTriggerEnter(Collider* other);
+    virtual void OnTriggerStay(Collider* other);
+    virtual void OnTriggerExit(Collider* other);
+    // By type slot; kept to the end of the process, as the slots are.
+    static inline std::vector<std::uint8_t>* s_emptyTriggerHooks = nullptr;
+    static void NoteEmptyTriggerHook(const Behaviour* behaviour, TriggerHook hook);
     // Told when OnEnable is about to be delivered; engine modules that watch running behaviours
     // (the canvas) override it.
     virtual void NoteLoopEntered() {}

@@ -35,11 +35,23 @@ bool ValidDate(int year, int month, int day) {
            day <= DateTime::DaysInMonth(year, month);
 }
 
+// The zone's offset changes only on whole seconds, and the clock asks many times a second, so
+// the last second's answer is kept (localtime_r reads no new zone without a tzset, which nothing
+// here calls).
 std::int64_t MachineOffsetTicks(std::int64_t unixSeconds) {
+    struct Kept {
+        bool valid = false;
+        std::int64_t second = 0;
+        std::int64_t ticks = 0;
+    };
+    thread_local Kept kept;
+    if (kept.valid && kept.second == unixSeconds) return kept.ticks;
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond;
+    const std::int64_t ticks =
+        localtime_r(&t, &local) ? static_cast<std::int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond : 0;
+    kept = Kept{true, unixSeconds, ticks};
+    return ticks;
 }
 
 // A small cursor over the text being parsed.

@@ -169,12 +169,15 @@ void Lifecycle::Compact() {
     for (const PhaseList& list : s_phaseLists)
         if (!list.cursors.empty()) return;
     const auto hole = [](const Running& r) { return !r.behaviour; };
-    if (s_holes > 0) {
+    // A list is closed up once a quarter of it is holes: a behaviour enabled again (a pooled
+    // object taken out) mostly finds its own hole then, instead of moving the list's tail.
+    const auto due = [](std::size_t holes, std::size_t size) { return holes > 0 && holes * 4 > size; };
+    if (due(s_holes, s_running.size())) {
         s_running.erase(std::remove_if(s_running.begin(), s_running.end(), hole), s_running.end());
         s_holes = 0;
     }
     for (PhaseList& list : s_phaseLists) {
-        if (list.holes == 0) continue;
+        if (!due(list.holes, list.entries.size())) continue;
         list.entries.erase(std::remove_if(list.entries.begin(), list.entries.end(), hole), list.entries.end());
         list.holes = 0;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,8 +48,25 @@ glm::vec3 ToEuler(const glm::quat& q) {
     return {Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};
 }
 
+bool IsPlusZero(float v) { return v == 0.f && !std::signbit(v); }
+
 glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+    // Unrotated and unscaled (most placed objects): the product below is the identity with the
+    // position in the last column, each +0 (so a -0 reads +0, as the product's sums give it).
+    if (r.w == 1.f && IsPlusZero(r.x) && IsPlusZero(r.y) && IsPlusZero(r.z) && s == glm::vec3(1.f) &&
+        std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+        glm::mat4 m(1.f);
+        m[3] = glm::vec4(p.x + 0.f, p.y + 0.f, p.z + 0.f, 1.f);
+        return m;
+    }
     return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.f), s);
+}
+
+// The identity (each zero +0) with a finite position in the last column.
+bool IsTranslationOnly(const glm::mat4& m) {
+    static const glm::mat4 identity(1.f);
+    return std::memcmp(&m[0], &identity[0], 3 * sizeof(glm::vec4)) == 0 && m[3][3] == 1.f && std::isfinite(m[3][0]) &&
+           std::isfinite(m[3][1]) && std::isfinite(m[3][2]);
 }
 
 }  // namespace
@@ -58,7 +76,15 @@ const Transform::WorldCache& Transform::World() const {
         const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
         if (_parent) {
             const WorldCache& parent = _parent->World();
-            _world.localToWorld = parent.localToWorld * local;
+            // Two translations: their product's sums come to the positions' sum, to the bit.
+            if (IsTranslationOnly(parent.localToWorld) && IsTranslationOnly(local)) {
+                const glm::vec4& a = local[3];
+                const glm::vec4& b = parent.localToWorld[3];
+                _world.localToWorld = glm::mat4(1.f);
+                _world.localToWorld[3] = glm::vec4(a.x + b.x, a.y + b.y, a.z + b.z, 1.f);
+            } else {
+                _world.localToWorld = parent.localToWorld * local;
+            }
             _world.rotation = parent.rotation * _localRotation;
             _world.scale = parent.scale * _localScale;
         } else {

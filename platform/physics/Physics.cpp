@@ -82,10 +82,13 @@ void RunCast(const Cast& cast, int layerMask, QueryTriggerInteraction triggers, 
                         glm::max(cast.origin, end) + glm::vec3(cast.radius));
     }
     world.ForEachCandidate(zMin, zMax, [&](Collider* c) {
+        // A collider unchanged since the sync has its box kept: most are ruled out by it first.
+        const Bounds* kept = PhysicsWorld::SyncedBoundsIfCurrent(c);
+        if (bounded && kept && !swept.Intersects(*kept)) return true;
         if (!Accepts(c, layerMask, hitTriggers)) return true;
         physics::Shape scratch;
         const physics::Shape& shape = world.ShapeNow(c, scratch);
-        if (bounded && !swept.Intersects(shape.bounds())) return true;
+        if (bounded && !kept && !swept.Intersects(shape.bounds())) return true;
         physics::SweepHit sweep;
         if (physics::Sweep(shape, cast.origin, cast.direction, cast.radius, cast.maxDistance, sweep))
             report(c, sweep, false);

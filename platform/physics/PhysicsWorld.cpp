@@ -399,10 +399,11 @@ void PhysicsWorld::FindTriggerPairs() {
     }
     const std::size_t triggers = _activeTriggers.size(), withBodies = _activeWithBodies.size();
     // The pair of a trigger a (of two triggers, the lower serial) and b, when they touch.
+    // The candidates' boxes are tested first, as most fail there; their overlap is the same
+    // either way round.
     const auto test = [this](Collider* a, Collider* b) {
         if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return;
         if (!LayersCollide(a->gameObject()->layer(), b->gameObject()->layer())) return;
-        if (!a->_syncedBounds.Intersects(b->_syncedBounds)) return;
         if (!physics::Overlap(a->_syncedShape, b->_syncedShape)) return;
         if (a->_serial < b->_serial) _found.push_back({a->_serial, b->_serial, a, b});
         else _found.push_back({b->_serial, a->_serial, b, a});
@@ -412,7 +413,7 @@ void PhysicsWorld::FindTriggerPairs() {
             if (!a->_isTrigger) continue;
             const Bounds& box = a->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
-                if (b == a || !b->_inCells) return true;
+                if (b == a || !b->_inCells || !box.Intersects(b->_syncedBounds)) return true;
                 if (!a->_syncedBody && !b->_syncedBody) return true;
                 // Two triggers: the lower serial takes the pair.
                 if (b->_isTrigger && b->_serial < a->_serial) return true;
@@ -425,7 +426,7 @@ void PhysicsWorld::FindTriggerPairs() {
             if (!x->_syncedBody) continue;
             const Bounds& box = x->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* y) {
-                if (y == x || !y->_inCells) return true;
+                if (y == x || !y->_inCells || !box.Intersects(y->_syncedBounds)) return true;
                 if (!x->_isTrigger && !y->_isTrigger) return true;
                 // Both with bodies: the lower serial takes the pair.
                 if (y->_syncedBody && y->_serial < x->_serial) return true;
@@ -481,8 +482,19 @@ void PhysicsWorld::DispatchTriggers() {
 void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Collider* other) {
     GameObject* objects[2] = {self->gameObject(), nullptr};
     if (IsLive(selfBody) && selfBody->gameObject() != objects[0]) objects[1] = selfBody->gameObject();
+    const Behaviour::TriggerHook hook = kind == Contact::Enter  ? Behaviour::kTriggerEnter
+                                        : kind == Contact::Stay ? Behaviour::kTriggerStay
+                                                                : Behaviour::kTriggerExit;
+    // Most contacts reach only classes known to have the empty hook: those objects are passed by.
+    const auto anyHook = [hook](const GameObject* go) {
+        for (Component* c : go->components()) {
+            auto* behaviour = LoopCast<Behaviour>(c);
+            if (behaviour && !Behaviour::TriggerHookIsEmpty(behaviour, hook)) return true;
+        }
+        return false;
+    };
     for (GameObject* go : objects) {
-        if (!IsLive(go)) continue;
+        if (!IsLive(go) || !anyHook(go)) continue;
         const std::size_t start = _dispatchScratch.size();
         _dispatchScratch.insert(_dispatchScratch.end(), go->components().begin(), go->components().end());
         for (std::size_t n = start; n < _dispatchScratch.size(); ++n) {
@@ -490,6 +502,7 @@ void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Co
             auto* behaviour = LoopCast<Behaviour>(_dispatchScratch[n]);
             // A part of go: active and enabled is its flag and go's activity.
             if (!IsLive(behaviour) || !behaviour->enabled() || !go->activeInHierarchy()) continue;
+            if (Behaviour::TriggerHookIsEmpty(behaviour, hook)) continue;
             try {
                 switch (kind) {
                     case Contact::Enter: behaviour->OnTriggerEnter(other); break;

@@ -62,6 +62,10 @@ public:
     // The collider's shape now: the synced one while it has not changed since, else computed
     // into scratch.
     const physics::Shape& ShapeNow(const Collider* collider, physics::Shape& scratch) const;
+    // The synced box while the collider has not changed since (the box of ShapeNow then), else null.
+    static const Bounds* SyncedBoundsIfCurrent(const Collider* collider) {
+        return collider->_inCells && !collider->_changed ? &collider->_syncedBounds : nullptr;
+    }
 
     // The fixed step.
     void Step(float dt);

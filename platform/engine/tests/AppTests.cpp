@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,27 @@ TEST(App, RemovedHooksStopRunning) {
     App::RemoveHook(id);
     h.Step(2);
     EXPECT_EQ(calls, 2);
+}
+
+// A hook may remove itself, or one still to come in its phase, while it runs: the state it
+// holds lives on to the end of its call, and the removed ones do not run again.
+TEST(App, AHookRemovingItselfOrALaterOneDuringTheFrameRunsOnSafely) {
+    testing::Harness h;
+    std::vector<std::string> calls;
+    HookId self = 0, later = 0;
+    auto note = std::make_shared<std::string>("self");
+    self = App::AddHook(ePhase::Update, [&calls, &self, &later, note] {
+        App::RemoveHook(self);
+        App::RemoveHook(later);
+        calls.push_back(*note);  // the capture is still there after its own removal
+    });
+    later = App::AddHook(ePhase::Update, [&calls] { calls.push_back("later"); });
+    const HookId other = App::AddHook(ePhase::Update, [&calls] { calls.push_back("other"); });
+    note.reset();
+    h.Step(3);
+    App::RemoveHook(other);
+    h.Step(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "other", "other", "other"}));
 }
 
 TEST(App, FixedStepsFollowTheTimeScale) {

@@ -252,6 +252,47 @@ TEST(Behaviour, SwitchedOffAndOnKeepsItsPlace) {
     EXPECT_EQ(j, (Journal{"a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
 }
 
+// Switched-off behaviours leave holes in the pass lists, closed up only once there are many:
+// whether a behaviour comes back into its hole or into a closed-up list, the passes keep the
+// order of adding, frame after frame.
+TEST(Behaviour, SwitchingManyOffAndOnKeepsTheOrderOfAdding) {
+    struct Case {
+        const char* label;
+        std::vector<int> off;        // switched off for a frame, then on again in this order
+        std::vector<int> destroyed;  // destroyed while the others are off
+    };
+    const Case cases[] = {
+        {"one of twelve: holes kept", {5}, {}},
+        {"two of twelve, back in reverse", {9, 2}, {}},
+        {"eight of twelve: closed up", {11, 0, 7, 3, 5, 9, 1, 6}, {}},
+        {"with destroys among them", {4, 8, 2}, {10, 6, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::Harness h;
+        Journal j;
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 12; ++i) objects.push_back(WithRecorder(j, std::to_string(i)));
+        App::Step(kShortFrame);
+        for (int round = 0; round < 3; ++round) {
+            for (int i : c.off) objects[i]->SetActive(false);
+            App::Step(kShortFrame);
+            for (int i : c.off) objects[i]->SetActive(true);
+            App::Step(kShortFrame);
+        }
+        for (int i : c.destroyed) DestroyImmediate(objects[i]);
+        App::Step(kShortFrame);
+        j.clear();
+        App::Step(kShortFrame);
+        Journal expected;
+        for (const char* hook : {"Update", "LateUpdate"})
+            for (int i = 0; i < 12; ++i)
+                if (std::find(c.destroyed.begin(), c.destroyed.end(), i) == c.destroyed.end())
+                    expected.push_back(std::to_string(i) + ":" + hook);
+        EXPECT_EQ(j, expected);
+    }
+}
+
 class SelfDestroyer : public Behaviour {
 public:
     void Update() override {

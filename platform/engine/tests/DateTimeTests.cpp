@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Clock.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -243,6 +246,32 @@ TEST(TimeSpan, ComponentsTotalsAndArithmetic) {
     EXPECT_EQ(-TimeSpan::MinValue, TimeSpan::MaxValue);
     EXPECT_EQ(TimeSpan::FromDays(1e300), TimeSpan::MaxValue);
     EXPECT_EQ(TimeSpan::FromSeconds(std::nan("")), TimeSpan::Zero);
+}
+
+// The machine's zone is read once a second at most: the frames of one second share it, and the
+// first frame past a change of offset sees the new one.
+TEST_F(DateTimeTest, MachineZoneFollowsItsChangeFromTheFirstFrameAfter) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // summer time from 01:00 UTC, 29 March 2026
+    tzset();
+    DateTime::ClearLocalOffset();
+    Clock::Set(DateTime(2026, 3, 29, 0, 59, 58, DateTimeKind::Utc));
+    int winter = 0, summer = 0;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        harness.Step(1, 1.f / 60);
+        const DateTime utc = Clock::UtcNow();
+        const TimeSpan offset = DateTime::Now() - DateTime(utc.Ticks(), DateTimeKind::Local);
+        const bool summerNow = utc >= DateTime(2026, 3, 29, 1, 0, 0, DateTimeKind::Utc);
+        SCOPED_TRACE(utc.ToIsoString());
+        ASSERT_EQ(offset, TimeSpan(summerNow ? 2 : 1, 0, 0));
+        ++(summerNow ? summer : winter);
+    }
+    EXPECT_GT(winter, 60);
+    EXPECT_GT(summer, 60);
+    if (before) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

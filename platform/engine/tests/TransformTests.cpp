@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,68 @@ namespace {
 MATCHER_P(Near, expected, "") { return glm::length(arg - expected) < 1e-4f; }
 
 Transform* Make(const char* name, Transform* parent = nullptr) { return GameObject::Create(name, parent)->transform(); }
+
+// A root's world matrix is its translate * rotate * scale product to the bit (zero signs too),
+// whichever way it is worked out; a child's is its parent's times that.
+TEST(Transform, WorldMatricesAreTheProductOfTheLocalValuesToTheBit) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* label;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {"unrotated", {1.5f, -2.f, 300.25f}, {1, 0, 0, 0}, {1, 1, 1}},
+        {"zeros of both signs", {-0.f, 0.f, -0.f}, {1, 0, 0, 0}, {1, 1, 1}},
+        {"tiny and huge", {1e-40f, -3e38f, 7e-45f}, {1, 0, 0, 0}, {1, 1, 1}},
+        {"a negative zero in the rotation", {1, 2, 3}, {1, -0.f, 0, 0}, {1, 1, 1}},
+        {"scaled", {1, -0.f, 3}, {1, 0, 0, 0}, {2, 1, 1}},
+        {"mirrored", {-0.f, 2, 3}, {1, 0, 0, 0}, {1, 1, -1}},
+        {"rotated", {4, -5, 0}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, -3))), {1, 1, 1}},
+        {"rotated and scaled", {-0.f, 0, 9}, glm::angleAxis(3.1f, glm::vec3(0, 1, 0)), {0.5f, 2, 3}},
+        {"far away", {inf, 0, 1}, {1, 0, 0, 0}, {1, 1, 1}},
+    };
+    const auto product = [](const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
+        return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(r) * glm::scale(glm::mat4(1.f), s);
+    };
+    const auto sameBits = [](const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    testing::Harness h;
+    // Parents rotated or not, and a chain of plain moves (the last one cancels the first).
+    Transform* rotated = Make("rotated");
+    rotated->SetLocalPosition({-0.f, 3, -1});
+    rotated->SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 0, 1)));
+    Transform* moved = Make("moved");
+    moved->SetLocalPosition({-1.5f, 0.f, 2.f});
+    Transform* below = Make("below", moved);
+    below->SetLocalPosition({1.5f, -0.f, 1e-7f});
+    Transform* scaled = Make("scaled", below);
+    scaled->SetLocalScale({1, 2, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Transform* root = Make("root");
+        root->SetLocalPosition(c.position);
+        root->SetLocalRotation(c.rotation);
+        root->SetLocalScale(c.scale);
+        const glm::mat4 local = product(root->localPosition(), root->localRotation(), root->localScale());
+        EXPECT_TRUE(sameBits(root->localToWorldMatrix(), local));
+        for (Transform* parent : {rotated, moved, below, scaled}) {
+            SCOPED_TRACE(parent->name());
+            Transform* child = Make("child", parent);
+            child->SetLocalPosition(c.position);
+            child->SetLocalRotation(c.rotation);
+            child->SetLocalScale(c.scale);
+            EXPECT_TRUE(sameBits(child->localToWorldMatrix(), parent->localToWorldMatrix() * local));
+            // Moved again, the kept values follow.
+            child->SetLocalPosition(c.position * 2.f);
+            const glm::mat4 again = product(child->localPosition(), child->localRotation(), child->localScale());
+            EXPECT_TRUE(sameBits(child->localToWorldMatrix(), parent->localToWorldMatrix() * again));
+        }
+    }
+    EXPECT_TRUE(
+        sameBits(below->localToWorldMatrix(),
+                 moved->localToWorldMatrix() * product(below->localPosition(), glm::quat(1, 0, 0, 0), glm::vec3(1.f))));
+}
 
 TEST(Transform, ForwardRightUpFollowTheRotation) {
     testing::Harness h;

@@ -125,6 +125,60 @@ TEST(PhysicsWorld, AKinematicBodyThroughATriggerRaisesEnterStayExitOnBothObjects
     }
 }
 
+// Notes only its enters: its class has the empty stay and exit hooks.
+class EnterRecorder : public Behaviour {
+public:
+    explicit EnterRecorder(Journal* journal) : _journal(journal) {}
+    void OnTriggerEnter(Collider* other) override { _journal->push_back(gameObject()->name() + ":Enter"); }
+
+private:
+    Journal* _journal;
+};
+
+// Notes only its stays.
+class StayRecorder : public Behaviour {
+public:
+    explicit StayRecorder(Journal* journal) : _journal(journal) {}
+    void OnTriggerStay(Collider* other) override { _journal->push_back(gameObject()->name() + ":Stay"); }
+
+private:
+    Journal* _journal;
+};
+
+// Contacts pass by the classes whose hook is the empty one; a part with its own hook added to
+// such an object during a contact gets it from the next step, and so does another object.
+TEST(PhysicsWorld, APartWithItsOwnContactHookAddedDuringAContactGetsItFromTheNextStep) {
+    testing::Harness h;
+    Journal journal;
+    GameObject* mover = GameObject::Create("Mover");
+    mover->transform()->SetPosition({0, 0, -3});
+    mover->AddComponent<BoxCollider>();
+    mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    mover->AddComponent<Mover>(0.25f);
+    mover->AddComponent<EnterRecorder>(&journal);
+    GameObject* still = GameObject::Create("Still");
+    still->AddComponent<BoxCollider>()->SetIsTrigger(true);
+    still->AddComponent<EnterRecorder>(&journal);
+    // The mover starts after the first step and moves 0.25 m a step: in touch (|z| <= 1) from
+    // the 9th step to the 17th, apart from the 18th.
+    h.Step(10, kFixed);
+    EXPECT_EQ(journal, (Journal{"Mover:Enter", "Still:Enter"}));
+    journal.clear();
+    still->AddComponent<StayRecorder>(&journal);
+    h.Step(1, kFixed);
+    EXPECT_EQ(journal, (Journal{"Still:Stay"}));
+    mover->AddComponent<ContactRecorder>(&journal);
+    journal.clear();
+    h.Step(1, kFixed);
+    EXPECT_EQ(journal, (Journal{"Mover:Stay(Still)", "Still:Stay"}));
+    journal.clear();
+    h.Step(10, kFixed);
+    EXPECT_EQ(Count(journal, "Still:Stay"), 5);
+    EXPECT_EQ(Count(journal, "Mover:Stay(Still)"), 5);
+    EXPECT_EQ(Count(journal, "Mover:Exit(Still)"), 1);
+    EXPECT_EQ(Count(journal, "Mover:Enter"), 0);
+}
+
 // The trigger flag and the body of a collider already taking part count from the next step,
 // whichever side the pairs are looked for from (far-away triggers or bodies tip it).
 TEST(PhysicsWorld, ATriggerFlagOrABodyGivenToATakingPartColliderCountsFromTheNextStep) {
