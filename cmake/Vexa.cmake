@@ -23,10 +23,13 @@ if(VEXA_WERROR)
 endif()
 
 # The test programs' own sources (not the game's libraries) stay unoptimised in the sanitizer
-# build: they compile a third faster, and a test's time goes into the libraries, which keep -O1.
+# build and at -O1 in the optimised builds: they compile a third (a quarter) faster, and a test's
+# time goes into the libraries, which keep their level.
 set(VEXA_TEST_OPTIONS ${VEXA_WARNINGS})
 if(VEXA_SANITIZE)
   list(APPEND VEXA_TEST_OPTIONS -O0)
+else()
+  list(APPEND VEXA_TEST_OPTIONS $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
 endif()
 
 # A test's time-out in seconds: two minutes, five times that under the sanitizers, which run the

@@ -1,0 +1,2 @@
+// A file with nothing to run at start-up.
+int PlainValue() { return 7; }
