@@ -34,19 +34,6 @@
 namespace Vexa::Game::Managers {
 namespace {
 
-// The cloud text of the save bytes: an upload with nothing saved since the last one sends the
-// same bytes, encoded once.
-const std::string& EncodedSave(const std::string& bytes) {
-    thread_local std::string lastBytes, lastText;
-    thread_local bool kept = false;
-    if (!kept || bytes != lastBytes) {
-        lastText = CloudSaveCodec::EncodeBase64(bytes);
-        lastBytes = bytes;
-        kept = true;
-    }
-    return lastText;
-}
-
 using Core::Data::PlayerDataSo;
 using Core::Utilities::LogSystem;
 using engine::PlayerPrefs;
@@ -368,7 +355,7 @@ void CloudSaveManager::UploadNow() {
         return;
     }
     const std::string bytes = PlayerDataSo::GetSaveBytes();
-    const std::string& text = EncodedSave(bytes);
+    const std::string text = CloudSaveCodec::EncodeBase64(bytes);
     if (s == v && text == CloudSave::GetString(KEY_BLOB, "0")) {
         MarkClean();
         Log("UploadNow skipped: local already matches synced cloud copy.");
