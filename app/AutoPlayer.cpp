@@ -265,11 +265,19 @@ int PatternOf(const AutoPlayer::Rule& rule) {
 const std::bitset<AutoPlayer::kMostPatterns>& AutoPlayer::FitsOf(const engine::GameObject* go) {
     auto [it, added] = _fits.try_emplace(go);
     if (added) {
-        const std::vector<Pattern>& patterns = Patterns();
+        // The fits read the name and the parent's name alone: kept by them for the objects to come.
         const std::string parent = ParentName(go);
-        for (std::size_t i = 0; i < patterns.size() && i < kMostPatterns; ++i)
-            it->second[i] = Matches(patterns[i].name, go->name()) &&
-                            (patterns[i].parent == nullptr || parent == patterns[i].parent);
+        std::string key = go->name();
+        key.push_back('\0');
+        key += parent;
+        auto [named, fresh] = _fitsByName.try_emplace(std::move(key));
+        if (fresh) {
+            const std::vector<Pattern>& patterns = Patterns();
+            for (std::size_t i = 0; i < patterns.size() && i < kMostPatterns; ++i)
+                named->second[i] = Matches(patterns[i].name, go->name()) &&
+                                   (patterns[i].parent == nullptr || parent == patterns[i].parent);
+        }
+        it->second = named->second;
     }
     return it->second;
 }

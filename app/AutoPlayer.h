@@ -101,6 +101,7 @@ private:
     std::vector<std::string> _presses;  // what was pressed, in order
     std::uint64_t _fitsVersion = 0;
     std::unordered_map<const engine::GameObject*, std::bitset<kMostPatterns>> _fits;
+    std::unordered_map<std::string, std::bitset<kMostPatterns>> _fitsByName;  // by name, '\0', parent's name
     std::function<void(const std::string&)> _print;
 };
 

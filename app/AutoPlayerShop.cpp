@@ -2,6 +2,7 @@
 // chest card still offers (the ad stand-in plays them), as a player after gear would. The card
 // takes the ad button only while the chest's ads for the day are left, so the chests' own limit
 // and reset window say how many it opens this way; the reveal that follows is the usual rules'.
+#include <algorithm>
 #include <string>
 
 #include "app/AutoPlayer.h"
@@ -25,6 +26,8 @@ bool IsChestAdButton(const engine::GameObject* go) {
 }  // namespace
 
 bool AutoPlayer::PressForChestAds(const std::vector<engine::GameObject*>& shown) {
+    // Most looks show no chest's ad button: the top screen is worked out only when one is shown.
+    if (std::none_of(shown.begin(), shown.end(), IsChestAdButton)) return false;
     if (UiTree::TopScreen() != "UIScreenMain/UIPageShop" || _thisVisit[kAdButton] >= kMostAdOpensPerVisit) return false;
     for (engine::GameObject* go : shown) {
         if (!IsChestAdButton(go)) continue;

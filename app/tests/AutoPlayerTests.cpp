@@ -221,6 +221,25 @@ TEST(AutoPlayer, TheButtonsFoundFollowEveryChangeToTheScreens) {
     EXPECT_EQ(names().front(), "ButtonGameSpeed");
 }
 
+// What the rules take a button for follows its name: two buttons that swap names in the middle
+// of a visit are pressed as their new names say once the screens change.
+TEST(AutoPlayer, ButtonsThatSwapNamesArePressedAsTheirNewNamesSay) {
+    MainScreenFixture f;
+    f.RunUntilPresses(1);
+    ASSERT_EQ(f.clicks["ButtonAnvil"], 1);
+    GameObject* anvil = UiTree::Find("ButtonAnvil", false).object;
+    GameObject* offer = UiTree::Find("ButtonShopOffer", false).object;
+    ASSERT_TRUE(anvil && offer);
+    anvil->SetName("ButtonShopOffer");
+    offer->SetName("ButtonAnvil");
+    f.popup->SetActive(true);
+    f.popup->SetActive(false);
+    f.RunUntilPresses(4);
+    EXPECT_EQ(f.hands.PressesOf("ButtonAnvil"), 4);
+    EXPECT_EQ(f.clicks["ButtonAnvil"], 1);      // the first one, named for the offer now
+    EXPECT_EQ(f.clicks["ButtonShopOffer"], 3);  // the offer's, named for the anvil now
+}
+
 // Play not on the page in front: back to the stages page, once a visit.
 TEST(AutoPlayer, GoesBackToTheStagesPageWhenPlayTakesNoTap) {
     MainScreenFixture f;

@@ -271,8 +271,12 @@ std::int64_t GameEventManager::GetTicketMaxBalance(const DB_GameEvent* gameEvent
 }
 
 engine::TimeSpan GameEventManager::GetTicketRegenerationRemainingTime(const DB_GameEvent* gameEvent) {
-    const DB_CurrencyRegeneration* regen = GetTicketRegeneration(gameEvent);
+    // The ticket balance found once, and its regeneration from it as GetTicketRegeneration finds it.
     const DB_CurrencyBalance* balance = TicketBalance(gameEvent);
+    const DB_CurrencyRegeneration* regen =
+        balance != nullptr ? DB_CurrencyRegeneration::FindEntity(
+                                 [balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; })
+                           : nullptr;
     if (regen == nullptr || balance == nullptr || balance->Amount() >= regen->MaxBalance())
         return engine::TimeSpan::Zero;
     const engine::TimeSpan left =

@@ -65,7 +65,10 @@ void UIPopUpEventPass::Refresh() {
 void UIPopUpEventPass::UpdateTimer() {
     const EventPassManager* pass = EventPassManager::TryGetInstance();
     if (!timerText) return;
-    timerText->SetText(FormatRemaining(pass != nullptr ? pass->RemainingTime() : engine::TimeSpan::Zero));
+    const engine::TimeSpan remaining = pass != nullptr ? pass->RemainingTime() : engine::TimeSpan::Zero;
+    // The text reads the whole seconds only.
+    timerCountdown.ShowKeyed(timerText.get(), Vexa::UI::Core::Components::CountdownText::KeyOf(remaining),
+                             [&] { return FormatRemaining(remaining); });
 }
 
 void UIPopUpEventPass::UpdateActivatePrice(DB_EventPassDefinition* definition) {

@@ -7,6 +7,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIPopup.h"
 
 class DB_EventPassDefinition;
@@ -61,6 +62,7 @@ public:
     void Update() override;
 
 private:
+    Vexa::UI::Core::Components::CountdownText timerCountdown;
     void ConnectManager();
     void Disconnect();
 

@@ -25,6 +25,7 @@ namespace Vexa::Game::UI::Popups::GameEvent {
 using Managers::WalletManager;
 using Managers::GameEvent::GameEventManager;
 using Managers::GameEvent::GameEventTicketRewardedGate;
+using Vexa::UI::Core::Components::CountdownText;
 
 namespace {
 
@@ -183,10 +184,11 @@ void UIPopUpGameEvent::ApplyTicketLayout() {
 }
 
 void UIPopUpGameEvent::UpdateRemainingTime() {
-    if (remainingTimeText)
-        remainingTimeText->SetText(
-            "Remaining time: " +
-            FormatRemainingTime(GameEventManager::GetTicketRegenerationRemainingTime(_activeEvent)));
+    if (!remainingTimeText) return;
+    // The text reads the whole seconds only (hours, minutes and seconds rounded towards zero).
+    const engine::TimeSpan remaining = GameEventManager::GetTicketRegenerationRemainingTime(_activeEvent);
+    remainingCountdown.ShowKeyed(remainingTimeText.get(), CountdownText::KeyOf(remaining),
+                                 [&] { return "Remaining time: " + FormatRemainingTime(remaining); });
 }
 
 void UIPopUpGameEvent::Update() {

@@ -10,6 +10,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIPopup.h"
 
 class DB_EventReward;
@@ -108,6 +109,7 @@ private:
     bool _hasViewState = false;
     PopupViewState _viewState;
     bool _shouldUpdateRemainingTime = false;
+    Vexa::UI::Core::Components::CountdownText remainingCountdown;
 
     std::vector<engine::ScopedSubscription> _clicks;
     engine::ScopedSubscription _addSub, _spendSub, _setSub;

@@ -1,6 +1,8 @@
 #include "platform/canvas/CanvasGroup.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/ComponentCast.h"
@@ -11,6 +13,11 @@
 namespace engine {
 namespace {
 
+// Whether each type slot is a canvas group: 0 not yet asked, 1 a group, 2 not one. Plain bytes
+// on each thread, so reading them needs no set-up check; a slot past them asks ComponentCast.
+constexpr std::size_t kKeptSlots = 2048;
+thread_local unsigned char groupBySlot[kKeptSlots];
+
 // Visits the enabled groups from the object up, stopping after one that ignores its parents.
 // Called for every raycast and press: it reads the components in place, with no list made.
 template <typename Visit>
@@ -19,7 +26,7 @@ void ForEachGroup(const GameObject* go, const Visit& visit) {
         bool stop = false;
         for (Component* c : t->gameObject()->components()) {
             if (!IsLive(c)) continue;
-            const CanvasGroup* g = ComponentCast<CanvasGroup>(c);
+            const CanvasGroup* g = CanvasGroup::Of(c);
             if (g == nullptr || !g->enabled()) continue;
             visit(g);
             if (g->ignoreParentGroups()) stop = true;
@@ -29,6 +36,17 @@ void ForEachGroup(const GameObject* go, const Visit& visit) {
 }
 
 }  // namespace
+
+CanvasGroup* CanvasGroup::Of(Component* c) {
+    if (c == nullptr) return nullptr;
+    const std::uint32_t slot = c->typeSlot();
+    if (slot == 0 || slot >= kKeptSlots) return ComponentCast<CanvasGroup>(c);
+    unsigned char& kept = groupBySlot[slot];
+    if (kept == 2) return nullptr;
+    CanvasGroup* group = ComponentCast<CanvasGroup>(c);
+    kept = group != nullptr ? 1 : 2;
+    return group;
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     alpha = std::clamp(alpha, 0.f, 1.f);

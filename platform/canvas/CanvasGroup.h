@@ -22,6 +22,11 @@ public:
     bool ignoreParentGroups() const { return _ignoreParentGroups; }
     void SetIgnoreParentGroups(bool value);
 
+    // The component as a canvas group, or null: as ComponentCast, asked by every walk up the groups
+    // of a tree, so its answer is kept by type slot where no lookup of a thread's own list is paid.
+    static CanvasGroup* Of(Component* c);
+    static const CanvasGroup* Of(const Component* c) { return Of(const_cast<Component*>(c)); }
+
     // The combined values of the enabled groups on the object and above it.
     static float GetEffectiveAlpha(const GameObject* go);
     static bool AllowsInteraction(const GameObject* go);

@@ -10,10 +10,18 @@ void CountdownText::Show(engine::Text* text, const engine::TimeSpan& remaining) 
     // The duration text reads hours, minutes and seconds only, all of them from the whole seconds
     // (rounded towards zero).
     const std::int64_t second = remaining.Ticks() / engine::TimeSpan::TicksPerSecond;
-    if (text == _text && second == _second && text->text() == _shown) return;
-    _shown = Vexa::Core::Utilities::TimeExtensions::GetPrettyTime(remaining);
+    if (Holds(text, second)) return;
+    Write(text, second, Vexa::Core::Utilities::TimeExtensions::GetPrettyTime(remaining));
+}
+
+bool CountdownText::Holds(const engine::Text* text, std::int64_t key) const {
+    return text == _text && key == _second && text->text() == _shown;
+}
+
+void CountdownText::Write(engine::Text* text, std::int64_t key, std::string shown) {
+    _shown = std::move(shown);
     _text = text;
-    _second = second;
+    _second = key;
     text->SetText(_shown);
 }
 

@@ -385,6 +385,38 @@ TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThro
     EXPECT_GT(GameEventManager::GetEventPropertyAtIndex(Hunt(), 1)->CalculatedBaseHP(), 0);
 }
 
+// Out of tickets, the countdown under the rewarded ticket reads the regeneration's time left at
+// every frame: as the clock runs, after a jump of the clock, and after the regeneration restarts.
+TEST_F(EventScreens, TheTicketCountdownFollowsTheClockAndTheRegeneration) {
+    Hunt()->SetUnlockEra(nullptr);
+    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
+                                            "test", "test", nullptr);
+    OpenPopupFromTheEventButton();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    ASSERT_TRUE(popup->remainingTimeArea->activeInHierarchy());
+    const auto expected = [] {
+        return "Remaining time: " +
+               GameEventManager::FormatRemainingTime(GameEventManager::GetTicketRegenerationRemainingTime(Hunt()));
+    };
+    const auto followsForFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.Step();
+            ASSERT_EQ(popup->remainingTimeText->text(), expected()) << "frame " << i;
+        }
+    };
+    followsForFrames(150);
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(30));
+    followsForFrames(2);
+    EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 29M", 0), 0u)
+        << popup->remainingTimeText->text();
+    DB_CurrencyRegeneration* regeneration = GameEventManager::GetTicketRegeneration(Hunt());
+    ASSERT_NE(regeneration, nullptr);
+    regeneration->SetLastUpdateTime(engine::DateTime::Now() - engine::TimeSpan::FromMinutes(10));
+    followsForFrames(2);
+    EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 49M", 0), 0u)
+        << popup->remainingTimeText->text();
+}
+
 // The hero page's giant-hunt handler opens the same popup, returning to the hero page.
 TEST_F(EventScreens, TheHeroPagesGiantHuntHandlerOpensThePopup) {
     Hunt()->SetUnlockEra(nullptr);

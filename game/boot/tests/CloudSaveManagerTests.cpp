@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -246,6 +248,17 @@ TEST_F(CloudSaveTest, SavesWithinTheUploadDelayGiveOneUploadAndAnUnchangedSaveNo
     EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 1);
     EXPECT_TRUE(LogHas("UploadNow skipped: local already matches synced cloud copy."));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
+
+    // A change after the unchanged save goes up as it is now.
+    cash->SetAmount(999);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    h.StepSeconds(3.2f);
+    h.Step(2);
+    EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 2);
+    const std::optional<std::string> uploaded =
+        Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(sdk::CloudSave::GetString(CloudSaveManager::KEY_BLOB, ""));
+    ASSERT_TRUE(uploaded.has_value());
+    EXPECT_EQ(*uploaded, PlayerDataSo::GetSaveBytes());
 }
 
 TEST_F(CloudSaveTest, CloudBlobThatIsNotSaveDataLeavesTheLocalSaveUntouched) {

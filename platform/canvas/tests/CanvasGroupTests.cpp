@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/testing/Harness.h"
 
@@ -38,6 +41,40 @@ TEST(CanvasGroup, ChangesReachEveryBehaviourWithItsOwnHook) {
     EXPECT_EQ(near->heard, 4);
     EXPECT_EQ(far->heard, 4);
     EXPECT_EQ(off->heard, 0);
+}
+
+// A canvas group made by a type of its own still counts as one.
+class FadingGroup : public CanvasGroup {};
+
+// Of answers as ComponentCast does for every kind of component, each asked more than once (the
+// answer is kept by type after the first), and the combined alpha above an object follows the
+// groups' changes: a new group on the way up, one disabled, one that ignores its parents.
+TEST(CanvasGroup, OfAnswersAsTheCastAndTheAlphaFollowsTheGroups) {
+    testing::Harness h;
+    GameObject* top = GameObject::Create<RectTransform>("Top");
+    auto* outer = top->AddComponent<CanvasGroup>();
+    GameObject* middle = GameObject::Create<RectTransform>("Middle", top->transform());
+    auto* image = middle->AddComponent<Image>();
+    auto* hears = middle->AddComponent<HearsGroups>();
+    GameObject* leaf = GameObject::Create<RectTransform>("Leaf", middle->transform());
+    for (int round = 0; round < 2; ++round)
+        for (Component* c : std::initializer_list<Component*>{outer, image, hears, top->transform()})
+            EXPECT_EQ(CanvasGroup::Of(c), ComponentCast<CanvasGroup>(c)) << round;
+    EXPECT_EQ(CanvasGroup::Of(static_cast<Component*>(nullptr)), nullptr);
+
+    outer->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(CanvasGroup::GetEffectiveAlpha(leaf), 0.5f);
+    auto* fading = middle->AddComponent<FadingGroup>();
+    EXPECT_EQ(CanvasGroup::Of(fading), fading);
+    fading->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(CanvasGroup::GetEffectiveAlpha(leaf), 0.25f);
+    fading->SetIgnoreParentGroups(true);
+    EXPECT_FLOAT_EQ(CanvasGroup::GetEffectiveAlpha(leaf), 0.5f);
+    fading->SetEnabled(false);
+    EXPECT_FLOAT_EQ(CanvasGroup::GetEffectiveAlpha(leaf), 0.5f);
+    outer->SetEnabled(false);
+    EXPECT_FLOAT_EQ(CanvasGroup::GetEffectiveAlpha(leaf), 1.f);
+    EXPECT_EQ(CanvasGroup::Of(fading), fading);
 }
 
 }  // namespace

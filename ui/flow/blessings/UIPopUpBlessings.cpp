@@ -24,6 +24,7 @@
 namespace Vexa::Game::UI::Popups::Blessings {
 
 using Managers::Blessings::BlessingsManager;
+using Vexa::UI::Core::Components::CountdownText;
 
 namespace {
 
@@ -141,14 +142,19 @@ void UIPopUpBlessings::UpdateRefreshCountdown() {
     engine::TimeSpan longest = engine::TimeSpan::Zero;
     for (DB_Blessings* blessing : BlessingsManager::GetEnabledBlessings())
         longest = std::max(longest, BlessingsManager::GetRefreshRemaining(blessing));
-    txtRefreshCountdown->SetText(longest <= engine::TimeSpan::Zero ? std::string("Refresh: Ready")
-                                                                   : "Refresh: " + FormatHms(longest));
+    // The text reads the whole seconds only, or that the refresh is ready.
+    const bool ready = longest <= engine::TimeSpan::Zero;
+    refreshCountdown.ShowKeyed(txtRefreshCountdown.get(), CountdownText::KeyOf(longest, ready ? 1 : 0), [&] {
+        return ready ? std::string("Refresh: Ready") : "Refresh: " + FormatHms(longest);
+    });
 }
 
 void UIPopUpBlessings::UpdateCardRemaining() {
     if (!txtCardRemaining) return;
-    txtCardRemaining->SetText(BlessingsManager::IsCardActive() ? FormatHms(BlessingsManager::CardRemainingTime())
-                                                               : std::string());
+    const bool active = BlessingsManager::IsCardActive();
+    const engine::TimeSpan remaining = active ? BlessingsManager::CardRemainingTime() : engine::TimeSpan::Zero;
+    cardCountdown.ShowKeyed(txtCardRemaining.get(), CountdownText::KeyOf(remaining, active ? 1 : 0),
+                            [&] { return active ? FormatHms(remaining) : std::string(); });
 }
 
 void UIPopUpBlessings::UpdateCardPrice() {

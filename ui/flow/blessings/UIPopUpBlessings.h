@@ -7,6 +7,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIPopup.h"
 
 class DB_ShopItem;
@@ -63,6 +64,7 @@ private:
     bool purchaseInFlight = false;
     engine::ScopedSubscription _purchaseSub, _changedSub, _cardChangedSub;
     bool _managerSubscribed = false;
+    Vexa::UI::Core::Components::CountdownText refreshCountdown, cardCountdown;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Blessings

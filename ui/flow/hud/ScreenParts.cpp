@@ -71,7 +71,7 @@ void ScreenRoots(std::vector<KeptRoot>& roots) {
         for (const engine::Transform* up = t->parent(); up != nullptr; up = up->parent()) {
             bool stop = false;
             for (const engine::Component* c : up->gameObject()->components()) {
-                const auto* group = engine::IsLive(c) ? engine::ComponentCast<const engine::CanvasGroup>(c) : nullptr;
+                const auto* group = engine::IsLive(c) ? engine::CanvasGroup::Of(c) : nullptr;
                 if (group == nullptr || !group->enabled()) continue;
                 root.groupsAbove.push_back(group->alpha());
                 stop = stop || group->ignoreParentGroups();
@@ -147,8 +147,7 @@ struct ScreenPartsKeeper {
             }
             if (t->changedHereAt() > readAt)
                 for (const engine::Component* c : t->gameObject()->components())
-                    if (engine::IsLive(c) && engine::ComponentCast<const engine::CanvasGroup>(c) != nullptr)
-                        return true;
+                    if (engine::IsLive(c) && engine::CanvasGroup::Of(c) != nullptr) return true;
             ++j;
         }
         return false;

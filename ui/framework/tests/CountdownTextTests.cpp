@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "core/TimeExtensions.h"
 #include "platform/canvas/RectTransform.h"
@@ -54,6 +55,40 @@ TEST(CountdownTextTest, WritesAgainWhenItsTextNoLongerHoldsIt) {
     second->SetText("");
     countdown.Show(second, engine::TimeSpan::FromSeconds(75.5));
     EXPECT_EQ(second->text(), "1m 15s");
+}
+
+// A keyed text is made again when its second or its state changes, and only then: a state that
+// flips within one second (a refresh coming ready, a card ending) shows at once.
+TEST(CountdownTextTest, AKeyedTextFollowsItsSecondAndItsState) {
+    engine::testing::Harness h;
+    engine::Text* text = NewText("Keyed");
+    CountdownText countdown;
+    int made = 0;
+    const auto show = [&](double seconds, bool ready) {
+        const engine::TimeSpan remaining = engine::TimeSpan::FromSeconds(seconds);
+        countdown.ShowKeyed(text, CountdownText::KeyOf(remaining, ready ? 1 : 0), [&] {
+            ++made;
+            return ready ? std::string("Ready") : TimeExtensions::GetPrettyTime(remaining);
+        });
+    };
+    struct Step {
+        double seconds;
+        bool ready;
+        const char* reads;
+        int made;
+    };
+    const Step steps[] = {
+        {2.75, false, "2s", 1},  {2.25, false, "2s", 1}, {1.5, false, "1s", 2},  {1.25, true, "Ready", 3},
+        {1.0, true, "Ready", 3}, {0.5, false, "0s", 4},  {-0.5, false, "0s", 4}, {-1.5, false, "-1s", 5},
+    };
+    for (const Step& step : steps) {
+        show(step.seconds, step.ready);
+        EXPECT_EQ(text->text(), step.reads) << step.seconds;
+        EXPECT_EQ(made, step.made) << step.seconds;
+    }
+    text->SetText("other");
+    show(-1.25, false);
+    EXPECT_EQ(text->text(), "-1s");
 }
 
 }  // namespace
