@@ -3,11 +3,13 @@
 // binary links the content library.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "content/scenes/GameContent.h"
 #include "game/boot/GameManager.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
 #include "ui/flow/screens/UIScreenMain.h"
@@ -35,6 +37,15 @@ inline void InstallShippedGame() {
     engine::Application::SetIsPlaying(true);
     content::InstallGameContent(content::DefaultContentDir());
     engine::App::RunPendingStartupHooks();
+}
+
+// The shipped content's calculators and templates registered and a frame stepped; every
+// registered template (the level objects, the layouts' pieces, the squad).
+inline std::vector<engine::GameObject*> ShippedTemplates(engine::testing::Harness& h) {
+    Vexa::Game::Managers::GameManager::RegisterCalculators();
+    content::InstallGameContent(content::DefaultContentDir());
+    h.Step();
+    return engine::Resources::LoadAll<engine::GameObject>("");
 }
 
 // Loads the boot scene and steps until `ready`, at most `frames` frames; whether it got there.

@@ -15,6 +15,7 @@
 #include "game/combat/DamageDetector.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/WeaponInteraction.h"
+#include "game/testing/ShippedGame.h"
 #include "game/track/WeaponCleaning.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
@@ -75,11 +76,7 @@ void CheckMember(const M* member, const engine::Collider* own, const char* what,
 
 TEST(ContactSides, EveryDetectorAndEveryMemberOfEveryTemplateCanMeet) {
     engine::testing::Harness h;
-    Vexa::Game::Managers::GameManager::RegisterCalculators();
-    content::InstallGameContent(content::DefaultContentDir());
-    h.Step();
-
-    const std::vector<engine::GameObject*> templates = engine::Resources::LoadAll<engine::GameObject>("");
+    const std::vector<engine::GameObject*> templates = Vexa::Testing::ShippedTemplates(h);
     ASSERT_GT(templates.size(), 100u);
     std::map<std::string, int> kinds;
     for (const engine::GameObject* root : templates) {

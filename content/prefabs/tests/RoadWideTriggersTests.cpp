@@ -18,6 +18,7 @@
 #include "game/level/PortalController.h"
 #include "game/runner/RailSlideController.h"
 #include "game/runner/SpeedBoostPlatform.h"
+#include "game/testing/ShippedGame.h"
 #include "game/track/CleaningZoneController.h"
 #include "game/track/StickGrowthArea.h"
 #include "game/track/WaterJetSelectorArea.h"
@@ -94,11 +95,7 @@ bool AcrossRoad(const engine::GameObject* root, const engine::Collider* collider
 
 TEST(RoadWideTriggers, EveryModeTriggerOfEveryTemplateAndLayoutSpansTheRoad) {
     engine::testing::Harness h;
-    Vexa::Game::Managers::GameManager::RegisterCalculators();
-    content::InstallGameContent(content::DefaultContentDir());
-    h.Step();
-
-    const std::vector<engine::GameObject*> templates = engine::Resources::LoadAll<engine::GameObject>("");
+    const std::vector<engine::GameObject*> templates = Vexa::Testing::ShippedTemplates(h);
     ASSERT_GT(templates.size(), 100u);
     const float edge = content::kRoadWidth * 0.5f;
     std::map<std::string, int> kinds;
