@@ -245,6 +245,21 @@ const View& ViewOf(const engine::Camera* camera) {
     return view;
 }
 
+// Whether two matrices are the same bit for bit (as memcmp would find), without a call.
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+#if defined(__SSE2__)
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    __m128i same = _mm_set1_epi32(-1);
+    for (int i = 0; i < 4; ++i)
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16 * i)),
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 16 * i))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(&a, &b, sizeof a) == 0;
+#endif
+}
+
 // Whether no object from t up (its parts, its being shown, its place) changed after the epoch.
 bool StandsFrom(const engine::Transform* t, std::uint64_t epoch) {
     for (; t != nullptr; t = t->parent())
@@ -861,7 +876,7 @@ void WorldLabelGuard::Decide() {
     for (Shown& shown : _texts) {
         if (!shown.shown) continue;
         const glm::mat4 m = shown.rect->localToWorldMatrix();
-        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) {
+        if (!shown.placed || !SameBits(m, shown.world)) {
             Place(shown, m);
             still = false;
         }
