@@ -661,8 +661,11 @@ void WorldLabelGuard::Forget() {
 void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float height) {
     const std::vector<Area>& was = static_cast<const std::vector<Area>&>(_standing);
     if (_standingAt < 0 || was.size() != labels.size() ||
-        (!labels.empty() && std::memcmp(was.data(), labels.data(), labels.size() * sizeof(Area)) != 0))
+        (!labels.empty() && std::memcmp(was.data(), labels.data(), labels.size() * sizeof(Area)) != 0)) {
         ++StandingChanges();
+    } else if (!labels.empty() && StandingGrid().width == width && StandingGrid().height == height) {
+        return;  // standing as placed, in the cells it covers
+    }
     _standing = labels;
     if (labels.empty()) return;
     if (_standingAt < 0) {
@@ -939,6 +942,7 @@ void WorldLabelGuard::Decide() {
         stamp.settings = engine::CanvasSettingChanges();
     }
     const DrawKey key = static_cast<const DrawKey&>(_key);
+    const WorldPictures* pictures = nullptr;  // read once a frame: the first ask reads them
     for (Area label : labels) {
         // Wholly off the screen it is not drawn anyway; partly, the edge would cut it.
         if (!label.Meets(Area{{0.f, 0.f}, {width, height}})) continue;
@@ -975,7 +979,8 @@ void WorldLabelGuard::Decide() {
         // standing number drawn after it.
         if (seen) {
             stamp.readPictures = true;
-            if (WorldPicturesSeen(view, camera).Over(label, own, key)) seen = false;
+            if (pictures == nullptr) pictures = &WorldPicturesSeen(view, camera);
+            if (pictures->Over(label, own, key)) seen = false;
         }
         if (seen && !givesWay) {
             stamp.readStanding = true;
@@ -997,7 +1002,7 @@ void WorldLabelGuard::Decide() {
         _group->SetAlpha(seen ? 1.f : 0.f);
     }
     if (stamp.readTexts) stamp.texts = ScreenTexts().builds;
-    if (stamp.readPictures) stamp.pictures = WorldPicturesSeen(view, camera).changes;
+    if (stamp.readPictures) stamp.pictures = pictures->changes;
     if (stamp.readStanding) stamp.standing = StandingChanges();
     _stamp = stamp;
     _stampKept = true;
