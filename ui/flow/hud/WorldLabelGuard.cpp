@@ -245,6 +245,21 @@ const View& ViewOf(const engine::Camera* camera) {
     return view;
 }
 
+// Whether two matrices are the same bit for bit (as memcmp would find), without a call.
+bool SameBits(const glm::mat4& a, const glm::mat4& b) {
+#if defined(__SSE2__)
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    __m128i same = _mm_set1_epi32(-1);
+    for (int i = 0; i < 4; ++i)
+        same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16 * i)),
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 16 * i))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(&a, &b, sizeof a) == 0;
+#endif
+}
+
 // Whether no object from t up (its parts, its being shown, its place) changed after the epoch.
 bool StandsFrom(const engine::Transform* t, std::uint64_t epoch) {
     for (; t != nullptr; t = t->parent())
@@ -646,8 +661,11 @@ void WorldLabelGuard::Forget() {
 void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float height) {
     const std::vector<Area>& was = static_cast<const std::vector<Area>&>(_standing);
     if (_standingAt < 0 || was.size() != labels.size() ||
-        (!labels.empty() && std::memcmp(was.data(), labels.data(), labels.size() * sizeof(Area)) != 0))
+        (!labels.empty() && std::memcmp(was.data(), labels.data(), labels.size() * sizeof(Area)) != 0)) {
         ++StandingChanges();
+    } else if (!labels.empty() && StandingGrid().width == width && StandingGrid().height == height) {
+        return;  // standing as placed, in the cells it covers
+    }
     _standing = labels;
     if (labels.empty()) return;
     if (_standingAt < 0) {
@@ -861,7 +879,7 @@ void WorldLabelGuard::Decide() {
     for (Shown& shown : _texts) {
         if (!shown.shown) continue;
         const glm::mat4 m = shown.rect->localToWorldMatrix();
-        if (!shown.placed || std::memcmp(&m, &shown.world, sizeof m) != 0) {
+        if (!shown.placed || !SameBits(m, shown.world)) {
             Place(shown, m);
             still = false;
         }
@@ -924,6 +942,7 @@ void WorldLabelGuard::Decide() {
         stamp.settings = engine::CanvasSettingChanges();
     }
     const DrawKey key = static_cast<const DrawKey&>(_key);
+    const WorldPictures* pictures = nullptr;  // read once a frame: the first ask reads them
     for (Area label : labels) {
         // Wholly off the screen it is not drawn anyway; partly, the edge would cut it.
         if (!label.Meets(Area{{0.f, 0.f}, {width, height}})) continue;
@@ -960,7 +979,8 @@ void WorldLabelGuard::Decide() {
         // standing number drawn after it.
         if (seen) {
             stamp.readPictures = true;
-            if (WorldPicturesSeen(view, camera).Over(label, own, key)) seen = false;
+            if (pictures == nullptr) pictures = &WorldPicturesSeen(view, camera);
+            if (pictures->Over(label, own, key)) seen = false;
         }
         if (seen && !givesWay) {
             stamp.readStanding = true;
@@ -982,7 +1002,7 @@ void WorldLabelGuard::Decide() {
         _group->SetAlpha(seen ? 1.f : 0.f);
     }
     if (stamp.readTexts) stamp.texts = ScreenTexts().builds;
-    if (stamp.readPictures) stamp.pictures = WorldPicturesSeen(view, camera).changes;
+    if (stamp.readPictures) stamp.pictures = pictures->changes;
     if (stamp.readStanding) stamp.standing = StandingChanges();
     _stamp = stamp;
     _stampKept = true;
