@@ -34,6 +34,16 @@ void BuildMarkers(Scene&) {
     disabledHost->AddComponent<Marker>()->SetEnabled(false);
 }
 
+// The first object of that name, active or not, as a visit of every object finds it.
+GameObject* FindByName(const std::string& name) {
+    GameObject* found = nullptr;
+    SceneManager::ForEachObject(true, [&](GameObject* go) {
+        if (go->name() == name) found = go;
+        return found == nullptr;
+    });
+    return found;
+}
+
 TEST(SceneManager, QueriesSkipInactiveObjectsUnlessAsked) {
     testing::Harness h;
     SceneManager::RegisterScene("Markers", BuildMarkers);
@@ -144,26 +154,18 @@ TEST(SceneManager, RepeatedActiveVisitsFollowTheTree) {
         });
         return seen;
     };
-    const auto find = [](const std::string& name) {
-        GameObject* found = nullptr;
-        SceneManager::ForEachObject(true, [&](GameObject* go) {
-            if (go->name() == name) found = go;
-            return found == nullptr;
-        });
-        return found;
-    };
     EXPECT_EQ(names(true), "a b ");  // a visit that stops early, then whole ones
     EXPECT_EQ(names(), "a b kept ");
     EXPECT_EQ(names(), "a b kept ");
 
-    find("off")->SetActive(true);
+    FindByName("off")->SetActive(true);
     EXPECT_EQ(names(), "a off underOff b kept ");
-    find("a")->SetActive(false);
+    FindByName("a")->SetActive(false);
     GameObject::Create("c");
     EXPECT_EQ(names(), "off underOff b c kept ");
-    DestroyImmediate(find("underOff"));
+    DestroyImmediate(FindByName("underOff"));
     EXPECT_EQ(names(), "off b c kept ");
-    find("b")->transform()->SetParent(kept->transform());  // into the kept scene, last
+    FindByName("b")->transform()->SetParent(kept->transform());  // into the kept scene, last
     EXPECT_EQ(names(), "off c kept b ");
     h.Step();  // the destroyed one freed
     EXPECT_EQ(names(), "off c kept b ");
@@ -173,7 +175,7 @@ TEST(SceneManager, RepeatedActiveVisitsFollowTheTree) {
     SceneManager::ForEachObject(false, [&](GameObject* go) {
         seen += go->name() + " ";
         if (go->name() == "off") {
-            find("c")->SetActive(false);
+            FindByName("c")->SetActive(false);
             GameObject::Create("during");
         }
         return true;
@@ -258,28 +260,20 @@ TEST(SceneManager, TypeQueriesAnswerAsAWalkOfEveryObject) {
         GameObject::Create("late")->AddComponent<AskedLate>();
     });
     ASSERT_TRUE(SceneManager::LoadScene("Main"));
-    const auto find = [](const std::string& name) {
-        GameObject* found = nullptr;
-        SceneManager::ForEachObject(true, [&](GameObject* go) {
-            if (go->name() == name) found = go;
-            return found == nullptr;
-        });
-        return found;
-    };
     GameObject* kept = GameObject::Create("kept");
     SceneManager::DontDestroyOnLoad(kept);
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"a load", [] {}},
         {"a marker on the kept object", [&] { kept->AddComponent<Marker>(); }},
-        {"a second marker on one object", [&] { find("on")->AddComponent<Marker>(); }},
-        {"an other marker before the markers", [&] { find("disabled")->AddComponent<OtherMarker>(); }},
-        {"an inactive root shown", [&] { find("off")->SetActive(true); }},
-        {"the first one hidden", [&] { find("on")->SetActive(false); }},
-        {"a marker destroyed", [&] { DestroyImmediate(find("on")->GetComponent<Marker>()); }},
-        {"an object moved into the kept scene", [&] { find("on")->transform()->SetParent(kept->transform()); }},
-        {"an object moved back out", [&] { find("on")->transform()->SetParent(find("off")->transform()); }},
+        {"a second marker on one object", [&] { FindByName("on")->AddComponent<Marker>(); }},
+        {"an other marker before the markers", [&] { FindByName("disabled")->AddComponent<OtherMarker>(); }},
+        {"an inactive root shown", [&] { FindByName("off")->SetActive(true); }},
+        {"the first one hidden", [&] { FindByName("on")->SetActive(false); }},
+        {"a marker destroyed", [&] { DestroyImmediate(FindByName("on")->GetComponent<Marker>()); }},
+        {"an object moved into the kept scene", [&] { FindByName("on")->transform()->SetParent(kept->transform()); }},
+        {"an object moved back out", [&] { FindByName("on")->transform()->SetParent(FindByName("off")->transform()); }},
         {"an additive load", [] { SceneManager::LoadScene("More", true); }},
-        {"an object destroyed", [&] { Destroy(find("off")); }},
+        {"an object destroyed", [&] { Destroy(FindByName("off")); }},
         {"a frame", [&] { h.Step(); }},
         {"an unload",
          [&] {
@@ -298,7 +292,7 @@ TEST(SceneManager, TypeQueriesAnswerAsAWalkOfEveryObject) {
     // A type asked for once its objects are there finds them too.
     EXPECT_TRUE(QueriesMatchAScan<AskedLate>("a type asked for late"));
     EXPECT_NE(SceneManager::FindFirstObjectByType<AskedLate>(), nullptr);
-    find("late")->AddComponent<AskedLate>();
+    FindByName("late")->AddComponent<AskedLate>();
     EXPECT_TRUE(QueriesMatchAScan<AskedLate>("a second one"));
 }
 
