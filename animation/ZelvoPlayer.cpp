@@ -5,13 +5,14 @@
 #include "animation/ZelvoManager.h"
 #include "core/shared/Qd_Debug.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/tasks/FrameAwaitables.h"
 
 namespace Qd::Zelvo::Runtime {
 
 namespace {
 // The registry's manager is created before the first scene loads, as soon as players are linked in.
-const bool s_spawnHookAdded = (ZelvoManager::EnsureSpawnHook(), true);
+VEXA_LINKED_HOOK const bool s_spawnHookAdded = (ZelvoManager::EnsureSpawnHook(), true);
 }  // namespace
 
 ZelvoPlayer::ZelvoPlayer() { ZelvoManager::EnsureSpawnHook(); }

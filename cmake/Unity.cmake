@@ -3,39 +3,64 @@
 
 # A static library links into a program only the object files something names (a file-scope hook
 # initializer is filled only when its file is linked, and the release tests catch one that is not);
-# an object of a unity batch would bring its neighbours along and hide that. The rule: the static
-# libraries in VEXA_PER_FILE_LIBRARIES, whose sources have file-scope initializers (the hooks, the
-# engine's start-up installs, the singletons' and screens' instance slots, file-scope callbacks),
-# build one object per source; every other static library (the generated tables and the rest of
-# the platform) compiles in batches, and the test static_library_batches fails when one of its
-# batch objects holds a static initializer (a `_GLOBAL__sub_I_` symbol, listed with nm), so a
-# file-scope initializer added to a batched library is caught. The fuzz build, which checks no
+# an object of a unity batch would bring its neighbours along and hide that. The rule: such an
+# initializer carries VEXA_LINKED_HOOK (platform/engine/HookSlot.h), and of the static libraries in
+# VEXA_HOOK_LIBRARIES, which hold them, every source that starts a line with the marker compiles on
+# its own while the rest is batched; every other static library (the generated tables, the rest of
+# the platform, the test kits) is batched whole. The test static_library_batches fails when a batch
+# object of a hook library holds the marker's section (a hook file batched, say a marker added
+# without a new configure), or a batch object of another one holds any static initializer (a
+# `_GLOBAL__sub_I_` symbol, listed with nm); linked_hooks_marked fails on a file-scope hook without
+# the marker. The header-made initializers (inline statics, iostream) of a hook library's batches
+# are harmless: nothing they run reaches beyond their own object. The fuzz build, which checks no
 # linking, batches every library.
-set(VEXA_PER_FILE_LIBRARIES vexa_game vexa_engine vexa_render vexa_content vexa_app)
-function(vexa_static_libraries_per_file)
+set(VEXA_HOOK_LIBRARIES vexa_game vexa_engine vexa_render vexa_content vexa_app)
+function(vexa_static_library_batches)
   if(VEXA_FUZZ)
     return()
   endif()
   _vexa_targets_below(${PROJECT_SOURCE_DIR} targets)
   set(batched)
+  set(hooked)
+  set(hook_dirs)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type STREQUAL "STATIC_LIBRARY")
       continue()
     endif()
-    if(target IN_LIST VEXA_PER_FILE_LIBRARIES)
-      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-    else()
-      get_target_property(unity ${target} UNITY_BUILD)
-      if(unity)
-        list(APPEND batched $<TARGET_FILE:${target}>)
-      endif()
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity)
+      continue()
     endif()
+    if(NOT target IN_LIST VEXA_HOOK_LIBRARIES)
+      list(APPEND batched $<TARGET_FILE:${target}>)
+      continue()
+    endif()
+    list(APPEND hooked $<TARGET_FILE:${target}>)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE full)
+      if(NOT full MATCHES "[.]cpp$" OR NOT EXISTS ${full})
+        continue()
+      endif()
+      cmake_path(GET full PARENT_PATH parent)
+      list(APPEND hook_dirs ${parent})
+      file(STRINGS ${full} marked REGEX "^VEXA_LINKED_HOOK " LIMIT_COUNT 1)
+      if(marked)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endforeach()
-  if(batched)
+  if(batched OR hooked)
     add_test(NAME static_library_batches
-             COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DLIBRARIES=${batched}"
-                     -P ${PROJECT_SOURCE_DIR}/cmake/tests/StaticBatches.cmake)
+             COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DREADELF=${CMAKE_READELF} "-DLIBRARIES=${batched}"
+                     "-DHOOK_LIBRARIES=${hooked}" -P ${PROJECT_SOURCE_DIR}/cmake/tests/StaticBatches.cmake)
+  endif()
+  if(hook_dirs)
+    list(REMOVE_DUPLICATES hook_dirs)
+    add_test(NAME linked_hooks_marked
+             COMMAND ${CMAKE_COMMAND} "-DDIRS=${hook_dirs}" -P ${PROJECT_SOURCE_DIR}/cmake/tests/LinkedHooks.cmake)
   endif()
 endfunction()
 

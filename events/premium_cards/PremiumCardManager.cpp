@@ -27,6 +27,7 @@
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "ui/framework/FrameworkHooks.h"
 
@@ -75,7 +76,7 @@ std::string RaidPrefsKey(const DB_GameEvent* gameEvent) {
 WalletManager* Wallet() { return WalletManager::Instance(); }
 
 // The framework's Energy bar follows the cards' change of its maximum.
-[[maybe_unused]] const bool kEnergyMaxHook = (
+VEXA_LINKED_HOOK const bool kEnergyMaxHook = (
     ::Vexa::UI::Core::FrameworkHooks::SubscribeEnergyMaxChanged() =
         [](std::function<void()> changed) {
             PremiumCardManager* cards = PremiumCardManager::TryGetInstance();

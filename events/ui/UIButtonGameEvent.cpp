@@ -13,6 +13,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/framework/widgets/UIPagination.h"
 #include "ui/pages/stages/UIPopupSettings.h"
@@ -28,7 +29,7 @@ using Vexa::UI::Core::Components::Pagination::UIPagination;
 namespace {
 
 // A page's giant-hunt handler presses the page's own event button when it has one.
-[[maybe_unused]] const bool kPageButtonHook = (
+VEXA_LINKED_HOOK const bool kPageButtonHook = (
     ::Vexa::Game::LiveOps::EventScreens::PressPageEventButton() =
         [](engine::GameObject* page) {
             UIButtonGameEvent* button =

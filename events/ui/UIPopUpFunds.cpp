@@ -25,6 +25,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/tween/CanvasTweens.h"
 #include "services/iap/InAppPurchaseManager.h"
 #include "shop/ShopManager.h"
@@ -40,7 +41,7 @@ using Vexa::UI::Core::Components::Button::UIButton;
 namespace {
 
 // The funds' debug option opens this popup.
-[[maybe_unused]] const bool kFundsHook = (
+VEXA_LINKED_HOOK const bool kFundsHook = (
     ::Vexa::Game::LiveOps::EventScreens::ShowFundsPopup() =
         [] {
             if (UIPopUpFunds* popup = UIPopUpFunds::Instance()) popup->Show(true);

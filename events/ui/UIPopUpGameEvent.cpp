@@ -15,6 +15,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Transform.h"
 #include "services/ads/AdManager.h"
 #include "ui/framework/UIButton.h"
@@ -30,7 +31,7 @@ using Vexa::UI::Core::Components::CountdownText;
 namespace {
 
 // The event manager opens the popup for an event and refreshes it after a tier change.
-[[maybe_unused]] const bool kEventPopupHooks = [] {
+VEXA_LINKED_HOOK const bool kEventPopupHooks = [] {
     ::Vexa::Game::LiveOps::EventScreens::OpenEventPopup() = [](DB_GameEvent* gameEvent, int returnPage) {
         if (auto* popup = UIPopUpGameEvent::Instance()) popup->Open(gameEvent, returnPage);
     };

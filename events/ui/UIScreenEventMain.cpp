@@ -20,6 +20,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Transform.h"
 #include "services/ads/AdManager.h"
 #include "ui/flow/screens/ScreenShowLog.h"
@@ -36,7 +37,7 @@ namespace {
 
 // The event level's hub, its end screens and the tier rewards' success screen, as the event
 // manager shows them.
-[[maybe_unused]] const bool kEventScreenHooks = [] {
+VEXA_LINKED_HOOK const bool kEventScreenHooks = [] {
     namespace Hooks = ::Vexa::Game::LiveOps::EventScreens;
     Hooks::ShowEventHub() = [] {
         if (auto* hub = UIScreenEventMain::Instance()) hub->Show(true);

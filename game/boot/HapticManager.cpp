@@ -4,13 +4,14 @@
 
 #include "game/boot/SoundManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/HookSlot.h"
 #include "ui/framework/FrameworkHooks.h"
 
 namespace Vexa::Game::Managers {
 
 namespace {
 // The framework's buttons buzz through the haptic manager.
-[[maybe_unused]] const bool kButtonClickHaptic = (
+VEXA_LINKED_HOOK const bool kButtonClickHaptic = (
     ::Vexa::UI::Core::FrameworkHooks::ButtonClickHaptic() =
         [] {
             if (HapticManager* haptic = HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);

@@ -6,6 +6,7 @@
 #include "core/shared/Qd_SoundManager.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Time.h"
 #include "ui/framework/FrameworkHooks.h"
 
@@ -13,7 +14,7 @@ namespace Vexa::Game::Managers {
 
 namespace {
 // The framework's buttons click through the sound manager.
-[[maybe_unused]] const bool kButtonClickSound = (
+VEXA_LINKED_HOOK const bool kButtonClickSound = (
     ::Vexa::UI::Core::FrameworkHooks::ButtonClickSound() =
         [] {
             if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);

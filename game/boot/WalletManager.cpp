@@ -13,6 +13,7 @@
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIResourceBar.h"
@@ -47,7 +48,7 @@ int CurrentLevelIndex() {
 std::string CurrencyName(const DB_Currency* currency) { return currency != nullptr ? currency->name() : "(none)"; }
 
 // The framework's widgets read and spend balances through the wallet.
-[[maybe_unused]] const bool kWalletHooks = [] {
+VEXA_LINKED_HOOK const bool kWalletHooks = [] {
     ::Vexa::UI::Core::FrameworkHooks::Balance() = [](DB_Currency* currency) -> DB_CurrencyBalance* {
         const WalletManager* wallet = WalletManager::Instance();
         return wallet != nullptr ? wallet->GetBalance(currency) : nullptr;

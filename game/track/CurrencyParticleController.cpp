@@ -10,6 +10,7 @@
 #include "game/track/RunHudHooks.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Transform.h"
 #include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIResourceBar.h"
@@ -19,7 +20,7 @@ namespace Vexa::Game::Components::Collectibles {
 namespace {
 
 // A resource bar's add shown in the world: pooled copies of the bar's particle template.
-[[maybe_unused]] const bool kParticleHook = (
+VEXA_LINKED_HOOK const bool kParticleHook = (
     ::Vexa::UI::Core::FrameworkHooks::SpawnCurrencyParticles() =
         [](::Vexa::UI::Core::Components::ResourceBar::UIResourceBar* bar, engine::GameObject* particleTemplate,
            engine::Transform* emitter, int amount, std::int64_t endValue) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/engine/App.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Time.h"
 
@@ -21,7 +22,7 @@ ClockState& State() {
 }
 
 // Join the frame loop at start-up, so frames stepped before the first read still count.
-const bool kInstalledAtStartup = (Clock::Install(), true);
+VEXA_LINKED_HOOK const bool kInstalledAtStartup = (Clock::Install(), true);
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "data/shop/DB_ShopNoAds.h"
 #include "data/shop/DB_TestDevices.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
@@ -35,7 +36,7 @@ using Game::Managers::AnalyticManager;
 namespace {
 
 // The framework's ad checkers ask the ad manager.
-[[maybe_unused]] const bool kRewardedAdReady = (
+VEXA_LINKED_HOOK const bool kRewardedAdReady = (
     ::Vexa::UI::Core::FrameworkHooks::RewardedAdReady() =
         [] {
             const AdManager* ads = AdManager::Instance();

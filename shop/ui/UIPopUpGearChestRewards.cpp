@@ -6,6 +6,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/gear/DB_Gear.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/HookSlot.h"
 #include "shop/ShopScreenHooks.h"
 #include "shop/ui/GearChestRewardPopupHelper.h"
 #include "shop/ui/UIGearChestRewardList.h"
@@ -17,7 +18,7 @@ namespace Vexa::Game::UI::Popups::GearChest {
 namespace {
 
 // The rewards and the shop show opened chests' rewards here.
-[[maybe_unused]] const bool kChestRewardsHook = (
+VEXA_LINKED_HOOK const bool kChestRewardsHook = (
     ::Vexa::Game::Components::Shop::Screens::ShowGearChestRewards() =
         [](const GearChestRewardPopupHelper::Rewards& rewards, DB_GearChest* chest, bool animate) {
             return GearChestRewardPopupHelper::TryShow(rewards, chest, animate);

@@ -19,6 +19,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
 #include "shop/ShopManager.h"
@@ -33,7 +34,7 @@ namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 namespace {
 
 // The offer scheduler leaves its state as it was when this popup's show did not begin.
-[[maybe_unused]] const bool kSpecialOfferHook = (
+VEXA_LINKED_HOOK const bool kSpecialOfferHook = (
     ::Vexa::Game::Components::Shop::Screens::SpecialOfferNotBegun() =
         [](const ::Vexa::UI::Core::Components::Element::UIElement* popup) {
             const auto* special = dynamic_cast<const UIPopUpSpecialOffer*>(popup);

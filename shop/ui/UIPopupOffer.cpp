@@ -14,6 +14,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/iap/InAppPurchaseManager.h"
 #include "shop/ShopItemDisplayHelper.h"
@@ -35,7 +36,7 @@ using Vexa::Core::Managers::InAppPurchaseManager;
 namespace {
 
 // The offer managers show this popup for a timed offer and wait while it is visible.
-[[maybe_unused]] const bool kOfferPopupHooks = [] {
+VEXA_LINKED_HOOK const bool kOfferPopupHooks = [] {
     namespace Hooks = ::Vexa::Game::Components::Shop::Screens;
     Hooks::OfferPopupVisible() = [] {
         const auto* popup = Popup::UIPopupOffer::Instance();

@@ -10,6 +10,7 @@
 #include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
@@ -35,7 +36,7 @@ namespace Vexa::Game::UI::Screens::Shop {
 namespace {
 
 // The shop's debug options describe this page and show the out-of-energy screen.
-[[maybe_unused]] const bool kShopScreenHooks = [] {
+VEXA_LINKED_HOOK const bool kShopScreenHooks = [] {
     namespace Hooks = ::Vexa::Game::Components::Shop::Screens;
     Hooks::DescribeShopPage() = [] { return UIShopContentController::DescribePage(); };
     Hooks::RefreshShopPageSlot() = [](Hooks::PageRefresh what) {
@@ -54,7 +55,7 @@ namespace {
 }();
 
 // The framework's free-diamond pointer finds its card on the shop page through these.
-[[maybe_unused]] const bool kShopHooks = [] {
+VEXA_LINKED_HOOK const bool kShopHooks = [] {
     ::Vexa::UI::Core::FrameworkHooks::ShopItemObject() = [](std::string_view item,
                                                             bool& shopFound) -> engine::GameObject* {
         UIShopContentController* shop = UIShopContentController::Find();

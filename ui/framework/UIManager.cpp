@@ -2,6 +2,7 @@
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "ui/framework/FrameworkHooks.h"
 
 namespace Vexa::Game::Managers {
@@ -24,7 +25,7 @@ const engine::Ref<engine::GameObject>& RealButton(const UIManager& ui, TopLayerB
 }
 
 // The framework's fly-ins land on the top layer and its real buttons.
-[[maybe_unused]] const bool kTopLayerHooks = [] {
+VEXA_LINKED_HOOK const bool kTopLayerHooks = [] {
     ::Vexa::UI::Core::FrameworkHooks::TopLayerCanvas() = []() -> engine::Transform* {
         const UIManager* ui = UIManager::Instance();
         return ui != nullptr ? ui->TopLayerCanvas() : nullptr;

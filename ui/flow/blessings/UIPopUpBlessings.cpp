@@ -12,6 +12,7 @@
 #include "events/blessings/BlessingsManager.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
@@ -29,7 +30,7 @@ using Vexa::UI::Core::Components::CountdownText;
 namespace {
 
 // The blessings' debug option opens this popup.
-[[maybe_unused]] const bool kBlessingsHook = (
+VEXA_LINKED_HOOK const bool kBlessingsHook = (
     ::Vexa::Game::LiveOps::EventScreens::ShowBlessingsPopup() =
         [] {
             if (auto* popup = UIPopUpBlessings::Instance()) popup->Show(true);

@@ -8,6 +8,7 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/HookSlot.h"
 #include "ui/flow/hud/FloatingText.h"
 #include "ui/flow/hud/UIFloatingText.h"
 
@@ -29,7 +30,7 @@ void ShowDamageNumber(const DamageData& hit) {
         number->Setup(hit.Damage, hit.IsCritical, hit.HitPoint, color, id);
 }
 
-[[maybe_unused]] const bool kDamageNumbers = (DamageDetector::ShowDamageNumber() = &ShowDamageNumber, true);
+VEXA_LINKED_HOOK const bool kDamageNumbers = (DamageDetector::ShowDamageNumber() = &ShowDamageNumber, true);
 
 }  // namespace
 

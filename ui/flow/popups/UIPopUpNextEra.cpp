@@ -12,6 +12,7 @@
 #include "data/world/DB_Era.h"
 #include "platform/canvas/Image.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Random.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "game/boot/ScreenHooks.h"
@@ -24,7 +25,7 @@ using Vexa::Game::Components::Player::Progress::EraFromValue;
 namespace {
 
 // A win that moves to the next era shows the preview first and reports the win once it hides.
-[[maybe_unused]] const bool kPreviewHooks = [] {
+VEXA_LINKED_HOOK const bool kPreviewHooks = [] {
     ::Vexa::Game::ScreenHooks::NextEraPopupReady() = [] { return UIPopUpNextEra::Instance() != nullptr; };
     ::Vexa::Game::ScreenHooks::ShowNextEraPopup() = [](std::function<void()> hidden) {
         UIPopUpNextEra* popup = UIPopUpNextEra::Instance();

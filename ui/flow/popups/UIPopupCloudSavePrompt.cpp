@@ -2,6 +2,7 @@
 
 #include "game/boot/ScreenHooks.h"
 #include "game/boot/SettingsManager.h"
+#include "platform/engine/HookSlot.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 
 namespace Vexa::Game::UI::Popups::CloudSave {
@@ -9,7 +10,7 @@ namespace Vexa::Game::UI::Popups::CloudSave {
 namespace {
 
 // The cloud-save manager shows the prompt after a purchase or a level.
-[[maybe_unused]] const bool kPromptHook = (
+VEXA_LINKED_HOOK const bool kPromptHook = (
     ::Vexa::Game::ScreenHooks::ShowCloudSavePrompt() =
         [] {
             UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();

@@ -22,6 +22,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "platform/tween/DOVirtual.h"
 #include "services/ads/AdManager.h"
@@ -68,7 +69,7 @@ std::int64_t PrestigeGain() {
 }
 
 // A won level ends on this screen.
-[[maybe_unused]] const bool kLevelFlowHook = (
+VEXA_LINKED_HOOK const bool kLevelFlowHook = (
     ::Vexa::Game::ScreenHooks::ShowCompleteScreen() =
         [] {
             if (auto* screen = UIScreenComplete::Instance()) screen->Show(true);

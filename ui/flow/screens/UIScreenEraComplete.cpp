@@ -9,6 +9,7 @@
 #include "game/level/LevelManager.h"
 #include "platform/canvas/Text.h"
 #include "game/boot/ScreenHooks.h"
+#include "platform/engine/HookSlot.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 
 namespace Vexa::Game::UI::Screens::Complete {
@@ -18,7 +19,7 @@ using Vexa::Game::Components::RunnerLevel::LevelManager;
 namespace {
 
 // A level won through the era portal ends on this screen.
-[[maybe_unused]] const bool kLevelFlowHook = (
+VEXA_LINKED_HOOK const bool kLevelFlowHook = (
     ::Vexa::Game::ScreenHooks::ShowEraCompleteScreen() =
         [] {
             if (auto* screen = UIScreenEraComplete::Instance()) screen->Show(true);

@@ -2,6 +2,7 @@
 
 #include "game/level/LevelManager.h"
 #include "game/boot/ScreenHooks.h"
+#include "platform/engine/HookSlot.h"
 #include "ui/flow/screens/ScreenShowLog.h"
 #include "ui/pages/stages/UIPopupSettings.h"
 
@@ -10,7 +11,7 @@ namespace Vexa::Game::UI::Screens::Fail {
 namespace {
 
 // A lost level ends on this screen.
-[[maybe_unused]] const bool kLevelFlowHook = (
+VEXA_LINKED_HOOK const bool kLevelFlowHook = (
     ::Vexa::Game::ScreenHooks::ShowFailScreen() =
         [] {
             if (auto* fail = UIScreenFail::Instance()) fail->Show(true);

@@ -12,6 +12,7 @@
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Transform.h"
 #include "services/ads/AdManager.h"
 #include "ui/flow/screens/ScreenShowLog.h"
@@ -31,7 +32,7 @@ using Vexa::Game::Components::RunnerLevel::LevelManager;
 namespace {
 
 // The framework's resource bars start their fly-ins at the centre.
-[[maybe_unused]] const bool kRunScreenHook = (
+VEXA_LINKED_HOOK const bool kRunScreenHook = (
     ::Vexa::UI::Core::FrameworkHooks::RunScreenCenter() = []() -> engine::Transform* {
         const UIScreenGame* run = UIScreenGame::Instance();
         return run != nullptr ? run->Center() : nullptr;
@@ -40,7 +41,7 @@ namespace {
 
 // The cleaning-zone diamonds and the water-jet parts fly into the run screen's trackers; the
 // prestige rebuild hides the screen and brings its widgets back under the main screen.
-[[maybe_unused]] const bool kTrackerHooks = [] {
+VEXA_LINKED_HOOK const bool kTrackerHooks = [] {
     ::Vexa::Game::ScreenHooks::CleaningZoneXpBarTracker() = []() -> engine::Transform* {
         const UIScreenGame* run = UIScreenGame::TryGetInstance();
         return run != nullptr ? run->cleaningZoneXPBarTracker.get() : nullptr;

@@ -1,6 +1,7 @@
 #include "ui/flow/screens/UIScreenLevelTransition.h"
 
 #include "platform/canvas/Image.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/render/Material.h"
 #include "game/boot/ScreenHooks.h"
 #include "ui/flow/screens/ScreenShowLog.h"
@@ -10,7 +11,7 @@ namespace Vexa::Game::UI::Screens::LevelTransition {
 namespace {
 
 // The level loads cover the screen while they build; `done` is held by the screen alone.
-[[maybe_unused]] const bool kLevelFlowHook = (
+VEXA_LINKED_HOOK const bool kLevelFlowHook = (
     ::Vexa::Game::ScreenHooks::LevelTransition() =
         [](bool show, std::function<void()> done) {
             UIScreenLevelTransition* transition = UIScreenLevelTransition::Instance();

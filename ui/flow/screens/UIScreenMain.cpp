@@ -10,6 +10,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/inventory/WeaponSlotManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/HookSlot.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
 #include "ui/flow/popups/EraInfoPopUpButton.h"
@@ -31,7 +32,7 @@ using Screen::Main::Pagination::Pages::UIPageStages;
 namespace {
 
 // The framework's resource bars start their fly-ins at the centre and open the shop page.
-[[maybe_unused]] const bool kMainScreenHooks = [] {
+VEXA_LINKED_HOOK const bool kMainScreenHooks = [] {
     ::Vexa::UI::Core::FrameworkHooks::MainScreenCenter() = []() -> engine::Transform* {
         const UIScreenMain* main = UIScreenMain::Instance();
         return main != nullptr ? main->Center() : nullptr;
@@ -43,7 +44,7 @@ namespace {
 }();
 
 // The game manager shows the main screen at start-up and after a reload.
-[[maybe_unused]] const bool kGameHooks = (
+VEXA_LINKED_HOOK const bool kGameHooks = (
     ::Vexa::Game::ScreenHooks::ShowMainScreen() =
         [](std::function<void()> shown) {
             UIScreenMain* main = UIScreenMain::Instance();
@@ -54,7 +55,7 @@ namespace {
     true);
 
 // A level load shows the main screen on the page it was left on; an event level hides it.
-[[maybe_unused]] const bool kLevelFlowHooks = [] {
+VEXA_LINKED_HOOK const bool kLevelFlowHooks = [] {
     ::Vexa::Game::ScreenHooks::ShowMainScreenAtPage() = [](int page) {
         UIScreenMain* main = UIScreenMain::Instance();
         if (main == nullptr) return;
@@ -73,7 +74,7 @@ namespace {
 }();
 
 // The prestige rebuild hides the main screen and shows it again.
-[[maybe_unused]] const bool kRebuildHook = (
+VEXA_LINKED_HOOK const bool kRebuildHook = (
     ::Vexa::Game::ScreenHooks::MainScreenForRebuild() =
         [](bool back) {
             UIScreenMain* main = UIScreenMain::TryGetInstance();

@@ -11,6 +11,7 @@
 #include "game/runner/RailGenerator.h"
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/camera/CameraPath.h"
@@ -25,7 +26,7 @@ using Components::RunnerPath::RunnerPathController;
 
 namespace {
 // The rail generator keeps the rails while a step holds them.
-[[maybe_unused]] const bool kRailLockHook = (
+VEXA_LINKED_HOOK const bool kRailLockHook = (
     ::Vexa::Game::ScreenHooks::RailVisibilityLockedByTutorial() =
         [] { return TutorialCondition_World::IsRailVisibilityLockedByTutorial(); },
     true);

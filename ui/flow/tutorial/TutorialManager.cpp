@@ -9,6 +9,7 @@
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelPrefab.h"
 #include "game/boot/ScreenHooks.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/SceneManager.h"
 #include "ui/flow/tutorial/TutorialCondition.h"
 #include "ui/flow/tutorial/TutorialCondition_World.h"
@@ -24,7 +25,7 @@ namespace {
 const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
 // The level creator asks for a tutorial once a level is built.
-[[maybe_unused]] const bool kTutorialHook = (
+VEXA_LINKED_HOOK const bool kTutorialHook = (
     ::Vexa::Game::ScreenHooks::CheckTutorials() =
         [] {
             if (auto* tutorials = TutorialManager::Instance()) tutorials->CheckAndShowTutorials();
@@ -32,7 +33,7 @@ const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
     true);
 
 // The offer popups wait while a tutorial step is still to show.
-[[maybe_unused]] const bool kPendingHook = (
+VEXA_LINKED_HOOK const bool kPendingHook = (
     ::Vexa::Game::ScreenHooks::TutorialPending() =
         [] {
             auto* tutorials = TutorialManager::Instance();
@@ -41,7 +42,7 @@ const DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
     true);
 
 // A step that a scene object names, such as the prestige presentation's, shown or asked about.
-[[maybe_unused]] const bool kConditionHooks = (
+VEXA_LINKED_HOOK const bool kConditionHooks = (
     ::Vexa::Game::ScreenHooks::ShowTutorialCondition() =
         [](engine::Behaviour* behaviour) {
             if (auto* condition = dynamic_cast<TutorialCondition*>(behaviour)) condition->Show();

@@ -5,12 +5,13 @@
 #include "game/boot/ScreenHooks.h"
 #include "platform/canvas/Image.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 
 namespace Vexa::Game::UI::Frames {
 
 namespace {
 // The game's weapon icons (slot bar, flights, gates) are instances of the frame templates.
-[[maybe_unused]] const bool kSetupHook = (
+VEXA_LINKED_HOOK const bool kSetupHook = (
     ::Vexa::Game::ScreenHooks::SetupWeaponFrame() =
         [](engine::GameObject* frame, DB_Anvil* rung) {
             if (auto* weaponFrame = frame->GetComponent<UIFrameWeapon>()) weaponFrame->Setup(rung);

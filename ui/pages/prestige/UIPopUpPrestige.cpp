@@ -23,6 +23,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/engine/Time.h"
 #include "ui/flow/prestige/UIPopUpAreYouSure.h"
 #include "ui/flow/screens/ScreenShowLog.h"
@@ -39,7 +40,7 @@ using Managers::WalletManager;
 namespace {
 
 // The tier-up animation closes the popup.
-[[maybe_unused]] const bool kHideHook = (
+VEXA_LINKED_HOOK const bool kHideHook = (
     ::Vexa::Game::ScreenHooks::HidePrestigePopup() =
         [] {
             if (auto* popup = UIPopUpPrestige::TryGetInstance()) popup->Hide(true);

@@ -9,6 +9,7 @@
 #include "game/level/LevelManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookSlot.h"
 #include "platform/tasks/WhenAll.h"
 #include "services/analytics/AnalyticManager.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
@@ -55,7 +56,7 @@ void RefreshAfterPrestigeReset() {
     if (auto* anvil = page->BtnAnvil()) anvil->Setup(false);
 }
 
-[[maybe_unused]] const bool kPrestigeResetHooks =
+VEXA_LINKED_HOOK const bool kPrestigeResetHooks =
     (::Vexa::Game::ScreenHooks::StagesPrestigeResetAnimation() = &PrestigeResetAnimation,
      ::Vexa::Game::ScreenHooks::RefreshStagesAfterPrestigeReset() = &RefreshAfterPrestigeReset, true);
 
