@@ -143,6 +143,7 @@ set(VEXA_UNITY_SKIP
   ui/flow/bonuses/UIButtonIncrementalProperty.cpp
   ui/flow/hud/ScreenParts.cpp
   ui/flow/hud/WorldLabelGuardFullRule.cpp
+  ui/flow/prestige/UIPrestigeButtonUpgradeProperty.cpp
   ui/flow/screens/UIScreenEraComplete.cpp
   ui/flow/tutorial/TutorialCondition_World.cpp
   ui/flow/tutorial/TutorialManager.cpp

@@ -23,8 +23,8 @@ if(VEXA_WERROR)
 endif()
 
 # The test programs' own sources (not the game's libraries) stay unoptimised in every build: they
-# compile a third faster than at -O1 (a quarter of the optimised builds' time goes into them), and
-# a test's time goes into the libraries, which keep their level.
+# compile in a quarter less time than at -O1 (and they are a quarter of the release build), while a
+# test's time goes into the libraries, which keep their level.
 set(VEXA_TEST_OPTIONS ${VEXA_WARNINGS} -O0)
 
 # A test's time-out in seconds: two minutes, five times that under the sanitizers, which run the
