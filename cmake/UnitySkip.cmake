@@ -143,7 +143,6 @@ set(VEXA_UNITY_SKIP
   ui/flow/bonuses/UIButtonIncrementalProperty.cpp
   ui/flow/hud/ScreenParts.cpp
   ui/flow/hud/WorldLabelGuardFullRule.cpp
-  ui/flow/prestige/UIPrestigeButtonUpgradeProperty.cpp
   ui/flow/screens/UIScreenEraComplete.cpp
   ui/flow/tutorial/TutorialCondition_World.cpp
   ui/flow/tutorial/TutorialManager.cpp
@@ -151,4 +150,11 @@ set(VEXA_UNITY_SKIP
   ui/pages/heroes/UIPageHero.cpp
   ui/pages/prestige/UIPopUpPrestige.cpp
   ui/pages/stages/UIButtonAnvil.cpp
+)
+
+# Sources compiled on their own only in the static builds' batches of the hook libraries (see
+# cmake/Unity.cmake), whose hook files compile apart, so their neighbours differ from the shared
+# and fuzz builds'.
+set(VEXA_UNITY_SKIP_HOOK_BATCHES
+  ui/flow/prestige/UIPrestigeButtonUpgradeProperty.cpp
 )
