@@ -350,6 +350,7 @@ struct WorldPictures {
     void Gather() {
         ++changes;
         ordered = false;
+        runsKept = false;
         const bool kept = valid;
         const std::uint64_t epoch = gatheredAt;
         valid = true;
@@ -391,43 +392,61 @@ struct WorldPictures {
             spans.push_back({c, root, first, found.size()});
         }
     }
+    // The runs of `found` drawn in one canvas, each with its canvas's key as last read: a run
+    // read in full whose canvas and pictures were not marked since has nothing new to read.
+    struct Run {
+        const engine::Canvas* root;
+        std::size_t first, last;
+        bool read = false;
+        WorldLabelGuard::DrawKey key{0, 0};
+    };
+    std::vector<Run> runs;
+    bool runsKept = false;
     void Read() {
         const std::uint64_t epoch = readAt;
         readAt = engine::Transform::ReadChangeEpoch();
+        if (!runsKept) {
+            runsKept = true;
+            runs.clear();
+            for (std::size_t i = 0; i < found.size(); ++i)
+                if (runs.empty() || runs.back().root != found[i].root) runs.push_back({found[i].root, i, i + 1});
+                else runs.back().last = i + 1;
+        }
         // The pictures are found canvas by canvas: what lies above a canvas is looked at once.
         // A mark below a canvas marks the canvas too: one not marked since has none below.
-        const engine::Canvas* root = nullptr;
-        bool rootMarked = false, belowMarked = false;
-        WorldLabelGuard::DrawKey rootKey{0, 0};
-        for (Found& f : found) {
-            if (f.root != root) {
-                root = f.root;
-                rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
-                belowMarked = root->transform()->changedAt() > epoch;
-                rootKey = KeyOf(root);
-            }
-            if (!f.read || rootMarked || (belowMarked && MarkedAbove(f.rect, root->transform(), epoch))) {
-                const bool was = f.read && f.seen;
-                const std::array<glm::vec3, 4> corners = f.corners;
-                const glm::vec3 rootAt = f.rootAt;
-                f.read = true;
-                f.seen = engine::IsLive(f.image) && f.image->isActiveAndEnabled() &&
-                         f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
+        for (Run& run : runs) {
+            const engine::Canvas* root = run.root;
+            const bool rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
+            const bool belowMarked = root->transform()->changedAt() > epoch;
+            const WorldLabelGuard::DrawKey rootKey = KeyOf(root);
+            if (run.read && !rootMarked && !belowMarked && rootKey == run.key) continue;
+            run.read = true;
+            run.key = rootKey;
+            for (std::size_t i = run.first; i < run.last; ++i) {
+                Found& f = found[i];
+                if (!f.read || rootMarked || (belowMarked && MarkedAbove(f.rect, root->transform(), epoch))) {
+                    const bool was = f.read && f.seen;
+                    const std::array<glm::vec3, 4> corners = f.corners;
+                    const glm::vec3 rootAt = f.rootAt;
+                    f.read = true;
+                    f.seen = engine::IsLive(f.image) && f.image->isActiveAndEnabled() &&
+                             f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
+                    if (f.seen) {
+                        f.corners = f.rect->GetWorldCorners();
+                        f.rootAt = f.root->transform()->position();
+                    }
+                    if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
+                                                     std::memcmp(&rootAt, &f.rootAt, sizeof rootAt) != 0)))
+                        ++changes;
+                    if (was != f.seen) ordered = false;
+                }
                 if (f.seen) {
-                    f.corners = f.rect->GetWorldCorners();
-                    f.rootAt = f.root->transform()->position();
+                    if (rootKey != f.key) {
+                        ++changes;
+                        ordered = false;
+                    }
+                    f.key = rootKey;
                 }
-                if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
-                                                 std::memcmp(&rootAt, &f.rootAt, sizeof rootAt) != 0)))
-                    ++changes;
-                if (was != f.seen) ordered = false;
-            }
-            if (f.seen) {
-                if (rootKey != f.key) {
-                    ++changes;
-                    ordered = false;
-                }
-                f.key = rootKey;
             }
         }
         if (ordered) return;
