@@ -797,7 +797,8 @@ bool WorldLabelGuard::OverlaidByStanding(const Area& label) {
     });
 }
 
-bool WorldLabelGuard::StillUnderHider(const Area& label) const {
+// Inline: asked for most labels seen on the screen, every frame.
+[[gnu::always_inline]] inline bool WorldLabelGuard::StillUnderHider(const Area& label) const {
     const WorldLabelGuard* hider = _hider;
     const int at = _hiderAt;
     const std::vector<WorldLabelGuard*>& standing = Standing();
@@ -941,11 +942,15 @@ void WorldLabelGuard::Decide() {
     const glm::vec2 room = glm::vec2(margin) + moved;
     const Area screen{room, {width - room.x, height - room.y}};
     const engine::Canvas* own = nullptr;
-    Stamp stamp;
+    // Written in place: every field as a new stamp's.
+    Stamp& stamp = _stamp;
     stamp.camera = camera;
     stamp.view = view.serial;
     stamp.nearPlane = nearPlane;
     stamp.labels = !labels.empty();
+    stamp.tree = stamp.settings = 0;
+    stamp.readTexts = stamp.readPictures = stamp.readStanding = false;
+    stamp.texts = stamp.pictures = stamp.standing = 0;
     if (!labels.empty()) {
         // Which canvas the label is drawn in changes only with the tree.
         if (!_rootKnown || (_rootAt != engine::TreeChanges() && !StandsFrom(transform(), _rootReadAt))) {
@@ -1023,7 +1028,6 @@ void WorldLabelGuard::Decide() {
     if (stamp.readTexts) stamp.texts = ScreenTexts().builds;
     if (stamp.readPictures) stamp.pictures = pictures->changes;
     if (stamp.readStanding) stamp.standing = StandingChanges();
-    _stamp = stamp;
     _stampKept = true;
 }
 
