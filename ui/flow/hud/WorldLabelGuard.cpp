@@ -152,8 +152,9 @@ struct Lanes {
 // all four lie beyond the near plane: the steps of Projection::WorldToScreenPoint on each lane,
 // in the same order, so the same results.
 // With `frontOnly`, a box with a corner short of the near plane returns at once, its area unset.
-bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nearPlane, Area& area,
-                     bool frontOnly = false) {
+// Inline: every label on the screen projects its texts each frame.
+[[gnu::always_inline]] inline bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nearPlane,
+                                                   Area& area, bool frontOnly = false) {
     // Row i of the view matrix times (x, y, z, 1), summed as glm sums a matrix times a vector.
     const auto row = [&](int i) {
         const __m128(&m)[4] = lanes.view[i];
@@ -556,6 +557,9 @@ StandingCells& StandingGrid() {
     return *grid;
 }
 
+// The standing numbers a label seen now lies over, as its verdict gathers them.
+std::vector<WorldLabelGuard*> s_under;
+
 using Shown = WorldLabelGuard::Shown;
 
 // What a frame reads of a text of the label, read again only once it or a transform above it
@@ -783,16 +787,28 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     return false;
 }
 
-bool WorldLabelGuard::OverlaidByStanding(const Area& label) {
+bool WorldLabelGuard::OverlaidByStanding(const Area& label, std::vector<WorldLabelGuard*>& under) {
     const DrawKey& mine = _key;
-    return AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
-        if (guard == this || !(mine < static_cast<const DrawKey&>(guard->_key))) return false;
-        for (const Area& standing : guard->_standing)
-            if (standing.Meets(label)) {
-                _hider = guard;
-                _hiderAt = int(guard->_standingAt);
-                return true;
-            }
+    const int frame = _ranAt;
+    return AnyStandingNear(label, [&](WorldLabelGuard* guard) {
+        if (guard == this) return false;
+        const DrawKey& theirs = guard->_key;
+        if (mine < theirs) {
+            for (const Area& standing : guard->_standing)
+                if (standing.Meets(label)) {
+                    _hider = guard;
+                    _hiderAt = int(guard->_standingAt);
+                    return true;
+                }
+            return false;
+        }
+        // Drawn before it and placed this frame: in the same look, what gives way should it stand.
+        if (guard->_ranAt == frame && theirs < mine)
+            for (const Area& other : guard->_standing)
+                if (other.Meets(label)) {
+                    if (std::find(under.begin(), under.end(), guard) == under.end()) under.push_back(guard);
+                    break;
+                }
         return false;
     });
 }
@@ -812,13 +828,15 @@ bool WorldLabelGuard::OverlaidByStanding(const Area& label) {
     return false;
 }
 
-void WorldLabelGuard::Overlay(float margin) {
+void WorldLabelGuard::Overlay(float margin, std::vector<WorldLabelGuard*>& under, std::uint32_t looked) {
     // A standing number drawn before this one, placed already this frame, gives way to it here.
-    static std::vector<WorldLabelGuard*> under;
-    under.clear();
+    // The labels looked at for numbers over them (by bit) found those under them already.
     const int frame = _ranAt;
     const DrawKey& key = _key;
-    for (Area mine : static_cast<const std::vector<Area>&>(_standing)) {
+    const std::vector<Area>& standing = _standing;
+    for (std::size_t i = 0; i < standing.size(); ++i) {
+        if (i < 32 && (looked >> i & 1u) != 0) continue;
+        Area mine = standing[i];
         mine.low -= glm::vec2(margin);
         mine.high += glm::vec2(margin);
         AnyStandingNear(mine, [&](WorldLabelGuard* guard) {
@@ -967,7 +985,11 @@ void WorldLabelGuard::Decide() {
     }
     const DrawKey key = static_cast<const DrawKey&>(_key);
     const WorldPictures* pictures = nullptr;  // read once a frame: the first ask reads them
-    for (Area label : labels) {
+    // Whether the standing numbers under it were gathered, and the labels looked at (by bit).
+    bool gathered = false;
+    std::uint32_t looked = 0;
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        Area label = labels[index];
         // Wholly off the screen it is not drawn anyway; partly, the edge would cut it.
         if (!label.Meets(Area{{0.f, 0.f}, {width, height}})) continue;
         if (label.low.x < screen.low.x || label.low.y < screen.low.y || label.high.x > screen.high.x ||
@@ -1008,15 +1030,27 @@ void WorldLabelGuard::Decide() {
         }
         if (seen && !givesWay) {
             stamp.readStanding = true;
-            if (OverlaidByStanding(label)) seen = false;
+            if (!gathered) {
+                gathered = true;
+                s_under.clear();
+            }
+            if (OverlaidByStanding(label, s_under)) seen = false;
+            if (index < 32) looked |= 1u << index;
         }
         if (!seen) break;
     }
     if (!givesWay) {
         if (seen && !labels.empty()) {
             stamp.readStanding = true;
+            const StandingCells& grid = StandingGrid();
+            const float gridWidth = grid.width, gridHeight = grid.height;
             Stand(labels, width, height);
-            Overlay(margin);
+            // Cells of another screen's size: each label looks again.
+            if (!gathered || grid.width != gridWidth || grid.height != gridHeight) {
+                s_under.clear();
+                looked = 0;
+            }
+            Overlay(margin, s_under, looked);
         } else {
             Forget();
         }
