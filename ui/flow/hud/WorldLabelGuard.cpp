@@ -152,8 +152,9 @@ struct Lanes {
 // all four lie beyond the near plane: the steps of Projection::WorldToScreenPoint on each lane,
 // in the same order, so the same results.
 // With `frontOnly`, a box with a corner short of the near plane returns at once, its area unset.
-bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nearPlane, Area& area,
-                     bool frontOnly = false) {
+// Inline: every label on the screen projects its texts each frame.
+[[gnu::always_inline]] inline bool PerspectiveArea(__m128 x, __m128 y, __m128 z, const Lanes& lanes, float nearPlane,
+                                                   Area& area, bool frontOnly = false) {
     // Row i of the view matrix times (x, y, z, 1), summed as glm sums a matrix times a vector.
     const auto row = [&](int i) {
         const __m128(&m)[4] = lanes.view[i];
@@ -350,6 +351,7 @@ struct WorldPictures {
     void Gather() {
         ++changes;
         ordered = false;
+        runsKept = false;
         const bool kept = valid;
         const std::uint64_t epoch = gatheredAt;
         valid = true;
@@ -391,43 +393,61 @@ struct WorldPictures {
             spans.push_back({c, root, first, found.size()});
         }
     }
+    // The runs of `found` drawn in one canvas, each with its canvas's key as last read: a run
+    // read in full whose canvas and pictures were not marked since has nothing new to read.
+    struct Run {
+        const engine::Canvas* root;
+        std::size_t first, last;
+        bool read = false;
+        WorldLabelGuard::DrawKey key{0, 0};
+    };
+    std::vector<Run> runs;
+    bool runsKept = false;
     void Read() {
         const std::uint64_t epoch = readAt;
         readAt = engine::Transform::ReadChangeEpoch();
+        if (!runsKept) {
+            runsKept = true;
+            runs.clear();
+            for (std::size_t i = 0; i < found.size(); ++i)
+                if (runs.empty() || runs.back().root != found[i].root) runs.push_back({found[i].root, i, i + 1});
+                else runs.back().last = i + 1;
+        }
         // The pictures are found canvas by canvas: what lies above a canvas is looked at once.
         // A mark below a canvas marks the canvas too: one not marked since has none below.
-        const engine::Canvas* root = nullptr;
-        bool rootMarked = false, belowMarked = false;
-        WorldLabelGuard::DrawKey rootKey{0, 0};
-        for (Found& f : found) {
-            if (f.root != root) {
-                root = f.root;
-                rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
-                belowMarked = root->transform()->changedAt() > epoch;
-                rootKey = KeyOf(root);
-            }
-            if (!f.read || rootMarked || (belowMarked && MarkedAbove(f.rect, root->transform(), epoch))) {
-                const bool was = f.read && f.seen;
-                const std::array<glm::vec3, 4> corners = f.corners;
-                const glm::vec3 rootAt = f.rootAt;
-                f.read = true;
-                f.seen = engine::IsLive(f.image) && f.image->isActiveAndEnabled() &&
-                         f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
+        for (Run& run : runs) {
+            const engine::Canvas* root = run.root;
+            const bool rootMarked = MarkedAbove(root->transform(), nullptr, epoch);
+            const bool belowMarked = root->transform()->changedAt() > epoch;
+            const WorldLabelGuard::DrawKey rootKey = KeyOf(root);
+            if (run.read && !rootMarked && !belowMarked && rootKey == run.key) continue;
+            run.read = true;
+            run.key = rootKey;
+            for (std::size_t i = run.first; i < run.last; ++i) {
+                Found& f = found[i];
+                if (!f.read || rootMarked || (belowMarked && MarkedAbove(f.rect, root->transform(), epoch))) {
+                    const bool was = f.read && f.seen;
+                    const std::array<glm::vec3, 4> corners = f.corners;
+                    const glm::vec3 rootAt = f.rootAt;
+                    f.read = true;
+                    f.seen = engine::IsLive(f.image) && f.image->isActiveAndEnabled() &&
+                             f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
+                    if (f.seen) {
+                        f.corners = f.rect->GetWorldCorners();
+                        f.rootAt = f.root->transform()->position();
+                    }
+                    if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
+                                                     std::memcmp(&rootAt, &f.rootAt, sizeof rootAt) != 0)))
+                        ++changes;
+                    if (was != f.seen) ordered = false;
+                }
                 if (f.seen) {
-                    f.corners = f.rect->GetWorldCorners();
-                    f.rootAt = f.root->transform()->position();
+                    if (rootKey != f.key) {
+                        ++changes;
+                        ordered = false;
+                    }
+                    f.key = rootKey;
                 }
-                if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
-                                                 std::memcmp(&rootAt, &f.rootAt, sizeof rootAt) != 0)))
-                    ++changes;
-                if (was != f.seen) ordered = false;
-            }
-            if (f.seen) {
-                if (rootKey != f.key) {
-                    ++changes;
-                    ordered = false;
-                }
-                f.key = rootKey;
             }
         }
         if (ordered) return;
@@ -536,6 +556,9 @@ StandingCells& StandingGrid() {
     static auto* grid = new StandingCells();
     return *grid;
 }
+
+// The standing numbers a label seen now lies over, as its verdict gathers them.
+std::vector<WorldLabelGuard*> s_under;
 
 using Shown = WorldLabelGuard::Shown;
 
@@ -764,21 +787,34 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     return false;
 }
 
-bool WorldLabelGuard::OverlaidByStanding(const Area& label) {
+bool WorldLabelGuard::OverlaidByStanding(const Area& label, std::vector<WorldLabelGuard*>& under) {
     const DrawKey& mine = _key;
-    return AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
-        if (guard == this || !(mine < static_cast<const DrawKey&>(guard->_key))) return false;
-        for (const Area& standing : guard->_standing)
-            if (standing.Meets(label)) {
-                _hider = guard;
-                _hiderAt = int(guard->_standingAt);
-                return true;
-            }
+    const int frame = _ranAt;
+    return AnyStandingNear(label, [&](WorldLabelGuard* guard) {
+        if (guard == this) return false;
+        const DrawKey& theirs = guard->_key;
+        if (mine < theirs) {
+            for (const Area& standing : guard->_standing)
+                if (standing.Meets(label)) {
+                    _hider = guard;
+                    _hiderAt = int(guard->_standingAt);
+                    return true;
+                }
+            return false;
+        }
+        // Drawn before it and placed this frame: in the same look, what gives way should it stand.
+        if (guard->_ranAt == frame && theirs < mine)
+            for (const Area& other : guard->_standing)
+                if (other.Meets(label)) {
+                    if (std::find(under.begin(), under.end(), guard) == under.end()) under.push_back(guard);
+                    break;
+                }
         return false;
     });
 }
 
-bool WorldLabelGuard::StillUnderHider(const Area& label) const {
+// Inline: asked for most labels seen on the screen, every frame.
+[[gnu::always_inline]] inline bool WorldLabelGuard::StillUnderHider(const Area& label) const {
     const WorldLabelGuard* hider = _hider;
     const int at = _hiderAt;
     const std::vector<WorldLabelGuard*>& standing = Standing();
@@ -792,13 +828,15 @@ bool WorldLabelGuard::StillUnderHider(const Area& label) const {
     return false;
 }
 
-void WorldLabelGuard::Overlay(float margin) {
+void WorldLabelGuard::Overlay(float margin, std::vector<WorldLabelGuard*>& under, std::uint32_t looked) {
     // A standing number drawn before this one, placed already this frame, gives way to it here.
-    static std::vector<WorldLabelGuard*> under;
-    under.clear();
+    // The labels looked at for numbers over them (by bit) found those under them already.
     const int frame = _ranAt;
     const DrawKey& key = _key;
-    for (Area mine : static_cast<const std::vector<Area>&>(_standing)) {
+    const std::vector<Area>& standing = _standing;
+    for (std::size_t i = 0; i < standing.size(); ++i) {
+        if (i < 32 && (looked >> i & 1u) != 0) continue;
+        Area mine = standing[i];
         mine.low -= glm::vec2(margin);
         mine.high += glm::vec2(margin);
         AnyStandingNear(mine, [&](WorldLabelGuard* guard) {
@@ -922,11 +960,15 @@ void WorldLabelGuard::Decide() {
     const glm::vec2 room = glm::vec2(margin) + moved;
     const Area screen{room, {width - room.x, height - room.y}};
     const engine::Canvas* own = nullptr;
-    Stamp stamp;
+    // Written in place: every field as a new stamp's.
+    Stamp& stamp = _stamp;
     stamp.camera = camera;
     stamp.view = view.serial;
     stamp.nearPlane = nearPlane;
     stamp.labels = !labels.empty();
+    stamp.tree = stamp.settings = 0;
+    stamp.readTexts = stamp.readPictures = stamp.readStanding = false;
+    stamp.texts = stamp.pictures = stamp.standing = 0;
     if (!labels.empty()) {
         // Which canvas the label is drawn in changes only with the tree.
         if (!_rootKnown || (_rootAt != engine::TreeChanges() && !StandsFrom(transform(), _rootReadAt))) {
@@ -943,7 +985,11 @@ void WorldLabelGuard::Decide() {
     }
     const DrawKey key = static_cast<const DrawKey&>(_key);
     const WorldPictures* pictures = nullptr;  // read once a frame: the first ask reads them
-    for (Area label : labels) {
+    // Whether the standing numbers under it were gathered, and the labels looked at (by bit).
+    bool gathered = false;
+    std::uint32_t looked = 0;
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        Area label = labels[index];
         // Wholly off the screen it is not drawn anyway; partly, the edge would cut it.
         if (!label.Meets(Area{{0.f, 0.f}, {width, height}})) continue;
         if (label.low.x < screen.low.x || label.low.y < screen.low.y || label.high.x > screen.high.x ||
@@ -984,15 +1030,27 @@ void WorldLabelGuard::Decide() {
         }
         if (seen && !givesWay) {
             stamp.readStanding = true;
-            if (OverlaidByStanding(label)) seen = false;
+            if (!gathered) {
+                gathered = true;
+                s_under.clear();
+            }
+            if (OverlaidByStanding(label, s_under)) seen = false;
+            if (index < 32) looked |= 1u << index;
         }
         if (!seen) break;
     }
     if (!givesWay) {
         if (seen && !labels.empty()) {
             stamp.readStanding = true;
+            const StandingCells& grid = StandingGrid();
+            const float gridWidth = grid.width, gridHeight = grid.height;
             Stand(labels, width, height);
-            Overlay(margin);
+            // Cells of another screen's size: each label looks again.
+            if (!gathered || grid.width != gridWidth || grid.height != gridHeight) {
+                s_under.clear();
+                looked = 0;
+            }
+            Overlay(margin, s_under, looked);
         } else {
             Forget();
         }
@@ -1004,7 +1062,6 @@ void WorldLabelGuard::Decide() {
     if (stamp.readTexts) stamp.texts = ScreenTexts().builds;
     if (stamp.readPictures) stamp.pictures = pictures->changes;
     if (stamp.readStanding) stamp.standing = StandingChanges();
-    _stamp = stamp;
     _stampKept = true;
 }
 

@@ -139,8 +139,8 @@ private:
     void Decide();
     bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
     engine::Transient<CellRange> _cells{kNoCells};
-    bool OverlaidByStanding(const Vexa::Game::UI::ScreenBox& label);
-    void Overlay(float margin);
+    bool OverlaidByStanding(const Vexa::Game::UI::ScreenBox& label, std::vector<WorldLabelGuard*>& under);
+    void Overlay(float margin, std::vector<WorldLabelGuard*>& under, std::uint32_t looked);
     void Cover(const CellRange& range);
     template <typename F>
     static bool AnyStandingNear(const Vexa::Game::UI::ScreenBox& box, F&& f);
