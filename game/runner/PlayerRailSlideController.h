@@ -115,7 +115,8 @@ private:
     void TriggerRailFall();
     void BeginDescent(bool killTweenFirst);
     void MoveAllCharactersToY(float targetY, float duration, tween::Ease ease);
-    void OnExitToRoadComplete();
+    void OnExitToRoadComplete(bool resumeMove = true);
+    void LetGoOfLostZone();
     void KillSlideTweens();
 
     engine::Transient<State> _state{State::None};
