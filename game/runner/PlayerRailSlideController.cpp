@@ -292,7 +292,7 @@ void PlayerRailSlideController::HandleDebugKeys() {
 void PlayerRailSlideController::Update() {
     HandleDebugKeys();
     if (_state != State::None && !_currentZone) {
-        LetGoOfLostZone();
+        EndSlideWithItsLevel();  // the zone went with its level
         return;
     }
     if (_state != State::SlidingOnRail || !_currentZone || _isRailSlidePaused) return;
@@ -486,9 +486,9 @@ void PlayerRailSlideController::KillSlideTweens() {
     _decelerationTween.Kill();
 }
 
-// The zone went with its level mid-slide: the landing's restore runs at once, and the squad waits
-// for the next level's start to run again.
-void PlayerRailSlideController::LetGoOfLostZone() {
+void PlayerRailSlideController::EndSlideWithItsLevel() {
+    _resumeMoveTween.Kill();
+    if (_state == State::None) return;
     _state = State::ExitingToRoad;
     OnExitToRoadComplete(false);
 }

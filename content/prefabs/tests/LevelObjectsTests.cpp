@@ -24,11 +24,13 @@
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/weapons/DB_WeaponBullet.h"
 #include "data/world/DB_LevelObject.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/BulletController.h"
 #include "game/combat/BulletPoolManager.h"
+#include "game/meta/companion/CompanionShooting.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/IDamageSource.h"
 #include "game/combat/InteractionDetector.h"
@@ -174,12 +176,10 @@ protected:
         poolHolder->SetActive(false);
         auto* pools = poolHolder->AddComponent<BulletPoolManager>();
         pools->poolEntries.push_back({pistol->Bullet(), 4});
-        // Every other weapon's bullet too, as the squad's scene pools them.
-        for (DB_Weapons* row : DB_Weapons::FindEntities())
-            if (row->Bullet() != nullptr &&
-                std::none_of(pools->poolEntries.begin(), pools->poolEntries.end(),
-                             [&](const auto& entry) { return entry.Bullet == row->Bullet(); }))
-                pools->poolEntries.push_back({row->Bullet(), 4});
+        // Every other bullet too (the weapons', the pets' and the gear's), as the squad's scene pools them.
+        DB_WeaponBullet::ForEachEntity([&](DB_WeaponBullet* bullet) {
+            if (bullet != pistol->Bullet()) pools->poolEntries.push_back({bullet, 4});
+        });
         poolHolder->SetActive(true);
     }
     ~ShippedLevelObjects() override { engine::Application::SetIsPlaying(false); }
@@ -497,9 +497,10 @@ TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakO
     GiantController::DestroyAllDroppedTroops();
 }
 
-// Every weapon's own bullet, fired by a real gun of that row, meets the damage box of each kind
-// of placed target: no bullet template flies through what the pistol's hits.
-TEST_F(ShippedLevelObjects, EveryWeaponsBulletHitsEveryKindOfTarget) {
+// Every weapon's own bullet, fired by a real gun of that row, and every other pooled bullet (the
+// pets' and the gear's), fired as their companions fire it, meets the damage box of each kind of
+// placed target: no bullet template flies through what the pistol's hits.
+TEST_F(ShippedLevelObjects, EveryBulletHitsEveryKindOfTarget) {
     engine::Transform* items = BuildFirstLevel();
     ASSERT_NE(items, nullptr);
     h.Step();
@@ -525,6 +526,32 @@ TEST_F(ShippedLevelObjects, EveryWeaponsBulletHitsEveryKindOfTarget) {
         }
     }
     EXPECT_EQ(weaponsShot, static_cast<int>(DB_Weapons::FindEntities().size()));
+
+    // Every pooled bullet row, fired the way the pet and the gear weapon fire theirs.
+    auto* pools = BulletPoolManager::Instance();
+    ASSERT_NE(pools, nullptr);
+    engine::Transform* muzzle = engine::GameObject::Create("Muzzle")->transform();
+    int bulletsShot = 0;
+    DB_WeaponBullet::ForEachEntity([&](DB_WeaponBullet* bullet) {
+        SCOPED_TRACE(bullet->name());
+        ++bulletsShot;
+        for (engine::GameObject* target : targets) {
+            SCOPED_TRACE(target->name());
+            engine::Transform* box = target->transform()->Find("DamageTarget");
+            auto* detector = box->GetComponent<DamageDetector>();
+            muzzle->SetPosition(box->position() + glm::vec3(0.f, 1.f, -4.f));
+            int hits = 0;
+            const engine::Subscription counted = detector->ActionOnDamage.Subscribe([&](const DamageData&) { ++hits; });
+            EXPECT_TRUE(Vexa::Game::Components::Companion::FirePooledBullet(
+                *pools, bullet->Id().ToString(), *muzzle, Vexa::Game::Components::Companion::ShotData(1.f, 30.f)))
+                << "no pooled bullet of that row";
+            h.StepUntil([&] { return hits > 0; }, 120);
+            h.Step(3);
+            detector->ActionOnDamage.Unsubscribe(counted);
+            EXPECT_GE(hits, 1) << "its bullet never reached the detector";
+        }
+    });
+    EXPECT_EQ(bulletsShot, DB_WeaponBullet::CountEntities());
 }
 
 TEST_F(ShippedLevelObjects, GateHitsShowTheirParticleAndPassingEndsTheStatusVisuals) {
