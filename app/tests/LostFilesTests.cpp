@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -318,6 +319,58 @@ std::vector<Case> Matrix() {
     return cases;
 }
 
+const Kept& File(std::string_view name) {
+    for (const Kept& file : kFiles)
+        if (name == file.name) return file;
+    throw std::invalid_argument(std::string(name));
+}
+
+// Two kept files the game weighs against each other, lost apart: one lost or emptied while the
+// other is an older copy put back, each way round, and both older.
+std::vector<Case> Pairs() {
+    const std::pair<const char*, const char*> pairs[] = {
+        // The settings beside every other file (the sync state, the tutorial's and VIP's marks).
+        {"PlayerPrefs.json", "SaveData.json"},
+        {"PlayerPrefs.json", "cloud copy"},
+        {"PlayerPrefs.json", "cloud account"},
+        {"PlayerPrefs.json", "notifications"},
+        {"PlayerPrefs.json", "store account"},
+        // The store's account and the save's granted orders.
+        {"store account", "SaveData.json"},
+        {"account copy", "SaveData.json"},
+        {"store account", "account lock"},
+        // Each revenue receiver's order records beside the store account and the save.
+        {"store account", "product analytics orders"},
+        {"store account", "business orders"},
+        {"store account", "social orders"},
+        {"store account", "attribution orders"},
+        {"SaveData.json", "product analytics orders"},
+        {"SaveData.json", "business orders"},
+        {"SaveData.json", "social orders"},
+        {"SaveData.json", "attribution orders"},
+        // The attribution's once-only events and its order records.
+        {"AdjustTracking.json", "attribution orders"},
+        {"AdjustTracking.json", "SaveData.json"},
+        // The device's notifications and the save's schedule.
+        {"notifications", "SaveData.json"},
+        // The cloud's copy, account and lock.
+        {"cloud copy", "cloud account"},
+        {"cloud copy", "cloud lock"},
+        {"cloud account", "cloud lock"},
+        {"cloud copy", "SaveData.json"},
+    };
+    const std::pair<Loss, Loss> ways[] = {
+        {Loss::Deleted, Loss::Older}, {Loss::Older, Loss::Deleted}, {Loss::Empty, Loss::Older},
+        {Loss::Older, Loss::Empty},   {Loss::Older, Loss::Older},
+    };
+    std::vector<Case> cases;
+    for (const auto& [a, b] : pairs)
+        for (const auto& [lossA, lossB] : ways)
+            cases.push_back({fmt::format("{} {} and {} {}", a, LossName(lossA), b, LossName(lossB)),
+                             {{&File(a), lossA}, {&File(b), lossB}}});
+    return cases;
+}
+
 struct Outcome {
     int level = -1, expectedLevel = -1, cloudBefore = -1, cloudLevel = -1;
     std::size_t cloudOrdersBefore = 0, cloudOrders = 0;
@@ -431,20 +484,20 @@ TEST(LostFiles, TheTableListsEveryFileAPlayedInstallKeeps) {
     }
 }
 
-TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
-    engine::testing::Harness h;
+// Starts every case on a fresh copy of the account and checks what the start kept; the table of
+// outcomes goes to the file VEXA_LOST_FILES_TABLE names.
+void ExpectEveryCaseHolds(const std::vector<Case>& cases, std::string_view prefix) {
     const Played& account = Account();
-    ASSERT_TRUE(account.failure.empty()) << account.failure;
     std::string table =
         "| case | level (best kept) | orders granted (expected) | twice | lost | cloud level "
         "(before) | revenue product/business/attribution/social | notifications (expected) | No Ads owned (expected) "
         "| result |\n";
     int failed = 0;
     int n = 0;
-    for (const Case& c : Matrix()) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A folder of its own each: the stand-ins' logs reopen when the data folder changes.
-        const Install at{account.folder / fmt::format("case-{}", n++)};
+        const Install at{account.folder / fmt::format("{}-{}", prefix, n++)};
         const Outcome o = StartSpoiled(c, at);
         fs::remove_all(at.root);
         const bool ok = Holds(o);
@@ -473,8 +526,20 @@ TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
                              ok ? "holds" : "FAILS");
     }
     if (const char* out = std::getenv("VEXA_LOST_FILES_TABLE"); out != nullptr && *out != '\0')
-        std::ofstream(out) << table;
+        std::ofstream(prefix == "case" ? std::string(out) : fmt::format("{}.{}", out, prefix)) << table;
     EXPECT_EQ(failed, 0) << table;
+}
+
+TEST(LostFiles, EveryLostFileKeepsTheBestProgressAndEveryPaidOrder) {
+    engine::testing::Harness h;
+    ASSERT_TRUE(Account().failure.empty()) << Account().failure;
+    ExpectEveryCaseHolds(Matrix(), "case");
+}
+
+TEST(LostFiles, TwoFilesLostApartKeepTheBestProgressAndEveryPaidOrder) {
+    engine::testing::Harness h;
+    ASSERT_TRUE(Account().failure.empty()) << Account().failure;
+    ExpectEveryCaseHolds(Pairs(), "pair");
 }
 
 // A purchase made while the cloud was off, so only the local save holds it, then the settings

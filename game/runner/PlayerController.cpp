@@ -32,6 +32,7 @@
 #include "platform/render/camera/VirtualCamera.h"
 #include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerMovement.h"
+#include "game/runner/PlayerRailSlideController.h"
 #include "game/runner/SpeedBoostPlatform.h"
 #include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/GameObject.h"
@@ -142,6 +143,8 @@ void PlayerController::StopMovement() {
 void PlayerController::Init() {
     // A new level's colliders may reuse the old level's addresses.
     Bullets::BulletController::ClearColliderDetectorCache();
+    // A slide the last level ended in goes with it, before the squad is put at the start.
+    if (auto* slide = GetComponent<PlayerRailSlideController>()) slide->EndSlideWithItsLevel();
     transform()->SetPosition({0.f, 0.f, 1.f});
     if (engine::Transform* root = container.get()) {
         root->SetLocalScale(glm::vec3(1.f));

@@ -291,6 +291,10 @@ void PlayerRailSlideController::HandleDebugKeys() {
 
 void PlayerRailSlideController::Update() {
     HandleDebugKeys();
+    if (_state != State::None && !_currentZone) {
+        EndSlideWithItsLevel();  // the zone went with its level
+        return;
+    }
     if (_state != State::SlidingOnRail || !_currentZone || _isRailSlidePaused) return;
     ApplyRailSpeedScaling();
     TickRail();
@@ -482,7 +486,14 @@ void PlayerRailSlideController::KillSlideTweens() {
     _decelerationTween.Kill();
 }
 
-void PlayerRailSlideController::OnExitToRoadComplete() {
+void PlayerRailSlideController::EndSlideWithItsLevel() {
+    _resumeMoveTween.Kill();
+    if (_state == State::None) return;
+    _state = State::ExitingToRoad;
+    OnExitToRoadComplete(false);
+}
+
+void PlayerRailSlideController::OnExitToRoadComplete(bool resumeMove) {
     if (_state != State::ExitingToRoad) return;
     RailSlideController* zoneToHide = _didFailFallOffRails ? _currentZone.get() : nullptr;
     CharacterManager* main = GetMainCharacterManager();
@@ -538,8 +549,8 @@ void PlayerRailSlideController::OnExitToRoadComplete() {
         if (RailGenerator* generator = zoneToHide->GetRailGenerator()) generator->SetRailsAndCheckpointsActive(false);
 
     PlayerMovement* movement = playerMovement.get();
-    if (movement == nullptr) return;
     _resumeMoveTween.Kill();
+    if (movement == nullptr || !resumeMove) return;
     if (landingPauseAfterFallFx <= 0.f) {
         movement->StartMove();
         return;

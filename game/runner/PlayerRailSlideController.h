@@ -42,6 +42,9 @@ public:
     };
 
     void BeginRailSlide(RailSlideZones::RailSlideController* zone);
+    // Ends a slide whose level is gone or being replaced: the landing's restore runs at once and
+    // the squad waits for the next level's start to run again.
+    void EndSlideWithItsLevel();
 
     bool IsRailSliding() const { return _state != State::None; }
     bool IsRailSlidePaused() const { return _isRailSlidePaused; }
@@ -115,7 +118,7 @@ private:
     void TriggerRailFall();
     void BeginDescent(bool killTweenFirst);
     void MoveAllCharactersToY(float targetY, float duration, tween::Ease ease);
-    void OnExitToRoadComplete();
+    void OnExitToRoadComplete(bool resumeMove = true);
     void KillSlideTweens();
 
     engine::Transient<State> _state{State::None};

@@ -24,11 +24,13 @@
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/weapons/DB_WeaponBullet.h"
 #include "data/world/DB_LevelObject.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/BulletController.h"
 #include "game/combat/BulletPoolManager.h"
+#include "game/meta/companion/CompanionShooting.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/IDamageSource.h"
 #include "game/combat/InteractionDetector.h"
@@ -172,7 +174,12 @@ protected:
             engine::LayerMask(~(1 << engine::LayerMask::NameToLayer("Character")));
         engine::GameObject* poolHolder = engine::GameObject::Create("BulletPoolManager");
         poolHolder->SetActive(false);
-        poolHolder->AddComponent<BulletPoolManager>()->poolEntries.push_back({pistol->Bullet(), 4});
+        auto* pools = poolHolder->AddComponent<BulletPoolManager>();
+        pools->poolEntries.push_back({pistol->Bullet(), 4});
+        // Every other bullet too (the weapons', the pets' and the gear's), as the squad's scene pools them.
+        DB_WeaponBullet::ForEachEntity([&](DB_WeaponBullet* bullet) {
+            if (bullet != pistol->Bullet()) pools->poolEntries.push_back({bullet, 4});
+        });
         poolHolder->SetActive(true);
     }
     ~ShippedLevelObjects() override { engine::Application::SetIsPlaying(false); }
@@ -191,47 +198,49 @@ protected:
         return row ? row->Amount() : -1;
     }
 
-    // The pistol's base value of a stat, its row added when it has none.
-    void SetPistolStat(DB_StatParameters* kind, float value) {
-        for (DB_WeaponStats* row : pistol->WeaponStats())
+    // A weapon's base value of a stat, its row added when it has none.
+    static void SetWeaponStat(DB_Weapons* weaponRow, DB_StatParameters* kind, float value) {
+        for (DB_WeaponStats* row : weaponRow->WeaponStats())
             if (row->Stat() == kind) {
                 row->SetValue(value);
                 return;
             }
-        DB_WeaponStats::NewEntity(pistol, [&](DB_WeaponStats* row) {
+        DB_WeaponStats::NewEntity(weaponRow, [&](DB_WeaponStats* row) {
             row->SetStat(kind);
             row->SetValue(value);
         });
     }
 
-    // One shot of the given damage from a real pistol, 4 m before the target's damage box: its
-    // bullet flies, casts and delivers through the detector as in a run. No crits, pierces or
-    // extra shots, so one shot is one hit; true when the detector took it.
-    bool Shoot(engine::GameObject* target, float damage) {
+    // One shot of the given damage from a real weapon of that row (the pistol unless named), 4 m
+    // before the target's damage box: its bullet flies, casts and delivers through the detector as
+    // in a run. No crits, pierces or extra shots; the hits the detector took.
+    int ShootWith(DB_Weapons* weaponRow, engine::GameObject* target, float damage) {
         engine::Transform* box = target->transform()->Find("DamageTarget");
         auto* detector = box ? box->GetComponent<DamageDetector>() : nullptr;
-        if (!detector) return false;
-        if (!weapon) {
-            weapon = engine::Instantiate(pistol->Prefab(), nullptr)->GetComponent<WeaponController>();
-            weapon->Equip();
-            weapon->StartShooting();
+        if (!detector) return 0;
+        WeaponController*& gun = weapons[weaponRow];
+        if (!gun) {
+            gun = engine::Instantiate(weaponRow->Prefab(), nullptr)->GetComponent<WeaponController>();
+            gun->Equip();
+            gun->StartShooting();
         }
-        SetPistolStat(DB_StatParameters::E_Damage(), damage);
+        SetWeaponStat(weaponRow, DB_StatParameters::E_Damage(), damage);
         for (DB_StatParameters* kind : {DB_StatParameters::E_CriticalChance(), DB_StatParameters::E_PierceShotChance(),
                                         DB_StatParameters::E_MultiShotChance()})
-            SetPistolStat(kind, 0.f);
+            SetWeaponStat(weaponRow, kind, 0.f);
         const glm::vec3 at = box->position() + glm::vec3(0.f, 1.f, 0.f);
-        const glm::vec3 muzzle = weapon->BulletSpawnPoint()->position() - weapon->transform()->position();
-        weapon->transform()->SetPosition(at - glm::vec3(0.f, 0.f, 4.f) - muzzle);
+        const glm::vec3 muzzle = gun->BulletSpawnPoint()->position() - gun->transform()->position();
+        gun->transform()->SetPosition(at - glm::vec3(0.f, 0.f, 4.f) - muzzle);
         int hits = 0;
         const engine::Subscription counted = detector->ActionOnDamage.Subscribe([&](const DamageData&) { ++hits; });
         h.Step();
-        weapon->FireFromAnimation();
+        gun->FireFromAnimation();
         h.StepUntil([&] { return hits > 0; }, 120);
         h.Step(3);
         detector->ActionOnDamage.Unsubscribe(counted);
-        return hits == 1;
+        return hits;
     }
+    bool Shoot(engine::GameObject* target, float damage) { return ShootWith(pistol, target, damage) == 1; }
 
     // A hit of any damage, bad ones too, handed straight to the detector behind the damage box.
     bool Throw(engine::GameObject* target, float damage) {
@@ -287,7 +296,7 @@ protected:
 
     engine::testing::Harness h;
     DB_Weapons* pistol = nullptr;
-    WeaponController* weapon = nullptr;
+    std::map<DB_Weapons*, WeaponController*> weapons;  // one live gun per row, made at its first shot
 };
 
 TEST_F(ShippedLevelObjects, EveryPlacedObjectHasItsTemplatesPartsAndTheLayoutsParams) {
@@ -486,6 +495,63 @@ TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakO
         EXPECT_NE(fallen->GetComponent<Vexa::Game::Components::Giant::GiantDroppedTroopPickup>(), nullptr);
     }
     GiantController::DestroyAllDroppedTroops();
+}
+
+// Every weapon's own bullet, fired by a real gun of that row, and every other pooled bullet (the
+// pets' and the gear's), fired as their companions fire it, meets the damage box of each kind of
+// placed target: no bullet template flies through what the pistol's hits.
+TEST_F(ShippedLevelObjects, EveryBulletHitsEveryKindOfTarget) {
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+    std::vector<engine::GameObject*> targets;
+    for (const char* kind : {"WaterGate", "MoneyCollectible", "Obstacle", "Giant"}) {
+        for (int i = 0; i < items->childCount(); ++i)
+            if (engine::GameObject* child = items->GetChild(i)->gameObject();
+                child->name() == kind && child->transform()->Find("DamageTarget") != nullptr) {
+                targets.push_back(child);
+                break;
+            }
+        ASSERT_EQ(targets.size() > 0 && targets.back()->name() == kind, true) << kind << " is not on the first level";
+    }
+    int weaponsShot = 0;
+    for (DB_Weapons* row : DB_Weapons::FindEntities()) {
+        if (row->Prefab() == nullptr || row->Bullet() == nullptr) continue;
+        SCOPED_TRACE(row->name());
+        ++weaponsShot;
+        for (engine::GameObject* target : targets) {
+            SCOPED_TRACE(target->name());
+            // A hit that leaves the target standing, so the next weapon finds it.
+            EXPECT_GE(ShootWith(row, target, 1.f), 1) << "its bullet never reached the detector";
+        }
+    }
+    EXPECT_EQ(weaponsShot, static_cast<int>(DB_Weapons::FindEntities().size()));
+
+    // Every pooled bullet row, fired the way the pet and the gear weapon fire theirs.
+    auto* pools = BulletPoolManager::Instance();
+    ASSERT_NE(pools, nullptr);
+    engine::Transform* muzzle = engine::GameObject::Create("Muzzle")->transform();
+    int bulletsShot = 0;
+    DB_WeaponBullet::ForEachEntity([&](DB_WeaponBullet* bullet) {
+        SCOPED_TRACE(bullet->name());
+        ++bulletsShot;
+        for (engine::GameObject* target : targets) {
+            SCOPED_TRACE(target->name());
+            engine::Transform* box = target->transform()->Find("DamageTarget");
+            auto* detector = box->GetComponent<DamageDetector>();
+            muzzle->SetPosition(box->position() + glm::vec3(0.f, 1.f, -4.f));
+            int hits = 0;
+            const engine::Subscription counted = detector->ActionOnDamage.Subscribe([&](const DamageData&) { ++hits; });
+            EXPECT_TRUE(Vexa::Game::Components::Companion::FirePooledBullet(
+                *pools, bullet->Id().ToString(), *muzzle, Vexa::Game::Components::Companion::ShotData(1.f, 30.f)))
+                << "no pooled bullet of that row";
+            h.StepUntil([&] { return hits > 0; }, 120);
+            h.Step(3);
+            detector->ActionOnDamage.Unsubscribe(counted);
+            EXPECT_GE(hits, 1) << "its bullet never reached the detector";
+        }
+    });
+    EXPECT_EQ(bulletsShot, DB_WeaponBullet::CountEntities());
 }
 
 TEST_F(ShippedLevelObjects, GateHitsShowTheirParticleAndPassingEndsTheStatusVisuals) {

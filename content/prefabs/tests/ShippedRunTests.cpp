@@ -17,6 +17,7 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_EventPassDefinition.h"
+#include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"
@@ -61,6 +62,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Physics.h"
+#include "platform/sdk/DebugPanel.h"
 
 namespace {
 
@@ -417,6 +419,36 @@ TEST_F(ShippedRun, AFlythroughEndingMidSlideLeavesTheRailsUnderTheSquad) {
 // The first level's giant walks ahead of the squad, which shoots it from behind: each troop that
 // falls from its hands lands on the road and joins the squad when a troop runs into it.
 // The sixth level's boost platform speeds the squad up over its span, then the run speed is back.
+// A level that ends while the squad is on its rails (lost or won, here through the debug panel's
+// buttons) takes its zone with it; the squad is let go, and the next level's rails carry it again.
+TEST_F(ShippedRun, ALevelEndingMidSlideLeavesTheNextLevelsRailsToSlide) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
+    ASSERT_NE(rails, nullptr);
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+        ASSERT_TRUE(Reload());
+        engine::Transform* root = Player::PlayerController::Instance()->transform();
+        const glm::vec3 start = root->position();
+        bool ended = false;
+        const Slide cut = Play(24, [&] {
+            ASSERT_TRUE(sdk::DebugPanel::Run(button));
+            ended = true;
+        });
+        ASSERT_TRUE(ended) << "the squad never reached the rails: " << cut.stopped;
+        ASSERT_TRUE(Reload());
+        EXPECT_FALSE(rails->IsRailSliding()) << "still sliding on the ended level's zone";
+        EXPECT_LT(glm::distance(root->position(), start), 0.01f) << "the squad does not stand at the level's start";
+        engine::testing::LogCapture log;
+        const Slide next = Play(24);
+        EXPECT_STREQ(next.stopped, "");
+        EXPECT_GE(next.furthestRail, 1) << "the next level's rails did not carry the squad";
+        for (const std::string& line : log.Texts()) EXPECT_EQ(line.find("Already in rail slide"), std::string::npos);
+    }
+}
+
 TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
     Boot();
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "data/world/DB_RunnerSettings.h"
@@ -215,4 +217,34 @@ TEST_F(RailSlide, DestroyingThePlayerDuringTheWaitAttachesNothing) {
     engine::Destroy(player->gameObject());
     h.StepSeconds(1.f);
     EXPECT_EQ(area->parent(), zoneObject->transform());
+}
+
+// A level that ends mid-slide takes its zone with it, at every step of the slide (on the first
+// rail, after a switch, on the way down): the squad is let go and the next zone slides.
+TEST_F(RailSlide, AZoneGoneMidSlideLetsTheSquadGoAndTheNextZoneSlides) {
+    Wake([](RailGenerator&) {}, false);
+    auto* lead = AddTroop({0.f, 0.f, 0.f});
+    lead->SetIsMainCharacter(true);
+    const std::function<bool()> moments[] = {
+        [&] { return slide->CurrentState() == PlayerRailSlideController::State::SlidingOnRail; },
+        [&] { return slide->CurrentRailIndex() >= 1; },
+        [&] { return slide->CurrentState() == PlayerRailSlideController::State::ExitingToRoad; },
+    };
+    int exits = 0;
+    auto sub = PlayerController::OnExitRailSlideZone.Subscribe([&] { ++exits; });
+    for (std::size_t i = 0; i < std::size(moments); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) Wake([](RailGenerator&) {}, false);  // the next level's zone
+        slide->BeginRailSlide(zone);
+        ASSERT_TRUE(slide->IsRailSliding());
+        ASSERT_TRUE(h.StepUntil(moments[i], 600));
+        engine::Destroy(zoneObject);
+        zoneObject = engine::GameObject::Create("Zone");
+        zone = zoneObject->AddComponent<Vexa::Game::Components::RailSlideZones::RailSlideController>();
+        ASSERT_TRUE(h.StepUntil([&] { return !slide->IsRailSliding(); }, 120)) << "still sliding on a zone gone";
+        EXPECT_EQ(exits, static_cast<int>(i) + 1);
+        EXPECT_FALSE(lead->IsRailRuntimeActive());
+        EXPECT_FALSE(lead->IsForcingLayerReset());
+    }
+    PlayerController::OnExitRailSlideZone.Unsubscribe(sub);
 }
