@@ -229,11 +229,15 @@ void CloudSaveManager::MarkCloudValuesLoaded() {
 void CloudSaveManager::TryAutoEnableByLogin() {
     if (cloudEnabled || UserDisabled() || !CloudSave::IsSignedIn()) return;
     cloudEnabled = true;
-    if (DB_CloudSaveSettings* settings = Settings(); settings && !settings->IsCloudSaveOn()) {
-        settings->SetIsCloudSaveOn(true);
-        PlayerDataSo::SaveToFile();
-    }
+    PersistCloudSaveOn(true);
     Log("Cloud auto-enabled (platform login detected).");
+}
+
+void CloudSaveManager::PersistCloudSaveOn(bool on) {
+    DB_CloudSaveSettings* settings = Settings();
+    if (settings == nullptr || settings->IsCloudSaveOn() == on) return;
+    settings->SetIsCloudSaveOn(on);
+    PlayerDataSo::SaveToFile();
 }
 
 bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }

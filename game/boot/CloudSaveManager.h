@@ -55,6 +55,8 @@ public:
     engine::Routine DOResolveCloudSync();
 
     void SetCloudSaveEnabled(bool on);
+    // Writes the settings row's cloud switch and saves, only when the row exists and it changes.
+    void PersistCloudSaveOn(bool on);
     bool IsSignedIn() const;
     bool IsCloudUsable() const { return IsSignedIn(); }
 

@@ -111,7 +111,8 @@ void RegisterInventoryCalculators() {
     tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedNextCost", &CalculatedNextCost::Get);
     tabledb::Calculators::Register("Vexa.Game.Components.Incremental.CalculatedNextCostCurrency",
                                    &CalculatedNextCostCurrency::Get);
-    tabledb::Calculators::Register("CalculatedCurrentAnvilLevel", &Components::Anvil::CalculatedCurrentAnvilLevel::Get);
+    tabledb::Calculators::Register("Vexa.Game.Components.Anvil.CalculatedCurrentAnvilLevel",
+                                   &Components::Anvil::CalculatedCurrentAnvilLevel::Get);
 }
 
 }  // namespace Vexa::Game

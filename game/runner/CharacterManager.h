@@ -94,6 +94,8 @@ public:
     // Who holds the stick, who wears gear.
     void SetIsMainCharacter(bool isMain);
     bool IsMainCharacter() const { return isMainCharacter; }
+    // The stick piece manager's length among this character's children; 0 without one.
+    float GetEstimatedLocalStickLength() const;
     bool ShouldShowGearVisuals() const;
     bool HasAnyAnimator() const;
 
@@ -183,7 +185,6 @@ private:
     tasks::Task<> DORotateTowardsPortalAndJump(glm::vec3 portalPosition, tasks::CancellationToken token);
     void ClearRailHangStates(bool resetTriggers);
     void ResetLandingRotation();
-    float HeldStickLength() const;
 
     void HandleOnClothChanged();
     void UnsubscribeCloth();

@@ -201,7 +201,7 @@ void CharacterManager::EndRailRuntime() {
 
 // The stick's length comes from the stick piece manager among this character's children;
 // without one the character holds no stick.
-float CharacterManager::HeldStickLength() const {
+float CharacterManager::GetEstimatedLocalStickLength() const {
     const auto* stick = GetComponentInChildren<Sticks::StickPieceManager>(true);
     return stick != nullptr ? stick->StickLength() : 0.f;
 }
@@ -245,7 +245,7 @@ bool CharacterManager::TickRailRuntime(float endBuffer, float failWidthThreshold
     const bool onRail = !atEnd && glm::dot(t->position() - railStart, dir) < len - std::max(0.f, endBuffer);
 
     if (isMainCharacter && _railIndex >= RailSlideZones::RailPassableCalculator::GetBaseRarityRailCount()) {
-        const float usableStick = std::max(0.f, HeldStickLength() - std::max(0.f, failWidthThreshold));
+        const float usableStick = std::max(0.f, GetEstimatedLocalStickLength() - std::max(0.f, failWidthThreshold));
         if (onRail && component->CurrentWidth() > usableStick) {
             shouldFall = true;
             return true;

@@ -357,6 +357,41 @@ TEST_F(CloudSaveTest, TurningCloudSaveOffInTheSettingsStopsUploadsAcrossLaunches
     EXPECT_EQ(sdk::CloudSave::SaveCount(), uploadsBefore);
 }
 
+// A platform sign-in turns the cloud switch on by itself, and the save file on disk keeps it on.
+TEST_F(CloudSaveTest, ASignInTurnsTheCloudSwitchOnAndTheSaveFileKeepsIt) {
+    cloud->SetIsCloudSaveOn(false);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    Start();
+    EXPECT_TRUE(LogHas("Cloud auto-enabled (platform login detected)."));
+    EXPECT_TRUE(manager->CloudEnabled());
+    EXPECT_TRUE(cloud->IsCloudSaveOn());
+    cloud->SetIsCloudSaveOn(false);
+    PlayerDataSo::LoadFile();
+    EXPECT_TRUE(cloud->IsCloudSaveOn()) << "written to the save file, not only to the row";
+}
+
+// The switch is written and saved only when it changes, and a missing settings row is left alone.
+TEST_F(CloudSaveTest, PersistingTheCloudSwitchSavesOnlyAChange) {
+    Start();
+    int saves = 0;
+    const engine::Subscription counted = PlayerDataSo::SaveCompleted().Subscribe([&] { ++saves; });
+    struct Step {
+        bool on;
+        bool after;
+        int saves;
+    };
+    cloud->SetIsCloudSaveOn(true);
+    for (const Step& step : {Step{true, true, 0}, Step{false, false, 1}, Step{false, false, 1}, Step{true, true, 2}}) {
+        manager->PersistCloudSaveOn(step.on);
+        EXPECT_EQ(cloud->IsCloudSaveOn(), step.after);
+        EXPECT_EQ(saves, step.saves);
+    }
+    ASSERT_TRUE(DB_CloudSaveSettings::MetaDefault()->DeleteRow(cloud));
+    manager->PersistCloudSaveOn(false);
+    EXPECT_EQ(saves, 2);
+    PlayerDataSo::SaveCompleted().Unsubscribe(counted);
+}
+
 // A kill right after a save, before the settings file is written again: the save is still marked
 // as not uploaded, so a cloud copy another device uploaded earlier is weighed against it (the
 // local save is newer and goes up) instead of replacing it as a clean copy would be.

@@ -6,6 +6,7 @@
 
 #include "game/combat/WeaponInteraction.h"
 #include "game/runner/CharacterManager.h"
+#include "game/track/StickPieceManager.h"
 #include "game/testing/RailTestZone.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/physics/BoxCollider.h"
@@ -307,4 +308,20 @@ TEST_F(Character, ACopyOfATemplateDrivesItsOwnAnimator) {
     copy->SetBottomLayerWeight(1.f);
     EXPECT_FLOAT_EQ(copy->animator->GetLayerWeight(CharacterManager::BOTTOM_LAYER_INDEX), 1.f);
     EXPECT_FLOAT_EQ(original->animator->GetLayerWeight(CharacterManager::BOTTOM_LAYER_INDEX), 0.f);
+}
+
+// The held stick is the piece manager somewhere under the character, hidden or not; none holds 0.
+TEST_F(Character, TheEstimatedStickLengthIsThePiecesUnderTheCharacter) {
+    CharacterManager* character = MakeCharacter();
+    EXPECT_EQ(character->GetEstimatedLocalStickLength(), 0.f);
+
+    engine::GameObject* hand = engine::GameObject::Create("Hand", character->transform());
+    engine::GameObject* stickRoot = engine::GameObject::Create("Stick", hand->transform());
+    auto* stick = stickRoot->AddComponent<Vexa::Game::Components::Sticks::StickPieceManager>();
+    stick->stickPiecesRoot = stickRoot->transform();
+    stick->stickPiecePrefab = engine::GameObject::Create("Piece");
+    stick->pieceLength = 0.5f;
+    for (bool right : {true, false, true}) stick->AddSinglePieceInstant(right);
+    stickRoot->SetActive(false);
+    EXPECT_FLOAT_EQ(character->GetEstimatedLocalStickLength(), 1.5f);
 }

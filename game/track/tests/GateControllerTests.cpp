@@ -164,7 +164,7 @@ TEST_F(GateTest, WaterGatePaysTheTruncatedValueOnce) {
 }
 
 TEST_F(GateTest, WeaponGateGrantsTheValueRoundedHalfToEven) {
-    tabledb::Calculators::Register("CalculatedCurrentAnvilLevel",
+    tabledb::Calculators::Register("Vexa.Game.Components.Anvil.CalculatedCurrentAnvilLevel",
                                    &Vexa::Game::Components::Anvil::CalculatedCurrentAnvilLevel::Get);
     DB_Weapons* pistol = DB_Weapons::NewEntity([](DB_Weapons* r) { r->Setname("Pistol"); });
     DB_Anvil::NewEntity(era, [&](DB_Anvil* r) {
@@ -189,7 +189,7 @@ TEST_F(GateTest, WeaponGateGrantsTheValueRoundedHalfToEven) {
         EXPECT_EQ(granted, c.weapons);
         engine::DestroyImmediate(gate->gameObject());
     }
-    tabledb::Calculators::Unregister("CalculatedCurrentAnvilLevel");
+    tabledb::Calculators::Unregister("Vexa.Game.Components.Anvil.CalculatedCurrentAnvilLevel");
 }
 
 TEST_F(GateTest, APassedGateStillCountsDamageButRaisesNothing) {
