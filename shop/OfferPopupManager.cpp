@@ -22,6 +22,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "shop/SpecialOfferRules.h"
+#include "game/meta/prestige/PrestigeAnimationHelper.h"
 #include "game/boot/ScreenHooks.h"
 #include "shop/ShopScreenHooks.h"
 #include "ui/framework/UIElement.h"
@@ -150,7 +151,13 @@ bool OfferPopupManager::IsPostponeLevel() {
         if (tutorial) return true;
     }
     if (const auto& pending = ScreenHooks::TutorialPending(); pending && pending()) return true;
-    return progress->PrestigeUpgraded();
+    return HasPendingPrestigeTutorial();
+}
+
+bool OfferPopupManager::HasPendingPrestigeTutorial() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return (progress != nullptr && progress->PrestigeUpgraded()) ||
+           PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad();
 }
 
 void OfferPopupManager::HandleOnLevelLoad(const Core::EventPayload*) {

@@ -44,6 +44,8 @@ public:
     bool IsShowing() const { return isShowing; }
 
     static bool IsUnlockedForHubAccess(eOfferPopupType popupType);
+    // A prestige waits for its presentation: the flag, or the load frame that just cleared it.
+    static bool HasPendingPrestigeTutorial();
     static void SetForceUnlockAllOffers(bool enabled);
     static bool ForceUnlockAllOffers() { return forceUnlockAllOffers; }
     static engine::Event<>& OnForceUnlockChanged();
