@@ -53,11 +53,6 @@ const DB_Era* CurrentEraOf(const DB_PlayerProgress* progress) {
     return nullptr;
 }
 
-bool NoAdsOwned() {
-    const DB_ShopNoAds* row = DB_ShopNoAds::E_Default();
-    return row != nullptr && row->IsActive();
-}
-
 // The layout row of the level being played, by the shared level-to-layout rule.
 const DB_LevelPrefab* CurrentLevelPrefab(const DB_PlayerProgress* progress) {
     const DB_Era* era = CurrentEraOf(progress);
@@ -191,14 +186,21 @@ void OfferPopupManager::TryEnqueue(DB_OfferPopupSettings* row) {
 
 bool OfferPopupManager::PassesForceUnlockPreconditions(DB_OfferPopupSettings* row) {
     if (row == nullptr || !row->IsEnabled()) return false;
-    if (row->PopupType() == eOfferPopupType::NoAds && NoAdsOwned()) return false;
-    if (row->PopupType() == eOfferPopupType::SpecialOffer) {
-        DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
-        if (settings == nullptr || !settings->Enabled()) return false;
-        SpecialOfferRules::RefreshLifecycle(settings);
-        return SpecialOfferRules::IsOfferButtonAllowed(settings);
-    }
+    if (row->PopupType() == eOfferPopupType::NoAds && IsNoAdsPurchased()) return false;
+    if (row->PopupType() == eOfferPopupType::SpecialOffer) return IsSpecialOfferSchedulable();
     return true;
+}
+
+bool OfferPopupManager::IsNoAdsPurchased() {
+    const DB_ShopNoAds* row = DB_ShopNoAds::E_Default();
+    return row != nullptr && row->IsActive();
+}
+
+bool OfferPopupManager::IsSpecialOfferSchedulable() {
+    DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
+    if (settings == nullptr || !settings->Enabled()) return false;
+    SpecialOfferRules::RefreshLifecycle(settings);
+    return SpecialOfferRules::IsOfferButtonAllowed(settings);
 }
 
 bool OfferPopupManager::IsUnlockedForCurrentEra(const DB_OfferPopupSettings* row) {

@@ -63,6 +63,9 @@ protected:
 private:
     static bool IsPostponeLevel();
     static bool PassesForceUnlockPreconditions(DB_OfferPopupSettings* row);
+    static bool IsNoAdsPurchased();
+    // Runs the special offer's lifecycle first, as its button does.
+    static bool IsSpecialOfferSchedulable();
     static bool IsUnlockedForCurrentEra(const DB_OfferPopupSettings* row);
     static bool PassesOfferRowPreconditions(DB_OfferPopupSettings* row);
     static bool QualifiesStartupReplayRow(DB_OfferPopupSettings* row);

@@ -522,16 +522,7 @@ void PlayerRailSlideController::OnExitToRoadComplete() {
         c->SetForceResetAllLayers(false);
         c->SetBottomLayerWeight(canMove ? 1.f : 0.f);
     }
-    for (CharacterManager* c : Characters()) {
-        if (c == main || c->IsMainCharacter()) continue;
-        tween::DOKill(c->transform());
-        tween::DOScale(c->transform(), glm::vec3(extraTroopRestoreScale), extraTroopRestoreScaleDuration)
-            .SetEase(extraTroopRestoreScaleEase)
-            .SetLink(c->gameObject());
-    }
-    if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
-        pet->TweenPetContainerScaleAfterRailLanding(extraTroopRestoreScale, extraTroopRestoreScaleDuration,
-                                                    extraTroopRestoreScaleEase);
+    RestoreExtraTroopScaleAfterRailLanding(main);
 
     if (player != nullptr) player->ExitRailSlideZone();
     if (zoneToHide != nullptr)
@@ -548,6 +539,20 @@ void PlayerRailSlideController::OnExitToRoadComplete() {
     _resumeMoveTween = tween::DOVirtual::DelayedCall(landingPauseAfterFallFx, [move] {
                            if (move) move.get()->StartMove();
                        }).SetLink(gameObject());
+}
+
+// The troops besides the main one, and the pet's container, grow back to their restore scale.
+void PlayerRailSlideController::RestoreExtraTroopScaleAfterRailLanding(const CharacterManager* main) {
+    for (CharacterManager* c : Characters()) {
+        if (c == main || c->IsMainCharacter()) continue;
+        tween::DOKill(c->transform());
+        tween::DOScale(c->transform(), glm::vec3(extraTroopRestoreScale), extraTroopRestoreScaleDuration)
+            .SetEase(extraTroopRestoreScaleEase)
+            .SetLink(c->gameObject());
+    }
+    if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
+        pet->TweenPetContainerScaleAfterRailLanding(extraTroopRestoreScale, extraTroopRestoreScaleDuration,
+                                                    extraTroopRestoreScaleEase);
 }
 
 }  // namespace Vexa::Game::Components::Player
