@@ -22,6 +22,7 @@
 #include "platform/engine/ProcessState.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "shop/SpecialOfferRules.h"
+#include "game/meta/prestige/PrestigeAnimationHelper.h"
 #include "game/boot/ScreenHooks.h"
 #include "shop/ShopScreenHooks.h"
 #include "ui/framework/UIElement.h"
@@ -50,11 +51,6 @@ const DB_Era* CurrentEraOf(const DB_PlayerProgress* progress) {
     const std::any value = progress->CurrentEra();
     if (const auto* era = std::any_cast<DB_Era*>(&value)) return *era;
     return nullptr;
-}
-
-bool NoAdsOwned() {
-    const DB_ShopNoAds* row = DB_ShopNoAds::E_Default();
-    return row != nullptr && row->IsActive();
 }
 
 // The layout row of the level being played, by the shared level-to-layout rule.
@@ -150,7 +146,13 @@ bool OfferPopupManager::IsPostponeLevel() {
         if (tutorial) return true;
     }
     if (const auto& pending = ScreenHooks::TutorialPending(); pending && pending()) return true;
-    return progress->PrestigeUpgraded();
+    return HasPendingPrestigeTutorial();
+}
+
+bool OfferPopupManager::HasPendingPrestigeTutorial() {
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    return (progress != nullptr && progress->PrestigeUpgraded()) ||
+           PrestigeAnimationHelper::IsPrestigeTutorialPendingThisLoad();
 }
 
 void OfferPopupManager::HandleOnLevelLoad(const Core::EventPayload*) {
@@ -184,14 +186,21 @@ void OfferPopupManager::TryEnqueue(DB_OfferPopupSettings* row) {
 
 bool OfferPopupManager::PassesForceUnlockPreconditions(DB_OfferPopupSettings* row) {
     if (row == nullptr || !row->IsEnabled()) return false;
-    if (row->PopupType() == eOfferPopupType::NoAds && NoAdsOwned()) return false;
-    if (row->PopupType() == eOfferPopupType::SpecialOffer) {
-        DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
-        if (settings == nullptr || !settings->Enabled()) return false;
-        SpecialOfferRules::RefreshLifecycle(settings);
-        return SpecialOfferRules::IsOfferButtonAllowed(settings);
-    }
+    if (row->PopupType() == eOfferPopupType::NoAds && IsNoAdsPurchased()) return false;
+    if (row->PopupType() == eOfferPopupType::SpecialOffer) return IsSpecialOfferSchedulable();
     return true;
+}
+
+bool OfferPopupManager::IsNoAdsPurchased() {
+    const DB_ShopNoAds* row = DB_ShopNoAds::E_Default();
+    return row != nullptr && row->IsActive();
+}
+
+bool OfferPopupManager::IsSpecialOfferSchedulable() {
+    DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
+    if (settings == nullptr || !settings->Enabled()) return false;
+    SpecialOfferRules::RefreshLifecycle(settings);
+    return SpecialOfferRules::IsOfferButtonAllowed(settings);
 }
 
 bool OfferPopupManager::IsUnlockedForCurrentEra(const DB_OfferPopupSettings* row) {

@@ -44,6 +44,8 @@ public:
     bool IsShowing() const { return isShowing; }
 
     static bool IsUnlockedForHubAccess(eOfferPopupType popupType);
+    // A prestige waits for its presentation: the flag, or the load frame that just cleared it.
+    static bool HasPendingPrestigeTutorial();
     static void SetForceUnlockAllOffers(bool enabled);
     static bool ForceUnlockAllOffers() { return forceUnlockAllOffers; }
     static engine::Event<>& OnForceUnlockChanged();
@@ -61,6 +63,9 @@ protected:
 private:
     static bool IsPostponeLevel();
     static bool PassesForceUnlockPreconditions(DB_OfferPopupSettings* row);
+    static bool IsNoAdsPurchased();
+    // Runs the special offer's lifecycle first, as its button does.
+    static bool IsSpecialOfferSchedulable();
     static bool IsUnlockedForCurrentEra(const DB_OfferPopupSettings* row);
     static bool PassesOfferRowPreconditions(DB_OfferPopupSettings* row);
     static bool QualifiesStartupReplayRow(DB_OfferPopupSettings* row);

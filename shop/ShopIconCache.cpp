@@ -31,7 +31,7 @@ std::unordered_map<const void*, const engine::Sprite*>& ShopIconCache::Cache(int
     return caches[static_cast<std::size_t>(kind)];
 }
 
-void ShopIconCache::Clear() {
+void ShopIconCache::ResetStatics() {
     for (int kind = 0; kind < kKinds; ++kind) Cache(kind).clear();
 }
 
@@ -41,14 +41,14 @@ const engine::Sprite* ShopIconCache::RewardIconOf(const DB_ViewReward* reward) {
     return nullptr;
 }
 
-const engine::Sprite* ShopIconCache::GetItemIcon(const DB_ShopItem* item) {
+const engine::Sprite* ShopIconCache::GetShopItemIcon(const DB_ShopItem* item) {
     return Cached(Cache(kItem), item, [](const DB_ShopItem* row) -> const engine::Sprite* {
         if (const engine::Sprite* own = row->DefaultIcon()) return own;
         return RewardIconOf(row->Item());
     });
 }
 
-const engine::Sprite* ShopIconCache::GetRewardIcon(const DB_ShopItem* item) {
+const engine::Sprite* ShopIconCache::GetRewardItemIcon(const DB_ShopItem* item) {
     return Cached(Cache(kReward), item, [](const DB_ShopItem* row) { return RewardIconOf(row->Item()); });
 }
 
@@ -57,7 +57,7 @@ const engine::Sprite* ShopIconCache::GetCurrencyIcon(const DB_Currency* currency
                   [](const DB_Currency* row) -> const engine::Sprite* { return row->DefaultIcon(); });
 }
 
-const engine::Sprite* ShopIconCache::GetBundleLineIcon(const DB_ShopBundleItem* line) {
+const engine::Sprite* ShopIconCache::GetBundleItemIcon(const DB_ShopBundleItem* line) {
     return Cached(Cache(kLine), line,
                   [](const DB_ShopBundleItem* row) -> const engine::Sprite* { return row->DefaultIcon(); });
 }

@@ -16,13 +16,13 @@ namespace Vexa::Game::Components::Shop {
 
 class ShopIconCache {
 public:
-    static const engine::Sprite* GetItemIcon(const DB_ShopItem* item);
+    static const engine::Sprite* GetShopItemIcon(const DB_ShopItem* item);
     // A gear chest's Icon or a currency's DefaultIcon; none for other rewards.
-    static const engine::Sprite* GetRewardIcon(const DB_ShopItem* item);
+    static const engine::Sprite* GetRewardItemIcon(const DB_ShopItem* item);
     static const engine::Sprite* GetCurrencyIcon(const DB_Currency* currency);
-    static const engine::Sprite* GetBundleLineIcon(const DB_ShopBundleItem* line);
+    static const engine::Sprite* GetBundleItemIcon(const DB_ShopBundleItem* line);
     // Forgets every icon; the shop page does so when it is built, as the rows may be new.
-    static void Clear();
+    static void ResetStatics();
 
 private:
     static const engine::Sprite* RewardIconOf(const DB_ViewReward* reward);

@@ -71,12 +71,20 @@ bool SetGiantTroops(engine::GameObject& object, double value) {
     return true;
 }
 
+// The giant's number in its level: its giant-hunt health multiplier and its first weave.
+bool SetGiantIndex(engine::GameObject& object, double value) {
+    if (!(value >= 0.0) || value != std::floor(value) || value > kMaxGiantTroops) return false;
+    object.GetComponent<GiantController>()->giantIndex = static_cast<int>(value);
+    return true;
+}
+
 const ParamField kParamFields[] = {
     {"currentValue", &Has<GateController>, &SetNonNegative<GateController, &GateController::currentValue>},
     {"currentValue", &Has<GateGenerator>, &SetNonNegative<GateGenerator, &GateGenerator::currentValue>},
     {"health", &Has<ObstacleController>, &SetPositive<ObstacleController, &ObstacleController::maxHealth>},
     {"health", &Has<GiantController>, &SetPositive<GiantController, &GiantController::maxHealth>},
     {"troops", &Has<GiantController>, &SetGiantTroops},
+    {"index", &Has<GiantController>, &SetGiantIndex},
 };
 
 void ApplyParams(const LayoutObject& object, engine::GameObject& placed) {

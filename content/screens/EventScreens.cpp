@@ -63,9 +63,9 @@ LevelLayout GiantHuntLayout() {
     layout.name = "event_giant_hunt";
     layout.era = "Era 2 Bronze";
     layout.length = 260.f;
-    layout.objects.push_back({"Giant", -1.5f, 3.f, nlohmann::json{{"health", 300}, {"troops", 2}}});
-    layout.objects.push_back({"Giant", 1.5f, 5.f, nlohmann::json{{"health", 450}, {"troops", 2}}});
-    layout.objects.push_back({"Giant", 0.f, 7.f, nlohmann::json{{"health", 800}, {"troops", 3}}});
+    layout.objects.push_back({"Giant", -1.5f, 3.f, nlohmann::json{{"health", 300}, {"troops", 2}, {"index", 0}}});
+    layout.objects.push_back({"Giant", 1.5f, 5.f, nlohmann::json{{"health", 450}, {"troops", 2}, {"index", 1}}});
+    layout.objects.push_back({"Giant", 0.f, 7.f, nlohmann::json{{"health", 800}, {"troops", 3}, {"index", 2}}});
     layout.objects.push_back({"WeaponGate", -1.5f, 40.f, nlohmann::json{{"currentValue", 1.0}}});
     layout.objects.push_back({"WeaponGate", 1.5f, 40.f, nlohmann::json{{"currentValue", 1.0}}});
     layout.objects.push_back({"WeaponGate", -1.5f, 110.f, nlohmann::json{{"currentValue", 1.0}}});

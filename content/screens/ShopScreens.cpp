@@ -580,7 +580,7 @@ void BuildEnergyScreens(engine::Transform* canvas) {
         Label("Title", root.container, {540, 1500}, {900, 120}, "Out of Energy", 72.f);
         Label("Message", root.container, {540, 1380}, {900, 80}, "Get more energy to keep playing", 40.f);
         int index = 0;
-        for (DB_ShopItem* item : UIEnergyPackList::CollectItems()) {
+        for (DB_ShopItem* item : UIEnergyPackList::GetEnergyShopItems()) {
             // The pack before its button, so the pack's click line comes before the press.
             const ButtonFace parts =
                 BuildButtonFace("ButtonEnergyPack_" + item->name(), root.container,

@@ -574,7 +574,7 @@ void CloudSaveManager::SubscribePromptTriggers() {
     if (_levelLoadListening.Active()) return;
     if (!_purchaseSub.Active())
         _purchaseSub = Components::Shop::ShopManager::ActionShopItemPurchased().SubscribeScoped(
-            [this](DB_ShopItem* item) { HandleOnShopItemPurchased(item); });
+            [this](DB_ShopItem* item) { OnShopItemPurchasedPrompt(item); });
     DB_EventBus* key = DB_EventBus::E_OnLevelLoad();
     if (key == nullptr || !Core::Managers::EventManager::HasInstance()) return;
     _levelLoadListening =
@@ -595,7 +595,7 @@ void CloudSaveManager::HandleOnLevelLoad(const Core::EventPayload*) {
 }
 
 // The purchase prompt: once per save, after the first purchase paid with real money.
-void CloudSaveManager::HandleOnShopItemPurchased(DB_ShopItem* _item) {
+void CloudSaveManager::OnShopItemPurchasedPrompt(DB_ShopItem* _item) {
     DB_CloudSaveSettings* settings = Settings();
     if (!settings || settings->IsCloudSaveOn() || !settings->IsEnabled() || !settings->PromptOnPurchase() ||
         settings->PromptShownOnPurchase())

@@ -110,7 +110,7 @@ private:
     void HandleOnLevelLoad(const Core::EventPayload* payload);
     bool TryShowPrompt();
     void SubscribePromptTriggers();
-    void HandleOnShopItemPurchased(DB_ShopItem* _item);
+    void OnShopItemPurchasedPrompt(DB_ShopItem* _item);
     void UnsubscribeAll();
 
     engine::Transient<bool> initialized{false};

@@ -533,16 +533,7 @@ void PlayerRailSlideController::OnExitToRoadComplete(bool resumeMove) {
         c->SetForceResetAllLayers(false);
         c->SetBottomLayerWeight(canMove ? 1.f : 0.f);
     }
-    for (CharacterManager* c : Characters()) {
-        if (c == main || c->IsMainCharacter()) continue;
-        tween::DOKill(c->transform());
-        tween::DOScale(c->transform(), glm::vec3(extraTroopRestoreScale), extraTroopRestoreScaleDuration)
-            .SetEase(extraTroopRestoreScaleEase)
-            .SetLink(c->gameObject());
-    }
-    if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
-        pet->TweenPetContainerScaleAfterRailLanding(extraTroopRestoreScale, extraTroopRestoreScaleDuration,
-                                                    extraTroopRestoreScaleEase);
+    RestoreExtraTroopScaleAfterRailLanding(main);
 
     if (player != nullptr) player->ExitRailSlideZone();
     if (zoneToHide != nullptr)
@@ -559,6 +550,20 @@ void PlayerRailSlideController::OnExitToRoadComplete(bool resumeMove) {
     _resumeMoveTween = tween::DOVirtual::DelayedCall(landingPauseAfterFallFx, [move] {
                            if (move) move.get()->StartMove();
                        }).SetLink(gameObject());
+}
+
+// The troops besides the main one, and the pet's container, grow back to their restore scale.
+void PlayerRailSlideController::RestoreExtraTroopScaleAfterRailLanding(const CharacterManager* main) {
+    for (CharacterManager* c : Characters()) {
+        if (c == main || c->IsMainCharacter()) continue;
+        tween::DOKill(c->transform());
+        tween::DOScale(c->transform(), glm::vec3(extraTroopRestoreScale), extraTroopRestoreScaleDuration)
+            .SetEase(extraTroopRestoreScaleEase)
+            .SetLink(c->gameObject());
+    }
+    if (Pet::PetController* pet = Pet::PetController::TryFindInstance())
+        pet->TweenPetContainerScaleAfterRailLanding(extraTroopRestoreScale, extraTroopRestoreScaleDuration,
+                                                    extraTroopRestoreScaleEase);
 }
 
 }  // namespace Vexa::Game::Components::Player

@@ -105,6 +105,7 @@ private:
     glm::vec3 GetReferenceCharacterPosition() const;
 
     void HandleDebugKeys();
+    void RestoreExtraTroopScaleAfterRailLanding(const Characters::CharacterManager* main);
     void SetUpTiming();
     void StopTiming();
     void ApplyRailSpeedScaling();

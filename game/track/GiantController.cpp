@@ -102,32 +102,19 @@ int GiantController::CrossedDropThresholds(const std::vector<float>& _thresholds
 
 // Giant hunt.
 
-namespace {
-
-// The giant's place among the live giants of the level: 0, 1, 2 pick the tier's multipliers.
-int GiantHuntIndex(const GiantController* giant, const std::vector<engine::Ref<GiantController>>& giants) {
-    int index = 0;
-    for (const engine::Ref<GiantController>& g : giants) {
-        if (g.get() == giant) return index;
-        if (g) ++index;
-    }
-    return index;
-}
-
-}  // namespace
-
-void GiantController::ApplyGiantHuntMaxHealth(GiantController* giant) {
-    if (!LiveOps::LiveOpsHooks::GiantHuntActive() || !LiveOps::LiveOpsHooks::TryGetGiantMaxHp) return;
+void GiantController::ApplyGiantHuntHealthFromDatabase() {
     float hp = 0.f;
-    if (LiveOps::LiveOpsHooks::TryGetGiantMaxHp(GiantHuntIndex(giant, activeGiants), hp)) giant->maxHealth = hp;
+    if (LiveOps::LiveOpsHooks::GiantHuntActive() && LiveOps::LiveOpsHooks::TryGetGiantMaxHp &&
+        LiveOps::LiveOpsHooks::TryGetGiantMaxHp(giantIndex, hp))
+        maxHealth = hp;
+    currentHealth = maxHealth;
 }
 
 void GiantController::RefreshAllGiantHuntHealth() {
     for (const engine::Ref<GiantController>& ref : activeGiants) {
         GiantController* giant = ref.get();
         if (giant == nullptr || giant->isDefeated) continue;
-        ApplyGiantHuntMaxHealth(giant);
-        giant->currentHealth = giant->maxHealth;
+        giant->ApplyGiantHuntHealthFromDatabase();
         giant->RefreshHealthUI();
     }
 }
@@ -155,8 +142,7 @@ void GiantController::InitLevelSettings() {
     hasSyncedRunnerMoveSpeed = false;
     syncedRunnerBoostMultiplier = 1.f;
     nextDropIndex = 0;
-    ApplyGiantHuntMaxHealth(this);
-    currentHealth = maxHealth;
+    ApplyGiantHuntHealthFromDatabase();
     ClearHandTroops();
     ClearDroppedTroops();
     InitHandTroops();

@@ -120,7 +120,8 @@ protected:
     void InitLevelSettings() override;
 
 private:
-    static void ApplyGiantHuntMaxHealth(GiantController* giant);
+    // The giant hunt's health for this giant's index, then a full bar.
+    void ApplyGiantHuntHealthFromDatabase();
     void ApplyRunnerBoostMultiplier();
     void InitHandTroops();
     void ClearHandTroops();

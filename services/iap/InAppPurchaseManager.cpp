@@ -280,7 +280,7 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
     const bool awaited = activePurchaseProcess && !activeAnswered && activePurchaseProcess->ProductId == id;
     if (isRestoring) {
         if (!key.empty()) restoredTransactions.insert(key);
-        DeliverRestoredProduct(id);
+        TryDeliverRestored(id);
     } else if (alreadyDelivered) {
         if (awaited) {
             // The store answered the purchase in progress with the number of an order granted
@@ -345,7 +345,7 @@ void InAppPurchaseManager::OnPurchaseConfirmed(const sdk::StoreOrder* order) {
         LogSystem::Log(Tag, "Restored order confirmed: " + product->Id);
         return;
     }
-    if (isRestoring) return DeliverRestoredProduct(product->Id);
+    if (isRestoring) return TryDeliverRestored(product->Id);
 
     if (!RevenueDue(KeyOf(*order))) {
         LogSystem::Log(Tag, "Purchase confirmed: " + product->Id + " (order '" + order->TransactionId +
@@ -442,7 +442,7 @@ void InAppPurchaseManager::SendVerifiedAnalytics(const ActivePurchaseProcess& pr
 
 // Restore.
 
-void InAppPurchaseManager::DeliverRestoredProduct(const std::string& productId) {
+void InAppPurchaseManager::TryDeliverRestored(const std::string& productId) {
     DB_InAppPurchaseCatalog* row = DB_InAppPurchaseCatalog::FindEntity(
         [&](DB_InAppPurchaseCatalog* r) { return r->IOSProductID() == productId || r->DRDProductID() == productId; });
     if (row == nullptr || row->ProductType() != eStoreProductType::NonConsumable) {

@@ -96,7 +96,7 @@ private:
     void OnVerificationDecision(bool shouldTrack, const std::string& key, const ActivePurchaseProcess& process,
                                 bool recorded);
     void SendVerifiedAnalytics(const ActivePurchaseProcess& process);
-    void DeliverRestoredProduct(const std::string& productId);
+    void TryDeliverRestored(const std::string& productId);
     void OnRestoreFinished(bool success, const std::string& error);
     void ShowRestoreFailure(const std::string& message);
     void ShowRestoreSuccess();

@@ -17,6 +17,9 @@
 #include "platform/engine/TimeSpan.h"
 #include "events/ui/UIPopUpEventPass.h"
 #include "shop/OfferPopupManager.h"
+#include "game/meta/prestige/PrestigeAnimationHelper.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 #include "shop/ShopOfferManager.h"
 #include "game/testing/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
@@ -88,6 +91,27 @@ TEST_F(OfferPopups, ATriggerOfFiveAndALoopOfThreeShowAtFiveEightAndElevenButNotO
     EXPECT_TRUE(shownAt.empty()) << "no offer popup on an era's first level";
     LoadLevel(15, 1);
     EXPECT_EQ(shownAt, (std::vector<int>{15}));
+}
+
+// The prestige presentation clears its flag on the level load that follows a prestige; the
+// popups must still wait out that load when the presentation hears it first.
+TEST_F(OfferPopups, TheLoadAfterAPrestigeShowsNoOfferEvenOnceThePresentationClearedItsFlag) {
+    auto* presentation = engine::SceneManager::FindFirstObjectByType<PrestigeAnimationHelper>(true);
+    ASSERT_NE(presentation, nullptr);
+    // Only the labels and the flag: its animated reset would reload the level once more.
+    presentation->playPresentationOnLoad = false;
+    LoadLevel(1, 1);
+    // Listening again puts the offer manager after the presentation.
+    engine::GameObject* manager = OfferPopupManager::Instance()->gameObject();
+    manager->SetActive(false);
+    manager->SetActive(true);
+
+    DB_PlayerProgress::E_Default()->SetPrestigeUpgraded(true);
+    LoadLevel(6, 6);
+    EXPECT_FALSE(DB_PlayerProgress::E_Default()->PrestigeUpgraded()) << "the presentation took the load";
+    EXPECT_TRUE(shownAt.empty());
+    LoadLevel(7, 7);
+    EXPECT_EQ(shownAt, (std::vector<int>{7}));
 }
 
 TEST_F(OfferPopups, SeveralDueAtOneLoadShowOneAtATimeInTableOrder) {

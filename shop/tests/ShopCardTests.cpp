@@ -881,7 +881,7 @@ TEST_F(ShopCards, EachCardShowsItsAmountSubtitleDiscountAndPriceOnItsTile) {
         EXPECT_EQ(Shown(object, "SubTitle"), c.subtitle);
         EXPECT_EQ(Shown(object, "Amount"), c.amount);
         ASSERT_NE(card->imgAmountIcon.get(), nullptr) << "the card has no amount";
-        EXPECT_EQ(card->imgAmountIcon->sprite(), ShopIconCache::GetRewardIcon(Item(c.item)));
+        EXPECT_EQ(card->imgAmountIcon->sprite(), ShopIconCache::GetRewardItemIcon(Item(c.item)));
         EXPECT_NE(card->imgAmountIcon->sprite(), nullptr) << "the reward's icon beside the amount";
         EXPECT_EQ(Shown(object, "Discount"), c.discount);
         EXPECT_EQ(Shown(object, "Price"), c.price);

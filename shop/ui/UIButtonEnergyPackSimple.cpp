@@ -52,7 +52,7 @@ void UIButtonEnergyPackSimple::UpdateUI() {
     UpdatePriceUI();
     UpdateFreeUI();
     Put(txtAmount, fmt::format("{0}", shopItem->Amount()));
-    if (engine::Image* icon = imgIcon.get()) icon->SetSprite(ShopIconCache::GetItemIcon(shopItem));
+    if (engine::Image* icon = imgIcon.get()) icon->SetSprite(ShopIconCache::GetShopItemIcon(shopItem));
     UpdateAdChecker();
     UpdatePurchaseLimitUI();
     UpdateRepurchaseTimeUI();

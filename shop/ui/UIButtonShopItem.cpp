@@ -115,7 +115,7 @@ void UIButtonShopItemBase::UpdateUI() {
     UpdateName();
     UpdateRepurchaseTimeUI();
     UpdateBoostRemainingTimeUI();
-    PutIcon(imgItemIcon, ShopIconCache::GetItemIcon(shopItemData));
+    PutIcon(imgItemIcon, ShopIconCache::GetShopItemIcon(shopItemData));
     UpdateAdChecker();
     ApplyInteractable();
 }
@@ -196,7 +196,7 @@ void UIButtonShopItemBase::UpdatePurchaseLimitUI() {
 void UIButtonShopItemBase::UpdateAmountUI() {
     SetShown(amountContainer.get(), shopItemData->Amount() > 1);
     Put(txtAmount, fmt::format("{0}", shopItemData->Amount()));
-    PutIcon(imgAmountIcon, ShopIconCache::GetRewardIcon(shopItemData));
+    PutIcon(imgAmountIcon, ShopIconCache::GetRewardItemIcon(shopItemData));
 }
 
 void UIButtonShopItemBase::UpdateName() {
@@ -480,12 +480,12 @@ void UIButtonShopItemGearChest::UpdateUI() {
     SetShown(timeContainer.get(), false);
     UIButtonShopItemBase::UpdateUI();
     if (shopItemData != nullptr && gearChest == nullptr) gearChest = ChestOf(shopItemData);
-    UpdateChestDisplay();
+    UpdateGearChestUi();
 }
 
 // The chest, its lines and the footer: free while the cooldown allows, else the rewarded ad (when
 // configured) beside the keys or the fallback price.
-void UIButtonShopItemGearChest::UpdateChestDisplay() {
+void UIButtonShopItemGearChest::UpdateGearChestUi() {
     DB_GearChest* chest = gearChest;
     engine::GameObject* area = chestAreaContainer ? chestAreaContainer.get() : itemIconContainer.get();
     SetShown(area, chest != nullptr);
@@ -499,7 +499,7 @@ void UIButtonShopItemGearChest::UpdateChestDisplay() {
     SetShown(pityBannerContainer.get(), chest->GuaranteeEveryOpens() > 0);
     if (engine::Image* image = imgChest.get()) {
         const engine::Sprite* icon =
-            chest->Icon() != nullptr ? chest->Icon() : ShopIconCache::GetItemIcon(shopItemData);
+            chest->Icon() != nullptr ? chest->Icon() : ShopIconCache::GetShopItemIcon(shopItemData);
         PutIcon(imgChest, icon);
         image->SetPreserveAspect(true);
         if (image->enabled() != (icon != nullptr)) image->SetEnabled(icon != nullptr);

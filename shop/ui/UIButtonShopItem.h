@@ -163,7 +163,7 @@ protected:
     void UpdatePurchaseLimitUI() override;
 
 private:
-    void UpdateChestDisplay();
+    void UpdateGearChestUi();
     void BindFooter();
     void UnbindFooter();
     void UpdateFooterInteractable();

@@ -21,7 +21,7 @@ void UIShopBundleSubItem::SetItemData(DB_ShopBundleItem* _line) {
     shopItemData = _line;
     if (_line == nullptr) return;
     if (engine::Text* text = txtItemAmount.get()) text->SetText(fmt::format("{0}", _line->Amount()));
-    if (engine::Image* image = imgItemIcon.get()) image->SetSprite(ShopIconCache::GetBundleLineIcon(_line));
+    if (engine::Image* image = imgItemIcon.get()) image->SetSprite(ShopIconCache::GetBundleItemIcon(_line));
 }
 
 void UIButtonShopItemBundle::SetItemData(DB_ShopItem* _item) {
@@ -64,7 +64,7 @@ void UIButtonShopItemBundle::UpdateBundleItems() {
     for (std::size_t i = 0; i < lines.size() && i < items.size(); ++i) {
         UIShopBundleSubItem* widget = items[i].get();
         DB_ShopBundleItem* line = lines[i];
-        if (widget == nullptr || ShopIconCache::GetBundleLineIcon(line) == nullptr) continue;
+        if (widget == nullptr || ShopIconCache::GetBundleItemIcon(line) == nullptr) continue;
         widget->gameObject()->SetActive(bought.count(line->ShopItem()) == 0);
         widget->SetItemData(line);
     }

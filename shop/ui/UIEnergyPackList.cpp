@@ -15,7 +15,7 @@ namespace Vexa::Game::UI::Screens::Shop {
 
 using Core::Utilities::LogSystem;
 
-std::vector<DB_ShopItem*> UIEnergyPackList::CollectItems() {
+std::vector<DB_ShopItem*> UIEnergyPackList::GetEnergyShopItems() {
     std::vector<DB_ShopItem*> items;
     const DB_Shop* category = DB_Shop::E_EnergyPacks();
     if (category == nullptr) {
@@ -28,6 +28,13 @@ std::vector<DB_ShopItem*> UIEnergyPackList::CollectItems() {
     return items;
 }
 
+UIButtonShopItemBase* UIEnergyPackList::CreateEnergyItem(DB_ShopItem* item, engine::Transform* parent) {
+    UIButtonShopItemBase* card = InstantiateShopItemButton(item, parent);
+    if (card == nullptr)
+        LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Prefab is null for shop item " + item->name());
+    return card;
+}
+
 void UIEnergyPackList::Rebuild() {
     if (!energyItemsContainer) {
         LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Energy items container is not assigned.");
@@ -37,12 +44,9 @@ void UIEnergyPackList::Rebuild() {
         if (UIButtonShopItemBase* card = ref.get()) engine::DestroyImmediate(card->gameObject());
     spawnedEnergyButtons.clear();
     int index = 0;
-    for (DB_ShopItem* item : CollectItems()) {
-        UIButtonShopItemBase* card = InstantiateShopItemButton(item, energyItemsContainer.get());
-        if (card == nullptr) {
-            LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Prefab is null for shop item " + item->name());
-            continue;
-        }
+    for (DB_ShopItem* item : GetEnergyShopItems()) {
+        UIButtonShopItemBase* card = CreateEnergyItem(item, energyItemsContainer.get());
+        if (card == nullptr) continue;
         // Three packs a row under the popup's message, each centred in a third of the container,
         // the rows a card's height and a gap apart.
         if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform())) {

@@ -24,7 +24,9 @@ class UIButtonShopItemBase;
 class UIEnergyPackList final : public engine::Behaviour {
 public:
     void Rebuild();
-    static std::vector<DB_ShopItem*> CollectItems();
+    static std::vector<DB_ShopItem*> GetEnergyShopItems();
+    // The item's card under the parent; none, with a warning, when the item has no template.
+    static UIButtonShopItemBase* CreateEnergyItem(DB_ShopItem* item, engine::Transform* parent);
     const std::vector<engine::Ref<UIButtonShopItemBase>>& Cards() const { return spawnedEnergyButtons; }
 
     engine::Ref<Vexa::UI::Core::Components::Element::UIElement> popup;

@@ -28,7 +28,7 @@ void UIPopupOfferContent::Initialize(DB_ShopOffer* _offer) {
 void UIPopupOfferContent::SetupTexts() {
     const DB_ShopItem* item = itemEntity();
     if (item == nullptr) return;
-    if (engine::Image* icon = imgOfferIcon.get()) icon->SetSprite(ShopIconCache::GetItemIcon(item));
+    if (engine::Image* icon = imgOfferIcon.get()) icon->SetSprite(ShopIconCache::GetShopItemIcon(item));
     if (engine::Text* title = txtTitle.get()) title->SetText(item->name());
 }
 
@@ -40,7 +40,7 @@ void UIPopupOfferSingleContent::SetupTexts() {
 
 void UIFrameBundleOfferItem::Initialize(DB_ShopBundleItem* _line) {
     if (_line == nullptr) return;
-    if (engine::Image* icon = imgIcon.get()) icon->SetSprite(ShopIconCache::GetBundleLineIcon(_line));
+    if (engine::Image* icon = imgIcon.get()) icon->SetSprite(ShopIconCache::GetBundleItemIcon(_line));
     if (engine::Text* amount = txtAmount.get())
         amount->SetText(Core::Utilities::IntExtensions::GetPrettyValue(_line->Amount()));
 }

@@ -90,7 +90,7 @@ engine::GameObject* SpawnLabel(DB_Shop* category, engine::Transform* panel) {
 }  // namespace
 
 // The rows the icons come from may be new with every boot of the game.
-UIShopContentController::UIShopContentController() { Components::Shop::ShopIconCache::Clear(); }
+UIShopContentController::UIShopContentController() { Components::Shop::ShopIconCache::ResetStatics(); }
 
 // Rules.
 

@@ -180,13 +180,18 @@ TEST_F(EventScreens, AWonHuntSpendsOneTicketPaysMovesTheTierOnAndRestoresThePosi
     PlayHub();
     std::vector<GiantController*> giants = LiveGiants();
     ASSERT_EQ(giants.size(), 3u);
+    // Each giant reads the multiplier of its own number, the nearest giant being giant 1.
     const float multipliers[] = {tier->Giant1HPMultiplier(), tier->Giant2HPMultiplier(), tier->Giant3HPMultiplier()};
-    std::vector<float> health, expected;
-    for (GiantController* g : giants) health.push_back(g->CurrentHealth());
-    for (float m : multipliers) expected.push_back(m * static_cast<float>(tier->CalculatedBaseHP()));
-    std::sort(health.begin(), health.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(health, expected);
+    std::sort(giants.begin(), giants.end(), [](const GiantController* a, const GiantController* b) {
+        return a->transform()->position().z < b->transform()->position().z;
+    });
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const GiantController* g = giants[static_cast<std::size_t>(i)];
+        ASSERT_EQ(g->giantIndex, i);
+        EXPECT_FLOAT_EQ(g->CurrentHealth(), multipliers[i] * static_cast<float>(tier->CalculatedBaseHP()));
+        EXPECT_FLOAT_EQ(g->maxHealth, g->CurrentHealth());
+    }
     EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy) << "an event run spends no Energy";
 
     for (GiantController* g : giants) {

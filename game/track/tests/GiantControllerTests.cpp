@@ -8,6 +8,7 @@
 #include "game/combat/WeaponInteraction.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
+#include "events/common/LiveOpsHooks.h"
 #include "platform/engine/Debug.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
@@ -222,4 +223,34 @@ TEST_F(GiantTest, TheRunStartSetsItWalkingAndWeavingByIndex) {
         EXPECT_LE(std::abs(p.x), 1.f + 1e-4f);
         engine::DestroyImmediate(giant->gameObject());
     }
+}
+
+// The hunt's health follows the number set on the giant, not the order the giants woke in.
+TEST_F(GiantTest, AGiantHuntGivesEachGiantTheHealthOfItsOwnNumberAndAFullBar) {
+    using Vexa::Game::LiveOps::LiveOpsHooks;
+    std::vector<int> asked;
+    LiveOpsHooks::IsGiantHuntActive = [] { return true; };
+    LiveOpsHooks::TryGetGiantMaxHp = [&asked](int index, float& hp) {
+        asked.push_back(index);
+        hp = 100.f * static_cast<float>(index + 1);
+        return true;
+    };
+    GiantController* third = MakeGiant(0);
+    third->giantIndex = 2;
+    third->DeserializeParameters(nullptr);
+    EXPECT_EQ(asked.back(), 2);
+    EXPECT_FLOAT_EQ(third->maxHealth, 300.f);
+    EXPECT_FLOAT_EQ(third->CurrentHealth(), 300.f);
+
+    // A refused answer keeps the giant's own maximum; the bar is refilled either way.
+    LiveOpsHooks::TryGetGiantMaxHp = [](int, float& hp) {
+        hp = 0.f;
+        return false;
+    };
+    Hit(third, 50.f);
+    GiantController::RefreshAllGiantHuntHealth();
+    EXPECT_FLOAT_EQ(third->maxHealth, 300.f);
+    EXPECT_FLOAT_EQ(third->CurrentHealth(), 300.f);
+    LiveOpsHooks::IsGiantHuntActive = nullptr;
+    LiveOpsHooks::TryGetGiantMaxHp = nullptr;
 }
