@@ -682,14 +682,16 @@ void WorldLabelGuard::Forget() {
 }
 
 void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float height) {
-    const std::vector<Area>& was = static_cast<const std::vector<Area>&>(_standing);
-    if (_standingAt < 0 || was.size() != labels.size() ||
-        (!labels.empty() && std::memcmp(was.data(), labels.data(), labels.size() * sizeof(Area)) != 0)) {
+    std::vector<Area>& was = _standing;
+    bool same = _standingAt >= 0 && was.size() == labels.size();
+    for (std::size_t i = 0; same && i < labels.size(); ++i) same = std::memcmp(&was[i], &labels[i], sizeof(Area)) == 0;
+    if (!same) {
         ++StandingChanges();
     } else if (!labels.empty() && StandingGrid().width == width && StandingGrid().height == height) {
         return;  // standing as placed, in the cells it covers
     }
-    _standing = labels;
+    if (was.size() == labels.size()) std::copy(labels.begin(), labels.end(), was.begin());
+    else was = labels;
     if (labels.empty()) return;
     if (_standingAt < 0) {
         _standingAt = int(Standing().size());
@@ -702,12 +704,12 @@ void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float 
         grid.height = height;
         for (WorldLabelGuard* guard : Standing()) {
             guard->Cover(kNoCells);
-            Area all;
+            Area its;
             for (const Area& label : guard->_standing) {
-                all.Add(label.low);
-                all.Add(label.high);
+                its.Add(label.low);
+                its.Add(label.high);
             }
-            guard->Cover(Cells::Of(all, width, height));
+            guard->Cover(Cells::Of(its, width, height));
         }
         return;
     }
