@@ -261,18 +261,24 @@ float PlayerController::GetRunnerGameSpeedMultiplier() {
 
 void PlayerController::RegisterActiveSpeedBoostPlatform(SpeedBoost::SpeedBoostPlatform* platform) {
     if (platform == nullptr) return;
-    if (activeSpeedBoostPlatforms.insert(platform).second) ApplyRunnerMovementWithVIPBoost();
+    std::erase_if(activeSpeedBoostPlatforms, [](const auto& held) { return !held; });
+    for (const auto& held : activeSpeedBoostPlatforms)
+        if (held.get() == platform) return;
+    activeSpeedBoostPlatforms.emplace_back(platform);
+    ApplyRunnerMovementWithVIPBoost();
 }
 
 void PlayerController::UnregisterActiveSpeedBoostPlatform(SpeedBoost::SpeedBoostPlatform* platform) {
     if (platform == nullptr) return;
-    if (activeSpeedBoostPlatforms.erase(platform) > 0) ApplyRunnerMovementWithVIPBoost();
+    if (std::erase_if(activeSpeedBoostPlatforms,
+                      [platform](const auto& held) { return !held || held.get() == platform; }) > 0)
+        ApplyRunnerMovementWithVIPBoost();
 }
 
 float PlayerController::GetActiveSpeedBoostMultiplier() const {
     std::vector<float> multipliers;
-    for (SpeedBoost::SpeedBoostPlatform* platform : activeSpeedBoostPlatforms)
-        if (engine::IsLive(platform)) multipliers.push_back(platform->SpeedMultiplier());
+    for (const auto& held : activeSpeedBoostPlatforms)
+        if (SpeedBoost::SpeedBoostPlatform* platform = held.get()) multipliers.push_back(platform->SpeedMultiplier());
     return RunnerSpeedRule::BoostMultiplier(multipliers);
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -132,7 +133,9 @@ public:
     engine::Transient<bool> isInCleaningZone{false};
     engine::Transient<bool> suppressRunnerVIPMovementUntilShootingResumes{false};
     engine::Transient<bool> isInWaterJetSelectorArea{false};
-    engine::Transient<std::set<SpeedBoost::SpeedBoostPlatform*>> activeSpeedBoostPlatforms;
+    // Held by reference: a platform destroyed with its level (no exit) reads as gone, even where a
+    // later object takes its address.
+    engine::Transient<std::vector<engine::Ref<SpeedBoost::SpeedBoostPlatform>>> activeSpeedBoostPlatforms;
 
 private:
     RunnerSpeedInputs GatherSpeedInputs() const;

@@ -476,6 +476,39 @@ TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
     EXPECT_GT(player->transform()->position().z, platformZ);
 }
 
+// A level that ends while the squad is on a boost platform (lost or won, through the debug
+// panel's buttons) takes the platform with it: the next level starts at the plain run speed.
+TEST_F(ShippedRun, ALevelEndingOnABoostPlatformLeavesNoBoostForTheNext) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
+        ASSERT_TRUE(Reload());
+        auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+        auto* platform = creator->CurrentLevelRoot()->GetComponentInChildren<SpeedBoost::SpeedBoostPlatform>(true);
+        ASSERT_NE(platform, nullptr);
+        const float platformZ = platform->transform()->position().z;
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        const glm::vec3 at = player->transform()->position();
+        player->transform()->SetPosition({at.x, at.y, platformZ - 30.f});
+        h.Step(5);
+        const float runSpeed = player->GetPlayerMovement()->MoveSpeed();
+        ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() > runSpeed; }, 60 * 20));
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        h.Step(10);
+
+        // The same level again, as a retry or the level select builds it.
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
+        ASSERT_TRUE(Reload());
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        EXPECT_FLOAT_EQ(player->GetPlayerMovement()->MoveSpeed(), runSpeed) << "boosted with no platform under it";
+    }
+}
+
 TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
     Boot();
     Player::PlayerController* player = Player::PlayerController::Instance();
