@@ -22,10 +22,16 @@ if(VEXA_WERROR)
   list(APPEND VEXA_WARNINGS -Werror)
 endif()
 
-# The test programs' own sources (not the game's libraries) stay unoptimised in every build: they
-# compile in a quarter less time than at -O1 (and they are a quarter of the release build), while a
-# test's time goes into the libraries, which keep their level.
-set(VEXA_TEST_OPTIONS ${VEXA_WARNINGS} -O0)
+# The test programs' own sources (not the game's libraries) stay unoptimised in the sanitizer
+# build and at -O1 in the optimised builds: they compile a third (a quarter) faster, and a test's
+# time goes into the libraries, which keep their level. Not -O0 in the optimised builds: the tests
+# that check every frame of a play (KeptLists) run three times longer in their own code there.
+set(VEXA_TEST_OPTIONS ${VEXA_WARNINGS})
+if(VEXA_SANITIZE)
+  list(APPEND VEXA_TEST_OPTIONS -O0)
+else()
+  list(APPEND VEXA_TEST_OPTIONS $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+endif()
 
 # A test's time-out in seconds: two minutes, five times that under the sanitizers, which run the
 # longer plays several times slower. vexa_test_timeout(VAR SECONDS) scales other time-outs alike.
