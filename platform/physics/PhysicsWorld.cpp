@@ -3,6 +3,7 @@
 #include "platform/engine/LoopCast.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "platform/engine/ActivityWatch.h"
@@ -384,6 +385,18 @@ void PhysicsWorld::Integrate(float dt) {
     _awakeBodies.resize(kept);
 }
 
+namespace {
+
+// A box on the world's own axes (each zero +0): its bounds are the box itself, and the separating
+// axis test of two such boxes passes wherever their bounds meet (its every bound is at least the
+// sum the bounds test compares with), so the bounds test already gave its answer.
+bool Unturned(const physics::Shape& shape) {
+    static const glm::mat3 identity(1.f);
+    return shape.kind == physics::Shape::Kind::Box && std::memcmp(&shape.axes, &identity, sizeof identity) == 0;
+}
+
+}  // namespace
+
 void PhysicsWorld::FindTriggerPairs() {
     _found.clear();
     // Every pair has a trigger and a body in it. Each pair is looked for from the side there are
@@ -404,7 +417,9 @@ void PhysicsWorld::FindTriggerPairs() {
     const auto test = [this](Collider* a, Collider* b) {
         if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return;
         if (!LayersCollide(a->gameObject()->layer(), b->gameObject()->layer())) return;
-        if (!physics::Overlap(a->_syncedShape, b->_syncedShape)) return;
+        if (!(Unturned(a->_syncedShape) && Unturned(b->_syncedShape)) &&
+            !physics::Overlap(a->_syncedShape, b->_syncedShape))
+            return;
         if (a->_serial < b->_serial) _found.push_back({a->_serial, b->_serial, a, b});
         else _found.push_back({b->_serial, a->_serial, b, a});
     };
