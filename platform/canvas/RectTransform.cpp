@@ -98,6 +98,12 @@ void RectTransform::ChangeRect(const std::function<void()>& change) {
     change();
     ++s_rectChanges;
     for (std::size_t i = 0; i < subtree.size(); ++i) subtree[i]->SetAnchoredPosition(anchored[i]);
+    // A rect whose place stayed the same to the bit is not marked by the write above, yet its
+    // rect may have changed: the views that keep what they read are told of each.
+    for (RectTransform* rt : subtree) {
+        rt->NoteChange();
+        rt->NoteMovedForHitTest();
+    }
     for (std::size_t i = 0; i < subtree.size(); ++i)
         if (subtree[i]->rect().size() != sizes[i]) NotifyDimensionsChange(subtree[i]);
 }

@@ -8,8 +8,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
-
 const std::string& Component::name() const { return _gameObject ? _gameObject->name() : Object::name(); }
 
 void Component::SetName(std::string name) {

@@ -32,7 +32,7 @@ public:
     static constexpr bool kIsTransform = false;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    Transform* transform() const { return _transform; }
 
     const std::string& name() const override;
     void SetName(std::string name) override;
@@ -85,6 +85,7 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // its object's, set with _gameObject
     bool _destroyQueued = false;
     // Kept by the component itself: a copy finds its own.
     struct TypeSlot {

@@ -43,6 +43,7 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
     GameObject* go = owned.get();
     Transform* t = transform.get();
     t->_gameObject = go;
+    t->_transform = t;
     go->_transform = t;
     go->_components.push_back(t);
     go->_owned.push_back(std::move(transform));
@@ -89,6 +90,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
+    c->_transform = _transform;
     _owned.push_back(std::move(component));
     if (!IsLive(this)) {
         // Kept (dead) until the object's memory goes, so the caller's pointer stays valid.
@@ -97,6 +99,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         return;
     }
     _components.push_back(c);
+    ++_componentAdds;
     SceneManager::NoteComponent(this, c);
     Transform::NoteTreeChangeAt(_transform);
     if (_transform) _transform->DropHitTestNote();

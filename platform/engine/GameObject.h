@@ -113,6 +113,16 @@ public:
 
     // Every live component, the Transform first.
     const std::vector<Component*>& components() const { return _components; }
+    // Rises with each component added, so a note of what the components do holds while it stays.
+    std::uint32_t componentAdds() const { return _componentAdds; }
+    // The trigger contacts' note: the hooks (Behaviour::TriggerHook bits) that no behaviour here
+    // has, as found while componentAdds() was at. A component destroyed since only
+    // takes hooks away, so the note still holds.
+    struct QuietHooks {
+        std::uint32_t at = 0;
+        std::uint8_t hooks = 0;
+    };
+    QuietHooks& quietTriggerHooks() const { return _quietTriggerHooks; }
 
 private:
     friend class Lifecycle;
@@ -150,7 +160,9 @@ private:
     std::size_t _sceneIndex = 0;  // where it stands in its scene's list
     static inline std::uint64_t s_sceneOrders = 0;
     Transform* _transform = nullptr;
-    std::vector<Component*> _components;             // live ones, in order
+    std::vector<Component*> _components;  // live ones, in order
+    std::uint32_t _componentAdds = 1;
+    mutable QuietHooks _quietTriggerHooks;
     std::vector<std::unique_ptr<Component>> _owned;  // live and destroyed, freed at frame end
 };
 

@@ -146,25 +146,20 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
-    MarkMoved();
+    Place(_localPosition, _parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::rotation() const { return _parent ? _parent->World().rotation * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     const glm::quat q = glm::normalize(rotation);
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->rotation()) * q) : q;
-    MarkMoved();
+    Place(_localRotation, _parent ? glm::normalize(glm::inverse(_parent->rotation()) * q) : q);
 }
 
 glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
 glm::vec3 Transform::localEulerAngles() const { return ToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    _localRotation = FromEuler(degrees);
-    MarkMoved();
-}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { Place(_localRotation, FromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const { return _parent ? _parent->World().scale * _localScale : _localScale; }
 

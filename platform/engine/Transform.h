@@ -2,6 +2,7 @@
 // children. Axes: +Y up, +Z forward, +X right; forward is rotation * (0, 0, 1).
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,23 +33,15 @@ public:
     glm::vec3 lossyScale() const;
 
     // Parent space.
+    // A write of the value held, to the bit, moves nothing and marks nothing.
     glm::vec3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& position) {
-        _localPosition = position;
-        MarkMoved();
-    }
+    void SetLocalPosition(const glm::vec3& position) { Place(_localPosition, position); }
     glm::quat localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& rotation) {
-        _localRotation = glm::normalize(rotation);
-        MarkMoved();
-    }
+    void SetLocalRotation(const glm::quat& rotation) { Place(_localRotation, glm::normalize(rotation)); }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& scale) {
-        _localScale = scale;
-        MarkMoved();
-    }
+    void SetLocalScale(const glm::vec3& scale) { Place(_localScale, scale); }
 
     // Directions in world space.
     glm::vec3 forward() const;
@@ -219,6 +212,14 @@ private:
         bool operator==(const WorldCache&) const { return true; }
     };
     const WorldCache& World() const;
+    // Takes the value and marks the move, unless it is the one held bit for bit (signed zeros
+    // and NaN payloads count as different values).
+    template <typename V>
+    void Place(V& held, const V& value) {
+        if (std::memcmp(&held, &value, sizeof(V)) == 0) return;
+        held = value;
+        MarkMoved();
+    }
     // Drops the kept world values of this transform and its descendants.
     void MarkMoved() {
         NotePlaceChange();

@@ -22,7 +22,7 @@ struct Bounds {
         const glm::vec3 d = glm::abs(p - center);
         return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
     }
-    bool Intersects(const Bounds& o) const {
+    [[gnu::always_inline]] bool Intersects(const Bounds& o) const {
         const glm::vec3 d = glm::abs(o.center - center);
         const glm::vec3 e = extents + o.extents;
         return d.x <= e.x && d.y <= e.y && d.z <= e.z;

@@ -3,6 +3,7 @@
 #include "platform/engine/LoopCast.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "platform/engine/ActivityWatch.h"
@@ -384,6 +385,18 @@ void PhysicsWorld::Integrate(float dt) {
     _awakeBodies.resize(kept);
 }
 
+namespace {
+
+// A box on the world's own axes (each zero +0): its bounds are the box itself, and the separating
+// axis test of two such boxes passes wherever their bounds meet (its every bound is at least the
+// sum the bounds test compares with), so the bounds test already gave its answer.
+bool Unturned(const physics::Shape& shape) {
+    static const glm::mat3 identity(1.f);
+    return shape.kind == physics::Shape::Kind::Box && std::memcmp(&shape.axes, &identity, sizeof identity) == 0;
+}
+
+}  // namespace
+
 void PhysicsWorld::FindTriggerPairs() {
     _found.clear();
     // Every pair has a trigger and a body in it. Each pair is looked for from the side there are
@@ -404,7 +417,9 @@ void PhysicsWorld::FindTriggerPairs() {
     const auto test = [this](Collider* a, Collider* b) {
         if (a->_syncedBody && a->_syncedBody == b->_syncedBody) return;
         if (!LayersCollide(a->gameObject()->layer(), b->gameObject()->layer())) return;
-        if (!physics::Overlap(a->_syncedShape, b->_syncedShape)) return;
+        if (!(Unturned(a->_syncedShape) && Unturned(b->_syncedShape)) &&
+            !physics::Overlap(a->_syncedShape, b->_syncedShape))
+            return;
         if (a->_serial < b->_serial) _found.push_back({a->_serial, b->_serial, a, b});
         else _found.push_back({b->_serial, a->_serial, b, a});
     };
@@ -413,10 +428,12 @@ void PhysicsWorld::FindTriggerPairs() {
             if (!a->_isTrigger) continue;
             const Bounds& box = a->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
-                if (b == a || !b->_inCells || !box.Intersects(b->_syncedBounds)) return true;
+                // The flags first: most candidates fail there, and the boxes cost more.
+                if (b == a || !b->_inCells) return true;
                 if (!a->_syncedBody && !b->_syncedBody) return true;
                 // Two triggers: the lower serial takes the pair.
                 if (b->_isTrigger && b->_serial < a->_serial) return true;
+                if (!box.Intersects(b->_syncedBounds)) return true;
                 test(a, b);
                 return true;
             });
@@ -426,10 +443,11 @@ void PhysicsWorld::FindTriggerPairs() {
             if (!x->_syncedBody) continue;
             const Bounds& box = x->_syncedBounds;
             ForEachCandidate(box.min().z, box.max().z, [&](Collider* y) {
-                if (y == x || !y->_inCells || !box.Intersects(y->_syncedBounds)) return true;
+                if (y == x || !y->_inCells) return true;
                 if (!x->_isTrigger && !y->_isTrigger) return true;
                 // Both with bodies: the lower serial takes the pair.
                 if (y->_syncedBody && y->_serial < x->_serial) return true;
+                if (!box.Intersects(y->_syncedBounds)) return true;
                 if (x->_isTrigger && y->_isTrigger) {
                     if (x->_serial < y->_serial) test(x, y);
                     else test(y, x);
@@ -486,12 +504,21 @@ void PhysicsWorld::Deliver(Contact kind, Collider* self, Rigidbody* selfBody, Co
                                         : kind == Contact::Stay ? Behaviour::kTriggerStay
                                                                 : Behaviour::kTriggerExit;
     // Most contacts reach only classes known to have the empty hook: those objects are passed by.
+    // What is known of an object is noted on it until a component is added there; a hook not yet
+    // known to be empty is looked for again each time, as it may be learnt meanwhile.
     const auto anyHook = [hook](const GameObject* go) {
-        for (Component* c : go->components()) {
-            auto* behaviour = LoopCast<Behaviour>(c);
-            if (behaviour && !Behaviour::TriggerHookIsEmpty(behaviour, hook)) return true;
-        }
-        return false;
+        GameObject::QuietHooks& note = go->quietTriggerHooks();
+        if (note.at == go->componentAdds() && (note.hooks & hook)) return false;
+        std::uint8_t quiet = Behaviour::kTriggerEnter | Behaviour::kTriggerStay | Behaviour::kTriggerExit;
+        for (Component* c : go->components())
+            if (auto* behaviour = LoopCast<Behaviour>(c))
+                for (Behaviour::TriggerHook h :
+                     {Behaviour::kTriggerEnter, Behaviour::kTriggerStay, Behaviour::kTriggerExit})
+                    if ((quiet & h) && !Behaviour::TriggerHookIsEmpty(behaviour, h))
+                        quiet &= static_cast<std::uint8_t>(~h);
+        note.at = go->componentAdds();
+        note.hooks = quiet;
+        return (quiet & hook) == 0;
     };
     for (GameObject* go : objects) {
         if (!IsLive(go) || !anyHook(go)) continue;

@@ -4,7 +4,6 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/ProcessState.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
@@ -32,15 +31,10 @@ TrailRenderer::~TrailRenderer() {
 }
 
 void TrailRenderer::StepAll() {
-    // The snapshot takes the room of the last frame's (a call made meanwhile makes its own).
-    static auto* room = new std::vector<Ref<TrailRenderer>>();
-    std::vector<Ref<TrailRenderer>> snapshot;
-    snapshot.swap(*room);
-    snapshot.assign(Registry().begin(), Registry().end());
-    for (const auto& ref : snapshot)
-        if (TrailRenderer* t = ref.get(); t && t->isActiveAndEnabled()) t->Step(Time::deltaTime());
-    snapshot.clear();
-    room->swap(snapshot);
+    // A step runs no game code, so the list cannot change under the walk.
+    const float dt = Time::deltaTime();
+    for (TrailRenderer* t : Registry())
+        if (t->isActiveAndEnabled()) t->Step(dt);
 }
 
 void TrailRenderer::Step(float dt) {

@@ -559,5 +559,150 @@ TEST(Transform, AMarkedTransformPlacedElsewhereMarksItsNewParents) {
     EXPECT_LE(first->transform()->changedAt(), next);
 }
 
+// A write of the value a transform holds, to the bit, moves nothing: no world values dropped,
+// no watcher told, no change mark, no place change counted. Any other bits are a move, signed
+// zeros and NaN payloads included.
+TEST(Transform, OnlyAWriteOfOtherBitsCountsAsAMove) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    float otherNan = nan;
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &otherNan, sizeof bits);
+        bits ^= 1u;
+        std::memcpy(&otherNan, &bits, sizeof bits);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(Transform*)> before, write;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"the same local position",
+         [](Transform* t) {
+             t->SetLocalPosition({1, 2, 3});
+         },
+         [](Transform* t) {
+             t->SetLocalPosition({1, 2, 3});
+         },
+         false},
+        {"another local position",
+         [](Transform* t) {
+             t->SetLocalPosition({1, 2, 3});
+         },
+         [](Transform* t) {
+             t->SetLocalPosition({1, 2, 3.5f});
+         },
+         true},
+        {"-0 over +0",
+         [](Transform* t) {
+             t->SetLocalPosition({0, 0, 0});
+         },
+         [](Transform* t) {
+             t->SetLocalPosition({-0.f, 0, 0});
+         },
+         true},
+        {"the same NaN",
+         [nan](Transform* t) {
+             t->SetLocalPosition({nan, 0, 0});
+         },
+         [nan](Transform* t) {
+             t->SetLocalPosition({nan, 0, 0});
+         },
+         false},
+        {"another NaN",
+         [nan](Transform* t) {
+             t->SetLocalPosition({nan, 0, 0});
+         },
+         [otherNan](Transform* t) {
+             t->SetLocalPosition({otherNan, 0, 0});
+         },
+         true},
+        {"the same local rotation", [](Transform* t) { t->SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         [](Transform* t) { t->SetLocalRotation(glm::quat(1, 0, 0, 0)); }, false},
+        {"another local rotation", [](Transform* t) { t->SetLocalRotation(glm::quat(1, 0, 0, 0)); },
+         [](Transform* t) { t->SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, true},
+        {"the same local scale",
+         [](Transform* t) {
+             t->SetLocalScale({2, 2, 2});
+         },
+         [](Transform* t) {
+             t->SetLocalScale({2, 2, 2});
+         },
+         false},
+        {"another local scale",
+         [](Transform* t) {
+             t->SetLocalScale({2, 2, 2});
+         },
+         [](Transform* t) {
+             t->SetLocalScale({2, 3, 2});
+         },
+         true},
+        {"the world position it has",
+         [](Transform* t) {
+             t->SetPosition({4, 5, 6});
+         },
+         [](Transform* t) { t->SetPosition(t->position()); }, false},
+        {"another world position",
+         [](Transform* t) {
+             t->SetPosition({4, 5, 6});
+         },
+         [](Transform* t) {
+             t->SetPosition({4, 5, 7});
+         },
+         true},
+        {"the world rotation it has", [](Transform* t) { t->SetRotation(glm::quat(1, 0, 0, 0)); },
+         [](Transform* t) { t->SetRotation(glm::quat(1, 0, 0, 0)); }, false},
+        {"the same euler angles",
+         [](Transform* t) {
+             t->SetLocalEulerAngles({0, 90, 0});
+         },
+         [](Transform* t) {
+             t->SetLocalEulerAngles({0, 90, 0});
+         },
+         false},
+    };
+    Transform::SetMoveWatcher(&HearMoved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::Harness h;
+        Transform* t = Make("moved");
+        Transform* child = Make("child", t);
+        child->SetLocalPosition({0, 1, 0});
+        child->SetMoveWatched(true);
+        c.before(t);
+        const glm::mat4 childWorld = child->localToWorldMatrix();
+        Transform::NextMoveEpoch();
+        g_movedHeard.clear();
+        const std::uint64_t read = Transform::ReadChangeEpoch();
+        const std::uint64_t places = PlaceChanges();
+        c.write(t);
+        EXPECT_EQ(!g_movedHeard.empty(), c.moves) << "the watcher below";
+        EXPECT_EQ(t->changedAt() > read, c.moves);
+        EXPECT_EQ(t->changedHereAt() > read, c.moves);
+        EXPECT_EQ(PlaceChanges() != places, c.moves);
+        if (!c.moves) {
+            const glm::mat4 after = child->localToWorldMatrix();
+            EXPECT_EQ(std::memcmp(&childWorld, &after, sizeof childWorld), 0);
+        }
+    }
+    // A real move after a write that marked nothing is heard and drops the world values below.
+    {
+        testing::Harness h;
+        Transform* t = Make("moved");
+        Transform* child = Make("child", t);
+        child->SetMoveWatched(true);
+        t->SetLocalPosition({1, 0, 0});
+        (void)child->localToWorldMatrix();
+        Transform::NextMoveEpoch();
+        g_movedHeard.clear();
+        t->SetLocalPosition({1, 0, 0});
+        EXPECT_TRUE(g_movedHeard.empty());
+        t->SetLocalPosition({2, 0, 0});
+        EXPECT_EQ(g_movedHeard.size(), 1u);
+        EXPECT_EQ(child->position(), glm::vec3(2, 0, 0));
+    }
+    Transform::SetMoveWatcher(nullptr);
+}
+
 }  // namespace
 }  // namespace engine::test

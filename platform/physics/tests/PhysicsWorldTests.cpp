@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -530,6 +531,56 @@ TEST(PhysicsWorld, QueriesFindExactlyWhatOverlapsWhateverChangedSinceTheLastStep
             ASSERT_EQ(found, expected) << "frame " << frame << " at z " << z;
         }
     }
+}
+
+// Boxes on the world's axes and turned ones, just touching, just apart and overlapping on each
+// axis: a step raises a contact exactly where the shapes' bounds meet and the shapes overlap.
+TEST(PhysicsWorld, BoxContactsAreRaisedExactlyWhereTheBoxesOverlap) {
+    testing::Harness h;
+    Journal journal;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> size(0.1f, 6.f);
+    std::uniform_int_distribution<int> nudge(-2, 2);
+    struct Pair {
+        std::string name;
+        BoxCollider* zone;
+        BoxCollider* hand;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 240; ++i) {
+        const glm::vec3 zoneSize(size(random), size(random), size(random));
+        const glm::vec3 handSize(size(random), size(random), size(random));
+        // Along one axis the boxes sit a few float steps from touching; on the others they overlap.
+        const int axis = i % 3;
+        glm::vec3 offset = (zoneSize - handSize) * 0.1f;
+        float touch = (zoneSize[axis] + handSize[axis]) * 0.5f;
+        for (int n = nudge(random); n != 0; n += n > 0 ? -1 : 1) touch = std::nextafter(touch, n > 0 ? 1e9f : 0.f);
+        offset[axis] = (i / 3) % 2 ? touch : -touch;
+        const glm::vec3 at(100.f * float(i), 0.f, 0.f);
+        GameObject* zone = GameObject::Create("Zone" + std::to_string(i));
+        zone->transform()->SetPosition(at);
+        auto* zoneBox = zone->AddComponent<BoxCollider>();
+        zoneBox->SetIsTrigger(true);
+        zoneBox->SetSize(zoneSize);
+        zone->AddComponent<ContactRecorder>(&journal);
+        GameObject* hand = GameObject::Create("Hand" + std::to_string(i));
+        hand->transform()->SetPosition(at + offset);
+        if (i % 4 == 3) hand->transform()->SetEulerAngles({0.f, 30.f, 10.f});
+        auto* handBox = hand->AddComponent<BoxCollider>();
+        handBox->SetSize(handSize);
+        hand->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        pairs.push_back({zone->name(), zoneBox, handBox});
+    }
+    h.Step(1, kFixed);
+    int touching = 0, apart = 0;
+    for (const Pair& p : pairs) {
+        const physics::Shape a = p.zone->CurrentShape(), b = p.hand->CurrentShape();
+        const bool overlap = a.bounds().Intersects(b.bounds()) && physics::Overlap(a, b);
+        (overlap ? touching : apart)++;
+        EXPECT_EQ(Count(journal, p.name + ":Enter(" + p.hand->name() + ")"), overlap ? 1 : 0) << p.name;
+    }
+    EXPECT_GT(touching, 40);
+    EXPECT_GT(apart, 40);
 }
 
 }  // namespace
