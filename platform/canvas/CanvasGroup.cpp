@@ -126,7 +126,6 @@ void CollectHearers(const Transform* t, std::vector<Ref<UIBehaviour>>& out) {
 }  // namespace
 
 void CanvasGroup::Changed() {
-    _changedAt = ++s_changes;
     if (!gameObject()) return;
     transform()->NoteChange();
     std::vector<Ref<UIBehaviour>> targets;  // a handler may destroy the others

@@ -2,8 +2,6 @@
 // hierarchy (alpha multiplies, the flags must all be set) until a group that ignores its
 // parent groups.
 #pragma once
-#include <cstdint>
-
 #include "platform/canvas/UIBehaviour.h"
 #include "platform/engine/Cloneable.h"
 
@@ -33,19 +31,12 @@ public:
     static float GetEffectiveAlpha(const GameObject* go);
     static bool AllowsInteraction(const GameObject* go);
     static bool AllowsRaycasts(const GameObject* go);
-    // Grows with every change of a group's values or of whether it counts (enabled, disabled,
-    // made, destroyed): while it stands, the combined values above an unmoved object stand too.
-    static std::uint64_t changes() { return s_changes; }
-    // The value changes() took at this group's last change.
-    std::uint64_t changedAt() const { return _changedAt; }
 
     void OnEnable() override { Changed(); }
     void OnDisable() override { Changed(); }
 
 private:
     void Changed();
-    static inline std::uint64_t s_changes = 0;
-    Transient<std::uint64_t> _changedAt{0};
 
     float _alpha = 1.f;
     bool _interactable = true;

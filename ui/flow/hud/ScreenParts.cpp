@@ -90,7 +90,6 @@ struct ScreenPartsKeeper {
     bool valid = false;
     std::uint64_t readAt = 0;
     std::uint64_t tree = 0, canvases = 0, settings = 0;  // as the parts were last brought
-    std::uint64_t groupChanges = 0;                      // CanvasGroup::changes() then
     std::uint64_t generation = 0;
     std::vector<KeptRoot> roots, fresh;
     std::vector<ScreenPart> parts;
@@ -138,8 +137,7 @@ struct ScreenPartsKeeper {
         return differs;
     }
 
-    // Whether a transform holding a canvas group changed since the last read was marked here, at
-    // or below node `i`.
+    // Whether a transform holding a canvas group was marked here, at or below node `i`.
     bool MarkedGroup(std::size_t i) const {
         for (std::size_t j = i; j < nodes[i].below;) {
             const engine::Transform* t = nodes[j].t;
@@ -149,9 +147,7 @@ struct ScreenPartsKeeper {
             }
             if (t->changedHereAt() > readAt)
                 for (const engine::Component* c : t->gameObject()->components())
-                    if (const auto* group = engine::IsLive(c) ? engine::CanvasGroup::Of(c) : nullptr;
-                        group != nullptr && group->changedAt() > groupChanges)
-                        return true;
+                    if (engine::IsLive(c) && engine::CanvasGroup::Of(c) != nullptr) return true;
             ++j;
         }
         return false;
@@ -271,7 +267,6 @@ struct ScreenPartsKeeper {
         if (!rootsStand) ScreenRoots(fresh);
         if (!rootsStand && (!valid || fresh != roots)) {
             readAt = engine::Transform::ReadChangeEpoch();
-            groupChanges = engine::CanvasGroup::changes();
             valid = true;
             roots.swap(fresh);
             parts.clear();
@@ -300,9 +295,6 @@ struct ScreenPartsKeeper {
         }
         // A part is read again once it, or a transform above it up to its canvas, moved or changed
         // its looks: the marks are followed down from the canvases, a subtree without one passed.
-        // Its alpha only once a group it is under changed: a HUD panel with a group moves each
-        // frame, groups in the world fade each frame.
-        const bool groupsChanged = groupChanges != engine::CanvasGroup::changes();
         for (std::size_t i = 0; i < nodes.size();) {
             const Node& node = nodes[i];
             if (node.t->changedAt() <= readAt) {
@@ -310,7 +302,7 @@ struct ScreenPartsKeeper {
                 continue;
             }
             if (node.t->changedHereAt() > readAt) {
-                const bool groups = groupsChanged && node.partsBegin < node.partsEnd && MarkedGroup(i);
+                const bool groups = node.partsBegin < node.partsEnd && MarkedGroup(i);
                 for (std::size_t p = node.partsBegin; p < node.partsEnd; ++p)
                     changed = Reread(parts[p], groups) || changed;
                 i = node.below;
@@ -319,7 +311,6 @@ struct ScreenPartsKeeper {
             ++i;
         }
         readAt = engine::Transform::ReadChangeEpoch();
-        groupChanges = engine::CanvasGroup::changes();
         if (changed) ++generation;
     }
 };
