@@ -22,9 +22,10 @@ constexpr int kFramesBetweenCraftCounts = 15;
 
 DB_CurrencyBalance* DiamondBalance() {
     DB_Currency* diamond = DB_Currency::E_Diamond();
-    return diamond != nullptr
-               ? DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* b) { return b->Currency() == diamond; })
-               : nullptr;
+    if (diamond == nullptr) return nullptr;
+    return tabledb::FirstRowPointingAt<DB_CurrencyBalance>(
+        *tabledb::Require(DB_CurrencyBalance::_Currency(), "Field CurrencyBalance.Currency"), diamond,
+        [&](DB_CurrencyBalance* b) { return b->Currency() == diamond; });
 }
 
 std::vector<std::int64_t> Amounts() {

@@ -403,17 +403,17 @@ std::pair<int, int> DumpPlace(const Transform* child) {
     return {IsPopup(child->gameObject()) ? 0 : 1, child->GetSiblingIndex()};
 }
 
-// Whether a comes before b in dump order, both under the root canvases.
-bool DumpsBefore(const GameObject* a, const GameObject* b, const std::vector<engine::Canvas*>& roots,
-                 std::vector<const Transform*>& pathA, std::vector<const Transform*>& pathB) {
-    std::size_t rootA = 0, rootB = 0;
+// Whether a comes before b in dump order, both under the root canvases: b's path from its root
+// `rootB` taken once for every a it is put against.
+bool DumpsBeforePath(const GameObject* a, std::size_t rootB, const std::vector<const Transform*>& pathB,
+                     const std::vector<engine::Canvas*>& roots, std::vector<const Transform*>& pathA) {
+    std::size_t rootA = 0;
     PathFromRoot(a, roots, pathA, rootA);
-    PathFromRoot(b, roots, pathB, rootB);
     if (rootA != rootB) return rootA < rootB;
     const std::size_t common = std::min(pathA.size(), pathB.size());
     for (std::size_t i = 1; i < common; ++i)
         if (pathA[i] != pathB[i]) return DumpPlace(pathA[i]) < DumpPlace(pathB[i]);
-    return pathA.size() < pathB.size();  // a parent before its children
+    return pathA.size() < pathB.size();
 }
 
 bool ChangedSince(const GameObject* go, std::uint64_t epoch) {
@@ -456,9 +456,10 @@ void Update(PressableCache& cache, const std::vector<engine::Canvas*>& roots) {
             std::size_t root = 0;
             if (!PathFromRoot(go, roots, cache.pathA, root) || next[root].walked) return;
             auto& found = next[root].found;
+            // pathA holds the added one's path: each kept one's is taken into pathB.
             const auto at =
                 std::lower_bound(found.begin(), found.end(), go, [&](const GameObject* kept, GameObject* added) {
-                    return kept != added && DumpsBefore(kept, added, roots, cache.pathA, cache.pathB);
+                    return kept != added && DumpsBeforePath(kept, root, cache.pathA, roots, cache.pathB);
                 });
             if (at != found.end() && *at == go) return;  // it has both kinds of handler
             auto& live = next[root].live;

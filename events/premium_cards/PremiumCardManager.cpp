@@ -411,7 +411,8 @@ DB_CurrencyRegeneration* PremiumCardManager::GetEnergyRegeneration(const DB_Prem
                                       ? config->TargetBalance()
                                       : DB_CurrencyBalance::E_Energy();
     if (balance == nullptr) return nullptr;
-    return DB_CurrencyRegeneration::FindEntity(
+    return tabledb::FirstRowPointingAt<DB_CurrencyRegeneration>(
+        *tabledb::Require(DB_CurrencyRegeneration::_Balance(), "Field CurrencyRegeneration.Balance"), balance,
         [balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
 }
 

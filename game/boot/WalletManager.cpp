@@ -74,7 +74,10 @@ VEXA_LINKED_HOOK const bool kWalletHooks = [] {
 
 DB_CurrencyBalance* WalletManager::GetBalance(DB_Currency* _currencyType) const {
     if (_currencyType == nullptr) return nullptr;
-    return DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* row) { return row->Currency() == _currencyType; });
+    // Asked every frame: the reverse index of the relation, not a walk of the table.
+    return tabledb::FirstRowPointingAt<DB_CurrencyBalance>(
+        *tabledb::Require(DB_CurrencyBalance::_Currency(), "Field CurrencyBalance.Currency"), _currencyType,
+        [&](DB_CurrencyBalance* row) { return row->Currency() == _currencyType; });
 }
 
 DB_CurrencyBalance* WalletManager::RequireBalance(DB_Currency* currency, std::string_view operation) const {
@@ -88,7 +91,9 @@ DB_CurrencyBalance* WalletManager::RequireBalance(DB_Currency* currency, std::st
 
 DB_CurrencyRegeneration* WalletManager::FindRegeneration(const DB_CurrencyBalance* balance) const {
     if (balance == nullptr) return nullptr;
-    return DB_CurrencyRegeneration::FindEntity([&](DB_CurrencyRegeneration* row) { return row->Balance() == balance; });
+    return tabledb::FirstRowPointingAt<DB_CurrencyRegeneration>(
+        *tabledb::Require(DB_CurrencyRegeneration::_Balance(), "Field CurrencyRegeneration.Balance"), balance,
+        [&](DB_CurrencyRegeneration* row) { return row->Balance() == balance; });
 }
 
 void WalletManager::AddBalance(DB_Currency* _currencyType, std::int64_t _amount, std::string_view _source,

@@ -93,12 +93,43 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
     return allowed;
 }
 
+namespace {
+
+// Whether each type slot is a canvas behaviour: 0 not yet asked, 1 one, 2 not one.
+thread_local unsigned char behaviourBySlot[kKeptSlots];
+
+// The behaviours at and below an active transform that hear group changes, in the order of
+// GetComponentsInChildren. A group fades every frame under a timeline clip, over screens of
+// hundreds of objects: the types that cannot hear are passed by their slot, with no cast.
+void CollectHearers(const Transform* t, std::vector<Ref<UIBehaviour>>& out) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (Component* c : go->components()) {
+        if (!IsLive(c)) continue;
+        const std::uint32_t slot = c->typeSlot();
+        if (slot != 0 && slot < kKeptSlots) {
+            unsigned char& kept = behaviourBySlot[slot];
+            if (kept == 2 || !UIBehaviour::SlotHearsCanvasGroupChanges(slot)) continue;
+            if (kept == 0) {
+                UIBehaviour* b = ComponentCast<UIBehaviour>(c);
+                kept = b != nullptr ? 1 : 2;
+                if (b != nullptr) out.emplace_back(b);
+                continue;
+            }
+        }
+        UIBehaviour* b = ComponentCast<UIBehaviour>(c);
+        if (b != nullptr && b->HearsCanvasGroupChanges()) out.emplace_back(b);
+    }
+    for (const Transform* child : t->children()) CollectHearers(child, out);
+}
+
+}  // namespace
+
 void CanvasGroup::Changed() {
     if (!gameObject()) return;
     transform()->NoteChange();
     std::vector<Ref<UIBehaviour>> targets;  // a handler may destroy the others
-    for (UIBehaviour* b : gameObject()->GetComponentsInChildren<UIBehaviour>())
-        if (b->HearsCanvasGroupChanges()) targets.emplace_back(b);
+    if (IsLive(gameObject())) CollectHearers(transform(), targets);
     for (auto& r : targets)
         if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnCanvasGroupChanged();
 }

@@ -145,8 +145,9 @@ void UIBehaviour::OnCanvasGroupChanged() {
     deaf[slot] = true;
 }
 
-bool UIBehaviour::HearsCanvasGroupChanges() const {
-    const std::uint32_t slot = typeSlot();
+bool UIBehaviour::HearsCanvasGroupChanges() const { return SlotHearsCanvasGroupChanges(typeSlot()); }
+
+bool UIBehaviour::SlotHearsCanvasGroupChanges(std::uint32_t slot) {
     const auto& deaf = DeafToCanvasGroups();
     return slot == 0 || slot >= deaf.size() || !deaf[slot];
 }

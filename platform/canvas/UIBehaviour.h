@@ -30,6 +30,8 @@ public:
     // marks its type as not hearing, so later changes pass that type by: overrides do not call it.
     virtual void OnCanvasGroupChanged();
     bool HearsCanvasGroupChanges() const;
+    // The same for a type slot (0: not yet known, which hears).
+    static bool SlotHearsCanvasGroupChanges(std::uint32_t slot);
 
     RectTransform* rectTransform() const;
     bool IsActive() const { return isActiveAndEnabled(); }

@@ -255,6 +255,18 @@ public:
     }
 };
 
+// The first row of a relation's table, in table order, that `match` accepts among those whose
+// stored id is `target`'s: a FindEntity over that relation read through the reverse index, for
+// finds asked every frame. None for a null target.
+template <typename TRow, typename Match>
+TRow* FirstRowPointingAt(const RelationFieldBase& field, const Row* target, Match&& match) {
+    if (target == nullptr) return nullptr;
+    if (const auto* rows = field.RowsPointingAt(target->Id()))
+        for (Row* row : *rows)
+            if (auto* typed = static_cast<TRow*>(row); match(typed)) return typed;
+    return nullptr;
+}
+
 // View relations: a table id and a row id, resolved to a row of any member table of the view.
 class ViewFieldBase : public Field {
 public:

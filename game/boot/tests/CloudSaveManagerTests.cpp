@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -491,6 +492,12 @@ TEST(CloudSaveCodec, Base64RoundTripsAndRefusesBadText) {
          {std::string(""), std::string("a"), std::string("ab"), std::string("abc"), std::string("\0\xff\x10", 3)})
         EXPECT_EQ(Codec::DecodeBase64(Codec::EncodeBase64(bytes)), bytes);
     EXPECT_EQ(Codec::EncodeBase64("Man"), "TWFu");
+    // Every tail length, and bytes above 127 (read unsigned).
+    const std::pair<std::string, std::string> known[] = {
+        {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},          {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}, {"\xfb\xff", "+/8="},
+    };
+    for (const auto& [bytes, text] : known) EXPECT_EQ(Codec::EncodeBase64(bytes), text) << text;
     for (const char* bad : {"abc", "ab=c", "a===", "ab$d", "=abc"}) EXPECT_FALSE(Codec::DecodeBase64(bad)) << bad;
 }
 

@@ -83,6 +83,51 @@ TEST_F(WalletManagerTest, AddAndSpendWithoutBalanceRowThrowAndChangeNothing) {
     EXPECT_TRUE(events.empty());
 }
 
+// A currency's balance, and a balance's regeneration, are the first rows in table order that
+// point at it, as a walk of the table finds them, whatever changed the rows since the last look.
+TEST_F(WalletManagerTest, BalancesAndRegenerationsFollowEveryChangeOfTheRows) {
+    DB_Currency* gold = DB_Currency::NewEntity([](DB_Currency* row) { row->Setname("Gold"); });
+    Set("Cash", 7);
+    const std::string saved = Vexa::Core::Data::PlayerDataSo::GetSaveBytes();
+    Set("Cash", 99);
+    DB_CurrencyBalance* second = nullptr;
+    auto* balances = DB_CurrencyBalance::MetaDefault();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing yet", [] {}},
+        {"a balance made for a new currency", [&] { DB_CurrencyBalance::NewEntity()->SetCurrency(gold); }},
+        {"a second balance for Cash, after the first",
+         [&] { (second = DB_CurrencyBalance::NewEntity())->SetCurrency(Currency("Cash")); }},
+        {"the second put first",
+         [&] {
+             balances->ReorderRows({second, Balance("Cash")});
+         }},
+        {"the first repointed to Gold", [&] { second->SetCurrency(gold); }},
+        {"a regeneration moved to Cash", [&] { energyRegen->SetBalance(Balance("Cash")); }},
+        {"a balance deleted", [&] { balances->DeleteRow(Balance("Diamond")); }},
+        {"a save loaded over the rows", [&] { Vexa::Core::Data::PlayerDataSo::LoadFromBytes(saved); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        for (const char* name : {"Cash", "Diamond", "Water", "Energy", "Gold"}) {
+            DB_Currency* currency = Currency(name);
+            DB_CurrencyBalance* walked =
+                DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* b) { return b->Currency() == currency; });
+            EXPECT_EQ(wallet->GetBalance(currency), walked) << name;
+            if (walked == nullptr) continue;
+            // A spend restarts the regeneration of the balance found, if any: the one a walk finds.
+            DB_CurrencyRegeneration* regen =
+                DB_CurrencyRegeneration::FindEntity([&](DB_CurrencyRegeneration* r) { return r->Balance() == walked; });
+            if (regen == nullptr) continue;
+            regen->SetLastUpdateTime(engine::DateTime::Now() - engine::TimeSpan::FromMinutes(5));
+            walked->SetAmount(regen->MaxBalance());
+            wallet->SpendBalance(currency, 1, "t", "t");
+            EXPECT_EQ(regen->LastUpdateTime(), engine::DateTime::Now()) << name;
+        }
+    }
+    EXPECT_EQ(Get("Cash"), 7) << "the loaded save's amount";
+}
+
 TEST_F(WalletManagerTest, SpendFromFullBalanceRestartsTheClockOnly) {
     const engine::DateTime old = engine::DateTime::Now();
     energyRegen->SetLastUpdateTime(old);

@@ -43,6 +43,42 @@ TEST(CanvasGroup, ChangesReachEveryBehaviourWithItsOwnHook) {
     EXPECT_EQ(off->heard, 0);
 }
 
+class AlsoHearsGroups : public UIBehaviour {
+public:
+    void OnCanvasGroupChanged() override { ++heard; }
+    int heard = 0;
+};
+class DeafToGroups : public UIBehaviour {};
+
+// A change reaches the hearing behaviours of every active object below, whichever types came
+// first on an object and whether a type was met before (its kind kept), and none under a hidden
+// object until it is shown again.
+TEST(CanvasGroup, ChangesPassDeafTypesAndHiddenObjectsAndReachTheRest) {
+    testing::Harness h;
+    GameObject* top = GameObject::Create<RectTransform>("Top");
+    auto* group = top->AddComponent<CanvasGroup>();
+    GameObject* a = GameObject::Create<RectTransform>("A", top->transform());
+    a->AddComponent<Image>();
+    a->AddComponent<DeafToGroups>();
+    auto* onA = a->AddComponent<AlsoHearsGroups>();
+    GameObject* hidden = GameObject::Create<RectTransform>("Hidden", top->transform());
+    GameObject* below = GameObject::Create<RectTransform>("Below", hidden->transform());
+    auto* underHidden = below->AddComponent<HearsGroups>();
+    hidden->SetActive(false);
+    GameObject* b = GameObject::Create<RectTransform>("B", a->transform());
+    auto* onB = b->AddComponent<HearsGroups>();
+    b->AddComponent<DeafToGroups>();
+    auto* alsoOnB = b->AddComponent<AlsoHearsGroups>();
+    group->SetAlpha(0.5f);
+    group->SetAlpha(0.4f);
+    hidden->SetActive(true);
+    group->SetAlpha(0.3f);
+    EXPECT_EQ(onA->heard, 3);
+    EXPECT_EQ(onB->heard, 3);
+    EXPECT_EQ(alsoOnB->heard, 3);
+    EXPECT_EQ(underHidden->heard, 1);
+}
+
 // A canvas group made by a type of its own still counts as one.
 class FadingGroup : public CanvasGroup {};
 

@@ -497,6 +497,8 @@ void TutorialStepGoal::LateUpdate() {
             }
         }
     }
+    // Hidden with its pointer and hint already off: nothing to place or switch.
+    if (!showing && (!pointer || !pointer->gameObject()->activeSelf()) && (!hint || !hint->activeSelf())) return;
     engine::RectTransform* button = Target();
     const bool on = showing && button != nullptr && pointer;
     if (pointer && pointer->gameObject()->activeSelf() != on) pointer->gameObject()->SetActive(on);

@@ -178,6 +178,14 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
          [&] { s.title->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0.6f); }},
         {"a group above the canvas faded", [&] { s.above->SetAlpha(0.5f); }},
         {"a panel's group stops its parents", [&] { s.group->SetIgnoreParentGroups(true); }},
+        {"a panel's group disabled", [&] { s.group->SetEnabled(false); }},
+        {"a panel moved, no group changed",
+         [&] {
+             s.panel->SetAnchoredPosition({310, 510});
+         }},
+        {"a panel's group enabled", [&] { s.group->SetEnabled(true); }},
+        {"the title's group destroyed",
+         [&] { engine::DestroyImmediate(s.title->gameObject()->GetComponent<engine::CanvasGroup>()); }},
         {"the canvas's holder moved",
          [&] {
              s.holder->transform()->SetPosition({0, -300, 0});
