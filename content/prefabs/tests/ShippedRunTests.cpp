@@ -127,6 +127,22 @@ protected:
         return slide;
     }
 
+    // Starts the loaded level and puts the squad 30 m before its boost platform: the platform and
+    // the squad's plain run speed there.
+    void RunUpToTheBoost(SpeedBoost::SpeedBoostPlatform*& platform, float& runSpeed) {
+        auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+        platform = creator->CurrentLevelRoot()->GetComponentInChildren<SpeedBoost::SpeedBoostPlatform>(true);
+        ASSERT_NE(platform, nullptr);
+        Player::PlayerController* player = Player::PlayerController::Instance();
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        const glm::vec3 at = player->transform()->position();
+        player->transform()->SetPosition({at.x, at.y, platform->transform()->position().z - 30.f});
+        h.Step(5);
+        runSpeed = player->GetPlayerMovement()->MoveSpeed();
+        ASSERT_GT(runSpeed, 0.f);
+    }
+
     // Rebuilds the current level through the level manager and waits for the new copy.
     bool Reload() {
         auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
@@ -455,18 +471,11 @@ TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
     ASSERT_TRUE(Reload());
     auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
     ASSERT_EQ(creator->CurrentLevelRoot()->name(), "stone_06(Clone)");
-    auto* platform = creator->CurrentLevelRoot()->GetComponentInChildren<SpeedBoost::SpeedBoostPlatform>(true);
-    ASSERT_NE(platform, nullptr);
+    SpeedBoost::SpeedBoostPlatform* platform = nullptr;
+    float runSpeed = 0.f;
+    ASSERT_NO_FATAL_FAILURE(RunUpToTheBoost(platform, runSpeed));
     const float platformZ = platform->transform()->position().z;
     Player::PlayerController* player = Player::PlayerController::Instance();
-
-    RunnerLevel::LevelManager::Instance()->StartLevel();
-    h.Step(30);
-    const glm::vec3 at = player->transform()->position();
-    player->transform()->SetPosition({at.x, at.y, platformZ - 30.f});
-    h.Step(5);
-    const float runSpeed = player->GetPlayerMovement()->MoveSpeed();
-    ASSERT_GT(runSpeed, 0.f);
     float boostedAt = 0.f;
     ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() > runSpeed; }, 60 * 20));
     boostedAt = player->transform()->position().z;
@@ -486,16 +495,9 @@ TEST_F(ShippedRun, ALevelEndingOnABoostPlatformLeavesNoBoostForTheNext) {
         SCOPED_TRACE(button);
         DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
         ASSERT_TRUE(Reload());
-        auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
-        auto* platform = creator->CurrentLevelRoot()->GetComponentInChildren<SpeedBoost::SpeedBoostPlatform>(true);
-        ASSERT_NE(platform, nullptr);
-        const float platformZ = platform->transform()->position().z;
-        RunnerLevel::LevelManager::Instance()->StartLevel();
-        h.Step(30);
-        const glm::vec3 at = player->transform()->position();
-        player->transform()->SetPosition({at.x, at.y, platformZ - 30.f});
-        h.Step(5);
-        const float runSpeed = player->GetPlayerMovement()->MoveSpeed();
+        SpeedBoost::SpeedBoostPlatform* platform = nullptr;
+        float runSpeed = 0.f;
+        ASSERT_NO_FATAL_FAILURE(RunUpToTheBoost(platform, runSpeed));
         ASSERT_TRUE(h.StepUntil([&] { return player->GetPlayerMovement()->MoveSpeed() > runSpeed; }, 60 * 20));
         ASSERT_TRUE(sdk::DebugPanel::Run(button));
         h.Step(10);

@@ -795,15 +795,7 @@ bool WorldLabelGuard::OverlaidByStanding(const Area& label, std::vector<WorldLab
     return AnyStandingNear(label, [&](WorldLabelGuard* guard) {
         if (guard == this) return false;
         const DrawKey& theirs = guard->_key;
-        if (mine < theirs) {
-            for (const Area& standing : guard->_standing)
-                if (standing.Meets(label)) {
-                    _hider = guard;
-                    _hiderAt = int(guard->_standingAt);
-                    return true;
-                }
-            return false;
-        }
+        if (mine < theirs) return HiddenBy(guard, label);
         // Drawn before it and placed this frame: in the same look, what gives way should it stand.
         if (guard->_ranAt == frame && theirs < mine)
             for (const Area& other : guard->_standing)
@@ -813,6 +805,17 @@ bool WorldLabelGuard::OverlaidByStanding(const Area& label, std::vector<WorldLab
                 }
         return false;
     });
+}
+
+// Whether a standing number of guard lies over the label: then it is the hider looked at first.
+bool WorldLabelGuard::HiddenBy(const WorldLabelGuard* guard, const Area& label) {
+    for (const Area& standing : guard->_standing)
+        if (standing.Meets(label)) {
+            _hider = guard;
+            _hiderAt = int(guard->_standingAt);
+            return true;
+        }
+    return false;
 }
 
 // Inline: asked for most labels seen on the screen, every frame.
@@ -1011,16 +1014,8 @@ void WorldLabelGuard::Decide() {
         if (MeetsScreenText(label)) seen = false;
         if (givesWay) {
             stamp.readStanding = true;
-            const bool meets = AnyStandingNear(label, [&](const WorldLabelGuard* guard) {
-                if (guard == this) return false;
-                for (const Area& standing : guard->_standing)
-                    if (standing.Meets(label)) {
-                        _hider = guard;
-                        _hiderAt = int(guard->_standingAt);
-                        return true;
-                    }
-                return false;
-            });
+            const bool meets = AnyStandingNear(
+                label, [&](const WorldLabelGuard* guard) { return guard != this && HiddenBy(guard, label); });
             if (meets) seen = false;
         }
         // Under a picture of another canvas of the world drawn after it (a gate's bar), or a

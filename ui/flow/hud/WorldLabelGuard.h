@@ -123,6 +123,7 @@ private:
     engine::Transient<const WorldLabelGuard*> _hider{nullptr};
     engine::Transient<int> _hiderAt{-1};
     bool StillUnderHider(const Vexa::Game::UI::ScreenBox& label) const;
+    bool HiddenBy(const WorldLabelGuard* guard, const Vexa::Game::UI::ScreenBox& label);
     engine::Transient<Vexa::Game::UI::ScreenBox> _clear;
     engine::Transient<std::uint64_t> _clearAt{0};
     // The most room kept round a label that met no screen text, in screen pixels, where no
