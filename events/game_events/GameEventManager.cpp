@@ -273,10 +273,7 @@ std::int64_t GameEventManager::GetTicketMaxBalance(const DB_GameEvent* gameEvent
 engine::TimeSpan GameEventManager::GetTicketRegenerationRemainingTime(const DB_GameEvent* gameEvent) {
     // The ticket balance found once, and its regeneration from it as GetTicketRegeneration finds it.
     const DB_CurrencyBalance* balance = TicketBalance(gameEvent);
-    // Asked every frame the event's popup is up: the reverse index of the relation.
-    const DB_CurrencyRegeneration* regen = tabledb::FirstRowPointingAt<DB_CurrencyRegeneration>(
-        *tabledb::Require(DB_CurrencyRegeneration::_Balance(), "Field CurrencyRegeneration.Balance"), balance,
-        [balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
+    const DB_CurrencyRegeneration* regen = WalletManager::FindRegeneration(balance);
     if (regen == nullptr || balance == nullptr || balance->Amount() >= regen->MaxBalance())
         return engine::TimeSpan::Zero;
     const engine::TimeSpan left =

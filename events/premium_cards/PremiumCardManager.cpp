@@ -410,10 +410,7 @@ DB_CurrencyRegeneration* PremiumCardManager::GetEnergyRegeneration(const DB_Prem
     DB_CurrencyBalance* balance = config != nullptr && config->TargetBalance() != nullptr
                                       ? config->TargetBalance()
                                       : DB_CurrencyBalance::E_Energy();
-    if (balance == nullptr) return nullptr;
-    return tabledb::FirstRowPointingAt<DB_CurrencyRegeneration>(
-        *tabledb::Require(DB_CurrencyRegeneration::_Balance(), "Field CurrencyRegeneration.Balance"), balance,
-        [balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
+    return WalletManager::FindRegeneration(balance);
 }
 
 DB_CurrencyRegeneration* PremiumCardManager::GetTicketRegeneration(const DB_GameEvent* gameEvent) {
@@ -421,9 +418,7 @@ DB_CurrencyRegeneration* PremiumCardManager::GetTicketRegeneration(const DB_Game
     WalletManager* wallet = Wallet();
     if (wallet == nullptr) return nullptr;
     DB_CurrencyBalance* balance = wallet->GetBalance(gameEvent->TicketCurrency());
-    if (balance == nullptr) return nullptr;
-    return DB_CurrencyRegeneration::FindEntity(
-        [balance](DB_CurrencyRegeneration* r) { return r->Balance() == balance; });
+    return WalletManager::FindRegeneration(balance);
 }
 
 void PremiumCardManager::ApplyEnergyCardBenefits(DB_PremiumCard* card, bool grantActivationReward) {

@@ -89,7 +89,7 @@ DB_CurrencyBalance* WalletManager::RequireBalance(DB_Currency* currency, std::st
     return balance;
 }
 
-DB_CurrencyRegeneration* WalletManager::FindRegeneration(const DB_CurrencyBalance* balance) const {
+DB_CurrencyRegeneration* WalletManager::FindRegeneration(const DB_CurrencyBalance* balance) {
     if (balance == nullptr) return nullptr;
     return tabledb::FirstRowPointingAt<DB_CurrencyRegeneration>(
         *tabledb::Require(DB_CurrencyRegeneration::_Balance(), "Field CurrencyRegeneration.Balance"), balance,

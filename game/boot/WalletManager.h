@@ -39,6 +39,9 @@ public:
     void SpendBalance(DB_Currency* _currencyType, std::int64_t _amount, std::string_view _source,
                       std::string_view _gaItemType, engine::GameObject* _sender = nullptr);
     DB_CurrencyBalance* GetBalance(DB_Currency* _currencyType) const;
+    // The regeneration row of a balance, the first in table order (none for none); asked every
+    // frame by the countdowns, so read through the relation's reverse index.
+    static DB_CurrencyRegeneration* FindRegeneration(const DB_CurrencyBalance* balance);
     void SetBalance(DB_Currency* _currencyType, std::int64_t _amount);
 
     void ResetAllCurrenciesForNewEra();
@@ -70,7 +73,6 @@ protected:
 private:
     tasks::Task<> DOProcessBalanceRegeneration();
     void HandleOnLevelLoad(const Core::EventPayload* payload);
-    DB_CurrencyRegeneration* FindRegeneration(const DB_CurrencyBalance* balance) const;
     DB_CurrencyBalance* RequireBalance(DB_Currency* currency, std::string_view operation) const;
 
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> cts;

@@ -576,90 +576,30 @@ TEST(Transform, OnlyAWriteOfOtherBitsCountsAsAMove) {
         std::function<void(Transform*)> before, write;
         bool moves;
     };
+    // A case of one setter: the value held before, then the value written.
+    const auto by = []<typename V>(const char* what, void (Transform::*set)(const V&), V was, V now, bool moves) {
+        return Case{what, [=](Transform* t) { (t->*set)(was); }, [=](Transform* t) { (t->*set)(now); }, moves};
+    };
+    using V3 = glm::vec3;
+    const glm::quat none(1, 0, 0, 0);
     const std::vector<Case> cases = {
-        {"the same local position",
-         [](Transform* t) {
-             t->SetLocalPosition({1, 2, 3});
-         },
-         [](Transform* t) {
-             t->SetLocalPosition({1, 2, 3});
-         },
-         false},
-        {"another local position",
-         [](Transform* t) {
-             t->SetLocalPosition({1, 2, 3});
-         },
-         [](Transform* t) {
-             t->SetLocalPosition({1, 2, 3.5f});
-         },
-         true},
-        {"-0 over +0",
-         [](Transform* t) {
-             t->SetLocalPosition({0, 0, 0});
-         },
-         [](Transform* t) {
-             t->SetLocalPosition({-0.f, 0, 0});
-         },
-         true},
-        {"the same NaN",
-         [nan](Transform* t) {
-             t->SetLocalPosition({nan, 0, 0});
-         },
-         [nan](Transform* t) {
-             t->SetLocalPosition({nan, 0, 0});
-         },
-         false},
-        {"another NaN",
-         [nan](Transform* t) {
-             t->SetLocalPosition({nan, 0, 0});
-         },
-         [otherNan](Transform* t) {
-             t->SetLocalPosition({otherNan, 0, 0});
-         },
-         true},
-        {"the same local rotation", [](Transform* t) { t->SetLocalRotation(glm::quat(1, 0, 0, 0)); },
-         [](Transform* t) { t->SetLocalRotation(glm::quat(1, 0, 0, 0)); }, false},
-        {"another local rotation", [](Transform* t) { t->SetLocalRotation(glm::quat(1, 0, 0, 0)); },
-         [](Transform* t) { t->SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0))); }, true},
-        {"the same local scale",
-         [](Transform* t) {
-             t->SetLocalScale({2, 2, 2});
-         },
-         [](Transform* t) {
-             t->SetLocalScale({2, 2, 2});
-         },
-         false},
-        {"another local scale",
-         [](Transform* t) {
-             t->SetLocalScale({2, 2, 2});
-         },
-         [](Transform* t) {
-             t->SetLocalScale({2, 3, 2});
-         },
-         true},
+        by("the same local position", &Transform::SetLocalPosition, V3(1, 2, 3), V3(1, 2, 3), false),
+        by("another local position", &Transform::SetLocalPosition, V3(1, 2, 3), V3(1, 2, 3.5f), true),
+        by("-0 over +0", &Transform::SetLocalPosition, V3(0, 0, 0), V3(-0.f, 0, 0), true),
+        by("the same NaN", &Transform::SetLocalPosition, V3(nan, 0, 0), V3(nan, 0, 0), false),
+        by("another NaN", &Transform::SetLocalPosition, V3(nan, 0, 0), V3(otherNan, 0, 0), true),
+        by("the same local rotation", &Transform::SetLocalRotation, none, none, false),
+        by("another local rotation", &Transform::SetLocalRotation, none, glm::angleAxis(0.5f, V3(0, 1, 0)), true),
+        by("the same local scale", &Transform::SetLocalScale, V3(2, 2, 2), V3(2, 2, 2), false),
+        by("another local scale", &Transform::SetLocalScale, V3(2, 2, 2), V3(2, 3, 2), true),
         {"the world position it has",
          [](Transform* t) {
              t->SetPosition({4, 5, 6});
          },
          [](Transform* t) { t->SetPosition(t->position()); }, false},
-        {"another world position",
-         [](Transform* t) {
-             t->SetPosition({4, 5, 6});
-         },
-         [](Transform* t) {
-             t->SetPosition({4, 5, 7});
-         },
-         true},
-        {"the world rotation it has", [](Transform* t) { t->SetRotation(glm::quat(1, 0, 0, 0)); },
-         [](Transform* t) { t->SetRotation(glm::quat(1, 0, 0, 0)); }, false},
-        {"the same euler angles",
-         [](Transform* t) {
-             t->SetLocalEulerAngles({0, 90, 0});
-         },
-         [](Transform* t) {
-             t->SetLocalEulerAngles({0, 90, 0});
-         },
-         false},
+        by("another world position", &Transform::SetPosition, V3(4, 5, 6), V3(4, 5, 7), true),
+        by("the world rotation it has", &Transform::SetRotation, none, none, false),
+        by("the same euler angles", &Transform::SetLocalEulerAngles, V3(0, 90, 0), V3(0, 90, 0), false),
     };
     Transform::SetMoveWatcher(&HearMoved);
     for (const Case& c : cases) {
