@@ -10,6 +10,7 @@
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/DurableFile.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/sdk/SdkLog.h"
 
 namespace sdk {
@@ -55,9 +56,17 @@ std::set<std::string> ReceivedOrders::Keys() const {
             for (const auto& key : data["orders"])
                 if (key.is_string()) keys.insert(key.get<std::string>());
         } else {
+            // A file is kept aside, so the record written anew at the next report does not replace it.
+            std::string kept;
+            if (fs::is_regular_file(record, ec)) {
+                std::error_code error;
+                const std::string aside = engine::MoveAside(record, error);
+                kept = error ? "; it could not be moved aside (" + error.message() + ")" : "; it was kept as " + aside;
+            }
             engine::Debug::LogError(_service + ": the record " + record.string() +
                                     " is not valid; the orders its request log still names are kept, and it is "
-                                    "written anew at the next report.");
+                                    "written anew at the next report" +
+                                    kept + ".");
         }
     }
     // The request log and its rotated files: a report whose record was not written yet.

@@ -3,11 +3,14 @@
 // still drops a repeat its request log names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -105,7 +108,20 @@ TEST(ReceivedOrders, EveryServiceTakesAnOrderOnceAcrossRestartsWhateverBecameOfI
                 lines->Contains("of order 'vexa.diamond.handful:GPA.local-1@7' was received before; this "
                                 "repeat is dropped."));
             if (c.record == eRecord::Garbage) {
-                EXPECT_TRUE(lines->Contains("is not valid"));
+                // Refused once and kept aside as it was, not written over by the next report.
+                const auto& texts = lines->Texts();
+                EXPECT_EQ(
+                    std::count_if(texts.begin(), texts.end(),
+                                  [](const std::string& t) { return t.find("is not valid") != std::string::npos; }),
+                    1);
+                EXPECT_TRUE(lines->Contains("it was kept as " + record.string() + ".corrupt-"));
+                std::vector<fs::path> kept;
+                for (const auto& entry : fs::directory_iterator(sdk))
+                    if (entry.path().filename().string().rfind(record.filename().string() + ".corrupt-", 0) == 0)
+                        kept.push_back(entry.path());
+                ASSERT_EQ(kept.size(), 1u);
+                std::ifstream copy(kept[0], std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "\x01 not what was written");
             }
             if (c.record == eRecord::Unwritable) {
                 EXPECT_TRUE(lines->Contains("could not be recorded in"));
