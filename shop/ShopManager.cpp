@@ -104,6 +104,27 @@ std::map<std::string, int>& UnsavedOrders() {
 constexpr const char* GrantNotSavedMessage =
     "Purchase could not be saved. It will be delivered again at the next start.";
 
+// The save's record of a granted store order.
+void AddStoreOrderRow(DB_ShopItem* item, const ShopManager::StoreOrder& order) {
+    DB_ShopStoreOrder* row = DB_ShopStoreOrder::NewEntity();
+    row->SetTransactionId(order.TransactionId);
+    row->SetProductId(order.ProductId);
+    row->SetPurchaseTime(order.PurchaseTime);
+    row->SetItem(item);
+    row->SetGrantedTime(engine::DateTime::Now());
+    // Its revenue is reported once, after the store confirms it (perhaps at a later start).
+    row->SetRevenuePending(true);
+}
+
+// A grant whose save failed: its order is not confirmed until a later save is written.
+void NoteUnsavedOrder(const ShopManager::StoreOrder& order) {
+    UnsavedOrders()[ShopManager::StoreOrderKey(order.TransactionId, order.PurchaseTime)] =
+        Core::Data::PlayerDataSo::SavesWritten();
+    LogSystem::LogError(ShopManager::LOG_KEY,
+                        "The grant of the store order '" + order.TransactionId +
+                            "' could not be saved: " + Core::Data::PlayerDataSo::LastSaveProblem() + ".");
+}
+
 bool SameReward(const DB_ViewReward* a, const DB_ViewReward* b) {
     const tabledb::Row* ra = RowOf(a);
     return ra != nullptr && ra->Equals(RowOf(b));
@@ -293,7 +314,7 @@ tasks::Task<> ShopManager::DOTryPurchase(DB_ShopItem* item, ResultPtr result, ta
                 r->FailureReason = reason;
                 r->Message = message;
             },
-            source);
+            source, true);
     } else {
         co_await DOTryRewardedAdPurchase(item, result, true, token);
         co_return;
@@ -437,25 +458,11 @@ bool ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
         pendingShouldSaveShopPurchase = false;
     }
     if (pendingShouldSaveShopPurchase) SaveProductToDB(item);
-    if (order && !order->TransactionId.empty()) {
-        DB_ShopStoreOrder* row = DB_ShopStoreOrder::NewEntity();
-        row->SetTransactionId(order->TransactionId);
-        row->SetProductId(order->ProductId);
-        row->SetPurchaseTime(order->PurchaseTime);
-        row->SetItem(item);
-        row->SetGrantedTime(engine::DateTime::Now());
-        // Its revenue is reported once, after the store confirms it (perhaps at a later start).
-        row->SetRevenuePending(true);
-    }
+    if (order && !order->TransactionId.empty()) AddStoreOrderRow(item, *order);
     ResetPending();
     hold.Release();
     const bool saved = Core::Data::PlayerDataSo::SaveToFile();
-    if (!saved && order && !order->TransactionId.empty()) {
-        UnsavedOrders()[StoreOrderKey(order->TransactionId, order->PurchaseTime)] =
-            Core::Data::PlayerDataSo::SavesWritten();
-        LogSystem::LogError(LOG_KEY, "The grant of the store order '" + order->TransactionId +
-                                         "' could not be saved: " + Core::Data::PlayerDataSo::LastSaveProblem() + ".");
-    }
+    if (!saved && order && !order->TransactionId.empty()) NoteUnsavedOrder(*order);
     ActionShopItemPurchased().Invoke(item);
     if (onSuccess) onSuccess();
     return saved;
@@ -585,6 +592,14 @@ bool ShopManager::IsStoreOrderSaved(const StoreOrder& _order) {
     if (Core::Data::PlayerDataSo::SavesWritten() <= it->second) return false;
     unsaved.erase(it);
     return true;
+}
+
+bool ShopManager::RecordStoreOrder(DB_ShopItem* _item, const StoreOrder& _order) {
+    const bool named = !_order.TransactionId.empty();
+    if (named && !IsStoreOrderGranted(_order)) AddStoreOrderRow(_item, _order);
+    if (Core::Data::PlayerDataSo::SaveToFile()) return true;
+    if (named) NoteUnsavedOrder(_order);
+    return false;
 }
 
 bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {

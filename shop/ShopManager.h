@@ -70,6 +70,9 @@ public:
     // (the order then stays with the store and comes again).
     bool GrantStoreOrder(const StoreOrder& _order);
     static bool IsStoreOrderGranted(const StoreOrder& _order);
+    // Keeps the record of a store order granted outside the shop (the item it bought, the order)
+    // and saves the grant with it; false when that save failed, so the order stays unconfirmed.
+    static bool RecordStoreOrder(DB_ShopItem* _item, const StoreOrder& _order);
     // False while the order's grant is in memory only (its save failed and none was written since).
     static bool IsStoreOrderSaved(const StoreOrder& _order);
     // Empties the purchase log except the rows of paid store entitlements (non-consumables, no-ads).

@@ -88,6 +88,23 @@ std::string ReportKeyOf(const sdk::StoreOrder& order) {
 
 DB_ShopStoreOrder* GrantedOrder(const std::string& key) { return ShopManager::FindStoreOrderByKey(key); }
 
+// Holds the saves while it lives (when asked to), then puts saving back as it was.
+class SavesHeld {
+public:
+    explicit SavesHeld(bool hold) : held(hold), wasSuspended(Core::Data::PlayerDataSo::SavingSuspended()) {
+        if (held) Core::Data::PlayerDataSo::SetSavingSuspended(true);
+    }
+    ~SavesHeld() {
+        if (held) Core::Data::PlayerDataSo::SetSavingSuspended(wasSuspended);
+    }
+    SavesHeld(const SavesHeld&) = delete;
+    SavesHeld& operator=(const SavesHeld&) = delete;
+
+private:
+    bool held;
+    bool wasSuspended;
+};
+
 engine::Ref<InAppPurchaseManager>& Cached() {
     static auto& instance = engine::ProcessState::Make<engine::Ref<InAppPurchaseManager>>();
     return instance;
@@ -220,7 +237,8 @@ void InAppPurchaseManager::ReportStartFailure(const std::string& error) {
 // Purchases.
 
 void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallback onPurchaseSuccess,
-                                           FailedCallback onPurchaseFailed, const std::string& source) {
+                                           FailedCallback onPurchaseFailed, const std::string& source,
+                                           bool grantKeepsOrder) {
     activePurchaseProcess = ActivePurchaseProcess{};
     activeAnswered = false;
     activeOrderKey.clear();
@@ -228,6 +246,7 @@ void InAppPurchaseManager::PurchaseProduct(DB_ShopItem* shopItem, SuccessCallbac
     activePurchaseProcess->OnPurchaseSuccess = std::move(onPurchaseSuccess);
     activePurchaseProcess->OnPurchaseFailed = std::move(onPurchaseFailed);
     activePurchaseProcess->Source = source;
+    activePurchaseProcess->GrantKeepsOrder = grantKeepsOrder;
 
     if (initStatus != eInitStatus::Success) return FailActivePurchase("Store not initialized!");
     DB_InAppPurchaseCatalog* product = shopItem ? shopItem->IAPProduct() : nullptr;
@@ -301,9 +320,18 @@ void InAppPurchaseManager::OnPurchasePending(const sdk::StoreOrder* order) {
         activeAnswered = true;
         activeOrderKey = key;
         // The callback may start another purchase; confirm the order we were given either way.
+        DB_ShopItem* item = activePurchaseProcess->ShopItem;
+        const bool grantKeepsOrder = activePurchaseProcess->GrantKeepsOrder;
         if (shop != nullptr) shop->SetDeliveringOrder(ShopOrderOf(*order));
-        if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(activePurchaseProcess->ShopItem);
+        {
+            // A grant made outside the shop (the blessings card's) reaches the file in one save
+            // with the order's record, so the store's next sending of the order is known and the
+            // order stays unconfirmed until that save is written.
+            SavesHeld held(!grantKeepsOrder);
+            if (auto success = activePurchaseProcess->OnPurchaseSuccess) success(item);
+        }
         if (shop != nullptr) shop->SetDeliveringOrder({});
+        if (!grantKeepsOrder) ShopManager::RecordStoreOrder(item, ShopOrderOf(*order));
     } else if (!activePurchaseProcess || activeAnswered) {
         // Paid but no purchase waits for it (the app stopped before the grant): the shop grants
         // it now; without the shop it stays unconfirmed and the store sends it again.
@@ -492,9 +520,15 @@ void InAppPurchaseManager::OnRestoreFinished(bool success, const std::string& er
         return ShowRestoreFailure(MSG_RESTORE_FAILED);
     }
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) progress->SetPurchasedRestored(true);
-    Core::Data::PlayerDataSo::SaveToFile();
-    if (restoredCount < 1) ShowRestoreFailure(MSG_NO_PURCHASES);
-    else ShowRestoreSuccess();
+    const bool saved = Core::Data::PlayerDataSo::SaveToFile();
+    if (restoredCount < 1) return ShowRestoreFailure(MSG_NO_PURCHASES);
+    // What was restored is in memory only: the player is not told it is theirs for good.
+    if (!saved) {
+        LogSystem::LogError(Tag, fmt::format("{} restored purchase(s) could not be saved: {}.", restoredCount,
+                                             Core::Data::PlayerDataSo::LastSaveProblem()));
+        return ShowRestoreFailure(MSG_RESTORE_NOT_SAVED);
+    }
+    ShowRestoreSuccess();
 }
 
 void InAppPurchaseManager::ShowRestoreFailure(const std::string& message) {

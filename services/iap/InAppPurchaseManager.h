@@ -30,6 +30,7 @@ public:
     static constexpr const char* MSG_STORE_NOT_READY = "Store not ready. Try again later.";
     static constexpr const char* MSG_NO_PURCHASES = "No purchases to restore";
     static constexpr const char* MSG_RESTORE_FAILED = "Restore failed";
+    static constexpr const char* MSG_RESTORE_NOT_SAVED = "Restored purchases could not be saved. Restore again later.";
     static constexpr int RESTORE_FAIL_DISPLAY_MS = 1500;
     static constexpr int RESTORE_SUCCESS_DISPLAY_MS = 1000;
     static constexpr int RESTORE_SUCCESS_HIDE_DELAY_MS = 500;
@@ -48,6 +49,8 @@ public:
         std::string OrderKey;
         SuccessCallback OnPurchaseSuccess;
         FailedCallback OnPurchaseFailed;
+        // The success callback keeps the order's record with its grant (the shop's does).
+        bool GrantKeepsOrder = false;
     };
 
     // The cached component, searched in the loaded scenes when unset or destroyed.
@@ -59,8 +62,10 @@ public:
     // Start-up: waits for the store at most IAP_INITIALIZATION_TIMEOUT_SECONDS of real time.
     engine::Routine DOInitialization();
 
+    // A grant that keeps no order of its own (`grantKeepsOrder` false) has its order recorded and
+    // saved here after the success callback, before the order is confirmed.
     void PurchaseProduct(DB_ShopItem* shopItem, SuccessCallback onPurchaseSuccess, FailedCallback onPurchaseFailed,
-                         const std::string& source);
+                         const std::string& source, bool grantKeepsOrder = false);
     void RestorePurchases();
 
     // Price labels; none (or 0) when the row's product cannot be resolved.

@@ -162,6 +162,39 @@ TEST_F(RestorePurchases, ARestoredOrderIsShownAndReportsNoRevenueAndAReinstallRe
     EXPECT_FALSE(lines->Contains("No purchases to restore"));
 }
 
+// A restore whose grant cannot be saved says so instead of showing it done; once there is room
+// again, a restore shows it done and the purchase is kept.
+TEST_F(RestorePurchases, ARestoreThatCannotBeSavedIsNotShownAsDone) {
+    BootOn(folder / "device");
+    OpenShopPage();
+    TapCard("No Ads");
+    ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
+    h.StepSeconds(3.f);
+
+    const std::filesystem::path reinstalled = folder / "reinstalled";
+    BootOn(reinstalled);
+    ASSERT_FALSE(DB_ShopNoAds::E_Default()->IsActive());
+    // The save's temporary cannot be created: every save of this run fails.
+    const std::filesystem::path blocker = reinstalled / ("SaveData.json.tmp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(blocker / "in-the-way");
+    engine::GameObject* shown = PressRestore();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageFail.get()) << "an unsaved restore was shown as done";
+    ASSERT_NE(UIScreenInAppMessages::Instance()->txtFailReason.get(), nullptr);
+    EXPECT_EQ(UIScreenInAppMessages::Instance()->txtFailReason->text(),
+              "Restored purchases could not be saved. Restore again later.");
+    EXPECT_TRUE(lines->Contains("restored purchase(s) could not be saved"));
+    h.StepSeconds(2.f);
+
+    std::filesystem::remove_all(blocker);
+    shown = PressRestore();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, UIScreenInAppMessages::Instance()->messageSuccess.get()) << "room again, yet not restored";
+    h.StepSeconds(2.f);
+    BootOn(reinstalled);
+    EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
+}
+
 // The cloud copy a reinstall takes was saved after a restore but before No Ads was bought: the
 // restore still asks the store, which owns No Ads, instead of saying it was done before.
 TEST_F(RestorePurchases, AReinstallFromACloudCopyThatPredatesAPurchaseRestoresIt) {

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +18,9 @@
 
 #include "platform/engine/testing/JsonLines.h"
 #include "data/shop/DB_ShopStoreOrder.h"
+#include "data/skills/DB_BlessingsCardSettings.h"
+#include "data/skills/DB_BlessingsSettings.h"
+#include "events/blessings/BlessingsManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/testing/ShopFixture.h"
 #include "platform/canvas/Text.h"
@@ -23,6 +29,7 @@
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/Store.h"
 #include "shop/ui/UIScreenInAppMessages.h"
+#include "ui/flow/blessings/UIPopUpBlessings.h"
 
 namespace shoptest {
 namespace {
@@ -204,41 +211,123 @@ TEST_F(StoreAccount, ANumberIsNeverHandedOutTwiceWhateverHappensToTheAccountFile
     }
 }
 
-// The data folder cannot take the save that holds a grant: the player is told, the order is not
-// confirmed, and the next start (with room again) grants it once, with its revenue once.
+// The data folder cannot take the save that holds a grant, at every place the game sells a store
+// product: the order is not confirmed (the shop's overlay says so), and the next start (with room
+// again) grants it once, with its revenue once.
 TEST_F(StoreAccount, AGrantWhoseSaveFailsIsNotConfirmedAndComesAgainAtTheNextStart) {
-    const fs::path data = folder / "data", account = folder / "account";
-    StartOn(data, account);
-    OpenShopPage();
-    const std::int64_t diamonds = Balance(DB_Currency::E_Diamond());
-    // The save's temporary cannot be created: every save of this run fails.
-    const fs::path blocker = data / ("SaveData.json.tmp-" + std::to_string(::getpid()));
-    fs::create_directories(blocker);
-    TapCard("Diamond Handful");
-    UIScreenInAppMessages* overlay = UIScreenInAppMessages::Instance();
-    ASSERT_NE(overlay, nullptr);
-    ASSERT_TRUE(h.StepUntil(
-        [&] {
-            return (overlay->messageFail && overlay->messageFail->activeSelf()) ||
-                   (overlay->messageSuccess && overlay->messageSuccess->activeSelf());
-        },
-        60 * 10));
-    EXPECT_TRUE(overlay->messageFail->activeSelf()) << "the overlay said the purchase succeeded";
-    ASSERT_NE(overlay->txtFailReason.get(), nullptr);
-    EXPECT_EQ(overlay->txtFailReason->text(),
-              "Purchase could not be saved. It will be delivered again at the next start.");
-    h.StepSeconds(3.f);
-    EXPECT_EQ(sdk::Store::CountCalls("confirm"), 0);
-    EXPECT_TRUE(lines->Contains("could not be saved; the order is left unconfirmed"));
-    ASSERT_EQ(OrderIds(Account(account)).size(), 1u);
-    EXPECT_FALSE(Account(account)["orders"][0].value("confirmed", true));
+    using Vexa::Game::Managers::Blessings::BlessingsManager;
+    using Vexa::Game::UI::Popups::Blessings::UIPopUpBlessings;
+    // The whole days of Blessings Card left; 0 while it is off.
+    const auto cardDays = [] {
+        const engine::DateTime end = BlessingsManager::CardSettings()->EndTime();
+        const double days = (end - engine::DateTime::Now()).TotalDays();
+        return days > 0 ? static_cast<std::int64_t>(std::lround(days)) : std::int64_t{0};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> buy;           // from the main menu, until the store's answer is handled
+        std::function<std::int64_t()> held;  // what the grant adds to
+        std::int64_t grant;                  // what one grant adds
+        const char* told;                    // the overlay's reason, when the place shows one
+    };
+    const Case cases[] = {
+        {"the shop page's Diamond Handful",
+         [&] {
+             OpenShopPage();
+             TapCard("Diamond Handful");
+             UIScreenInAppMessages* overlay = UIScreenInAppMessages::Instance();
+             ASSERT_NE(overlay, nullptr);
+             ASSERT_TRUE(h.StepUntil(
+                 [&] {
+                     return (overlay->messageFail && overlay->messageFail->activeSelf()) ||
+                            (overlay->messageSuccess && overlay->messageSuccess->activeSelf());
+                 },
+                 60 * 10));
+         },
+         [] { return Balance(DB_Currency::E_Diamond()); }, kPackDiamonds,
+         "Purchase could not be saved. It will be delivered again at the next start."},
+        {"the blessings popup's card",
+         [&] {
+             DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
+             BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
+             OpenStagesPage();
+             TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonBlessings");
+             h.StepSeconds(0.6f);
+             ASSERT_TRUE(UIPopUpBlessings::Instance()->IsVisible());
+             TapPath(UIPopUpBlessings::Instance(), "Container/Panel/CardOffer/ButtonPurchaseCard");
+             ASSERT_TRUE(h.StepUntil([] { return BlessingsManager::IsCardActive(); }, 60 * 10));
+         },
+         cardDays, 30, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / ("data-" + std::to_string(&c - cases));
+        const fs::path account = folder / ("account-" + std::to_string(&c - cases));
+        StartOn(data, account);
+        const std::int64_t before = c.held();
+        // The save's temporary cannot be created: every save of this run fails.
+        const fs::path blocker = data / ("SaveData.json.tmp-" + std::to_string(::getpid()));
+        fs::create_directories(blocker / "in-the-way");
+        c.buy();
+        if (c.told != nullptr) {
+            UIScreenInAppMessages* overlay = UIScreenInAppMessages::Instance();
+            EXPECT_TRUE(overlay->messageFail->activeSelf()) << "the overlay said the purchase succeeded";
+            ASSERT_NE(overlay->txtFailReason.get(), nullptr);
+            EXPECT_EQ(overlay->txtFailReason->text(), c.told);
+        }
+        h.StepSeconds(3.f);
+        EXPECT_EQ(sdk::Store::CountCalls("confirm"), 0);
+        EXPECT_TRUE(lines->Contains("could not be saved; the order is left unconfirmed"));
+        ASSERT_EQ(OrderIds(Account(account)).size(), 1u);
+        EXPECT_FALSE(Account(account)["orders"][0].value("confirmed", true));
 
-    fs::remove(blocker);
+        fs::remove_all(blocker);
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            StartOn(data, account);
+            ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+            EXPECT_EQ(c.held(), before + c.grant) << "granted once";
+            EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
+        }
+        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+    }
+}
+
+// A grant made outside the shop reaches the save with its order: a game stopped right after the
+// save that holds the Blessings Card, before the store was told, has the next start confirm the
+// order without granting the card again.
+TEST_F(StoreAccount, AStopAfterTheBlessingsCardsSaveDoesNotGrantItAgain) {
+    using Vexa::Game::Managers::Blessings::BlessingsManager;
+    using Vexa::Game::UI::Popups::Blessings::UIPopUpBlessings;
+    constexpr int kStopped = 7;
+    const fs::path data = folder / "data", account = folder / "account";
+    // The game that buys runs in the child alone, so no other game writes its folder.
+    const int exit = ExitOfAChild([&] {
+        StartOn(data, account);
+        Vexa::Core::Data::PlayerDataSo::SaveCompleted().Subscribe([] {
+            if (BlessingsManager::IsCardActive()) std::_Exit(kStopped);
+        });
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
+        BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
+        OpenStagesPage();
+        TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonBlessings");
+        h.StepSeconds(0.6f);
+        TapPath(UIPopUpBlessings::Instance(), "Container/Panel/CardOffer/ButtonPurchaseCard");
+        h.StepSeconds(10.f);
+        std::_Exit(1);  // the card was never saved
+    });
+    ASSERT_EQ(exit, kStopped);
+    ASSERT_EQ(OrderIds(Account(account)).size(), 1u);
+    ASSERT_FALSE(Account(account)["orders"][0].value("confirmed", true)) << "the store was told before the stop";
+    std::optional<engine::DateTime> end;
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         StartOn(data, account);
-        ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
-        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + kPackDiamonds);
+        EXPECT_FALSE(lines->Contains("Granting the store order")) << "the card was granted again";
+        EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
+        ASSERT_TRUE(BlessingsManager::IsCardActive());
+        if (!end) end = BlessingsManager::CardSettings()->EndTime();
+        EXPECT_EQ(BlessingsManager::CardSettings()->EndTime(), *end);
         EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
     }
     EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
