@@ -13,6 +13,7 @@
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_NotificationSettings.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "game/boot/WalletManager.h"
 #include "platform/engine/DateTime.h"
 #include "platform/sdk/LocalNotifications.h"
 
@@ -133,10 +134,7 @@ void NotificationManager::ScheduleGenericNotification(DB_NotificationSettings* c
 
 void NotificationManager::ScheduleEnergyFullNotification(DB_NotificationSettings* config) {
     DB_CurrencyBalance* energy = DB_CurrencyBalance::E_Energy();
-    DB_CurrencyRegeneration* regen = energy ? DB_CurrencyRegeneration::FindEntity([energy](DB_CurrencyRegeneration* r) {
-        return r->Balance() == energy;
-    })
-                                            : nullptr;
+    DB_CurrencyRegeneration* regen = WalletManager::FindRegeneration(energy);
     if (!regen || !regen->IsGenerating() || regen->MaxBalance() - energy->Amount() <= 0) {
         Log("Energy is already full, skipping EnergyFull notification");
         return;
