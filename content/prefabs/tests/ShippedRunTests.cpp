@@ -530,6 +530,22 @@ TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
     // The giant leaves the road once dead.
     EXPECT_TRUE(h.StepUntil([&] { return !giant->gameObject()->activeInHierarchy(); }, 60 * 5));
     ASSERT_TRUE(h.StepUntil([&] { return squad->TemporaryTroopCount() > before; }, 60 * 10));
+    h.Step();
+
+    // Every troop of the squad, adopted ones with them, is a troop and no pickup: the clean-up of
+    // fallen troops before a level build leaves the squad whole.
+    std::vector<engine::Ref<engine::GameObject>> troops;
+    for (const auto& point : squad->WeaponPoints())
+        if (engine::GameObject* troop = point->character.get()) {
+            troops.emplace_back(troop);
+            EXPECT_EQ(troop->GetComponent<Giant::GiantDroppedTroopPickup>(), nullptr) << troop->name();
+            EXPECT_EQ(troop->transform()->Find(Giant::GiantController::PickupColliderName), nullptr) << troop->name();
+        }
+    const int active = squad->GetActiveTroopCount();
+    Giant::GiantController::DestroyAllDroppedTroops();
+    h.Step();
+    for (const auto& troop : troops) EXPECT_TRUE(troop) << "a squad troop went with the fallen ones";
+    EXPECT_EQ(squad->GetActiveTroopCount(), active);
 }
 
 // The first level's cleaning zone: the squad sprays its way over the muddy pistol on the zone's
