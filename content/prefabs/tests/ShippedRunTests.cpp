@@ -19,6 +19,8 @@
 #include "data/events/DB_EventPassDefinition.h"
 #include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/SoundType.h"
+#include "core/shared/Qd_AudioPlayer.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
@@ -508,6 +510,43 @@ TEST_F(ShippedRun, ALevelEndingOnABoostPlatformLeavesNoBoostForTheNext) {
         RunnerLevel::LevelManager::Instance()->StartLevel();
         h.Step(30);
         EXPECT_FLOAT_EQ(player->GetPlayerMovement()->MoveSpeed(), runSpeed) << "boosted with no platform under it";
+    }
+}
+
+// A level that ends while the squad is in its cleaning zone (lost or won, through the debug
+// panel's buttons) takes the zone with it: the spray's looping sound stops before the next level,
+// whose squad runs without the zone's hold on its boost.
+TEST_F(ShippedRun, ALevelEndingInItsCleaningZoneLeavesNoSprayPlayingAfterIt) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    const auto spraying = [] {
+        for (const Qd::Qd_AudioPlayer* sound : engine::SceneManager::FindObjectsByType<Qd::Qd_AudioPlayer>())
+            if (sound->IsPlaying() &&
+                sound->AudioId() == static_cast<int>(Vexa::Game::Managers::SoundType::PressureWater))
+                return true;
+        return false;
+    };
+    bool entered = false;
+    const engine::ScopedSubscription heard =
+        Player::PlayerController::OnEnterCleaningZone.SubscribeScoped([&] { entered = true; });
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        ASSERT_TRUE(Reload());
+        entered = false;
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        ASSERT_TRUE(h.StepUntil([&] { return entered; }, 60 * 90)) << "the squad never reached the cleaning zone";
+        h.Step(10);
+        ASSERT_TRUE(spraying());
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        h.Step(10);
+        ASSERT_TRUE(Reload());
+        EXPECT_FALSE(spraying()) << "the ended level's spray still plays";
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        EXPECT_TRUE(player->IsVipRunnerBoostAllowedForCombat());
+        EXPECT_FALSE(spraying());
     }
 }
 
