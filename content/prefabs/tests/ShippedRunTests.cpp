@@ -43,7 +43,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
+#include "game/track/PlayerWaterCounter.h"
 #include "game/track/StickGrowthArea.h"
+#include "game/track/WaterJetSelectorArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailSlideController.h"
@@ -548,6 +550,52 @@ TEST_F(ShippedRun, ALevelEndingInItsCleaningZoneLeavesNoSprayPlayingAfterIt) {
         EXPECT_TRUE(player->IsVipRunnerBoostAllowedForCombat());
         EXPECT_FALSE(spraying());
     }
+}
+
+// A level that ends while one of its Water-spending areas (the water-jet selector, the stick
+// growth area) counts the squad's Water, lost or won through the debug panel's buttons, leaves no
+// Water counter showing over the next level's squad.
+TEST_F(ShippedRun, ALevelEndingInAWaterSpendingAreaLeavesNoWaterCounterShowing) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    Player::PlayerWaterCounter* counter = Player::PlayerWaterCounter::OfSquad();
+    ASSERT_NE(counter, nullptr);
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    // The fourth level holds both kinds of area.
+    const std::vector<std::function<engine::Transform*()>> areas = {
+        [&]() -> engine::Transform* {
+            auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<WaterJets::WaterJetSelectorArea>(true);
+            return area ? area->transform() : nullptr;
+        },
+        [&]() -> engine::Transform* {
+            auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+            return area ? area->transform() : nullptr;
+        },
+    };
+    for (std::size_t kind = 0; kind < areas.size(); ++kind)
+        for (const char* button : {"FailLevel", "CompleteLevel"}) {
+            SCOPED_TRACE(std::to_string(kind) + " " + button);
+            DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+            ASSERT_TRUE(Reload());
+            engine::Transform* area = areas[kind]();
+            ASSERT_NE(area, nullptr);
+            ASSERT_FALSE(counter->IsSessionActive()) << "a Water counter shows before the area";
+            RunnerLevel::LevelManager::Instance()->StartLevel();
+            h.Step(30);
+            const glm::vec3 at = player->transform()->position();
+            player->transform()->SetPosition({at.x, at.y, area->position().z - 20.f});
+            DB_CurrencyBalance* water =
+                Vexa::Game::Managers::WalletManager::Instance()->GetBalance(DB_Currency::E_Water());
+            ASSERT_NE(water, nullptr);
+            water->SetAmount(40);
+            ASSERT_TRUE(h.StepUntil([&] { return counter->IsSessionActive(); }, 60 * 20))
+                << "the squad never started spending its Water";
+            ASSERT_TRUE(sdk::DebugPanel::Run(button));
+            h.Step(10);
+            ASSERT_TRUE(Reload());
+            EXPECT_FALSE(counter->IsSessionActive()) << "the ended level's Water counter still shows";
+        }
 }
 
 TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
