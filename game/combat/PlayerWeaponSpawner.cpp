@@ -2,6 +2,7 @@
 #include "events/common/LiveOpsHooks.h"
 #include "game/runner/CharacterGearVisualManager.h"
 #include "game/runner/PlayerController.h"
+#include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/WaterJetSelectorArea.h"
 
 #include <algorithm>
@@ -555,10 +556,11 @@ bool PlayerWeaponSpawner::TryAdoptTemporaryTroop(Characters::CharacterManager* _
     weapon->SetEntity(_weapon);
     weapon->Equip();
 
-    // Leave the dropped-troop state behind (the pickup component itself belongs to the giants).
+    // Leave the dropped-troop state behind: a troop of the squad is no pickup, so the clean-up of
+    // fallen troops before a level build passes it by.
     engine::GameObject* troop = _characterManager->gameObject();
-    if (engine::Transform* pickup = troop->transform()->Find("GiantPickupCollider"))
-        engine::Destroy(pickup->gameObject());
+    if (auto* pickup = troop->GetComponent<Giant::GiantDroppedTroopPickup>()) engine::Destroy(pickup);
+    if (engine::Transform* box = troop->transform()->Find("GiantPickupCollider")) engine::Destroy(box->gameObject());
     if (auto* body = troop->GetComponent<engine::Rigidbody>()) {
         body->SetIsKinematic(true);
         body->SetVelocity(glm::vec3(0.f));

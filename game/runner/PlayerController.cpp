@@ -143,8 +143,10 @@ void PlayerController::StopMovement() {
 void PlayerController::Init() {
     // A new level's colliders may reuse the old level's addresses.
     Bullets::BulletController::ClearColliderDetectorCache();
-    // A slide the last level ended in goes with it, before the squad is put at the start.
+    // A slide or a cleaning zone the last level ended in goes with it, before the squad is put at
+    // the start: the zone's exit runs, so its looping spray sound stops and its troops show.
     if (auto* slide = GetComponent<PlayerRailSlideController>()) slide->EndSlideWithItsLevel();
+    if (isInCleaningZone) ExitCleaningZone();
     transform()->SetPosition({0.f, 0.f, 1.f});
     if (engine::Transform* root = container.get()) {
         root->SetLocalScale(glm::vec3(1.f));

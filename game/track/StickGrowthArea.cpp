@@ -105,14 +105,6 @@ void StickGrowthArea::OnEnable() {
     WaterSpendArea::OnEnable();
 }
 
-void StickGrowthArea::OnDisable() {
-    WaterSpendArea::OnDisable();
-    if (isConsumingCurrency) {
-        isConsumingCurrency = false;
-        if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->HideWaterCounter();
-    }
-}
-
 void StickGrowthArea::OnPlayerInteraction(Weapons::WeaponInteraction*) {
     if (isActive) return;
     if (auto* detector = playerInteractionDetector.get()) detector->ToggleActivation(false);

@@ -64,7 +64,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void ApplyEraStickRoot();

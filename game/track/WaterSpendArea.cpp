@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/combat/InteractionDetector.h"
+#include "game/track/PlayerWaterCounter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -21,7 +22,15 @@ void WaterSpendArea::OnEnable() {
     }
 }
 
-void WaterSpendArea::OnDisable() { interaction.Reset(); }
+// An area taken down with its level while it spends or counts the squad's Water (entered, not yet
+// completed) stops and leaves no counter showing over the next level's squad.
+void WaterSpendArea::OnDisable() {
+    interaction.Reset();
+    if (!isActive && !isConsumingCurrency) return;
+    isConsumingCurrency = false;
+    if (auto* counter = Player::PlayerWaterCounter::OfSquad(); counter && counter->IsSessionActive())
+        counter->HideWaterCounter();
+}
 
 void WaterSpendArea::OnDestroy() {
     lifetime.Cancel();

@@ -19,6 +19,8 @@
 #include "data/events/DB_EventPassDefinition.h"
 #include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/SoundType.h"
+#include "core/shared/Qd_AudioPlayer.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
@@ -41,7 +43,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
+#include "game/track/PlayerWaterCounter.h"
 #include "game/track/StickGrowthArea.h"
+#include "game/track/WaterJetSelectorArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/runner/RailGenerator.h"
 #include "game/runner/RailSlideController.h"
@@ -511,6 +515,89 @@ TEST_F(ShippedRun, ALevelEndingOnABoostPlatformLeavesNoBoostForTheNext) {
     }
 }
 
+// A level that ends while the squad is in its cleaning zone (lost or won, through the debug
+// panel's buttons) takes the zone with it: the spray's looping sound stops before the next level,
+// whose squad runs without the zone's hold on its boost.
+TEST_F(ShippedRun, ALevelEndingInItsCleaningZoneLeavesNoSprayPlayingAfterIt) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    const auto spraying = [] {
+        for (const Qd::Qd_AudioPlayer* sound : engine::SceneManager::FindObjectsByType<Qd::Qd_AudioPlayer>())
+            if (sound->IsPlaying() &&
+                sound->AudioId() == static_cast<int>(Vexa::Game::Managers::SoundType::PressureWater))
+                return true;
+        return false;
+    };
+    bool entered = false;
+    const engine::ScopedSubscription heard =
+        Player::PlayerController::OnEnterCleaningZone.SubscribeScoped([&] { entered = true; });
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        ASSERT_TRUE(Reload());
+        entered = false;
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        ASSERT_TRUE(h.StepUntil([&] { return entered; }, 60 * 90)) << "the squad never reached the cleaning zone";
+        h.Step(10);
+        ASSERT_TRUE(spraying());
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        h.Step(10);
+        ASSERT_TRUE(Reload());
+        EXPECT_FALSE(spraying()) << "the ended level's spray still plays";
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        EXPECT_TRUE(player->IsVipRunnerBoostAllowedForCombat());
+        EXPECT_FALSE(spraying());
+    }
+}
+
+// A level that ends while one of its Water-spending areas (the water-jet selector, the stick
+// growth area) counts the squad's Water, lost or won through the debug panel's buttons, leaves no
+// Water counter showing over the next level's squad.
+TEST_F(ShippedRun, ALevelEndingInAWaterSpendingAreaLeavesNoWaterCounterShowing) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    Player::PlayerWaterCounter* counter = Player::PlayerWaterCounter::OfSquad();
+    ASSERT_NE(counter, nullptr);
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    // The fourth level holds both kinds of area.
+    const std::vector<std::function<engine::Transform*()>> areas = {
+        [&]() -> engine::Transform* {
+            auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<WaterJets::WaterJetSelectorArea>(true);
+            return area ? area->transform() : nullptr;
+        },
+        [&]() -> engine::Transform* {
+            auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+            return area ? area->transform() : nullptr;
+        },
+    };
+    for (std::size_t kind = 0; kind < areas.size(); ++kind)
+        for (const char* button : {"FailLevel", "CompleteLevel"}) {
+            SCOPED_TRACE(std::to_string(kind) + " " + button);
+            DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+            ASSERT_TRUE(Reload());
+            engine::Transform* area = areas[kind]();
+            ASSERT_NE(area, nullptr);
+            ASSERT_FALSE(counter->IsSessionActive()) << "a Water counter shows before the area";
+            RunnerLevel::LevelManager::Instance()->StartLevel();
+            h.Step(30);
+            const glm::vec3 at = player->transform()->position();
+            player->transform()->SetPosition({at.x, at.y, area->position().z - 20.f});
+            DB_CurrencyBalance* water =
+                Vexa::Game::Managers::WalletManager::Instance()->GetBalance(DB_Currency::E_Water());
+            ASSERT_NE(water, nullptr);
+            water->SetAmount(40);
+            ASSERT_TRUE(h.StepUntil([&] { return counter->IsSessionActive(); }, 60 * 20))
+                << "the squad never started spending its Water";
+            ASSERT_TRUE(sdk::DebugPanel::Run(button));
+            h.Step(10);
+            ASSERT_TRUE(Reload());
+            EXPECT_FALSE(counter->IsSessionActive()) << "the ended level's Water counter still shows";
+        }
+}
+
 TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
     Boot();
     Player::PlayerController* player = Player::PlayerController::Instance();
@@ -530,6 +617,22 @@ TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {
     // The giant leaves the road once dead.
     EXPECT_TRUE(h.StepUntil([&] { return !giant->gameObject()->activeInHierarchy(); }, 60 * 5));
     ASSERT_TRUE(h.StepUntil([&] { return squad->TemporaryTroopCount() > before; }, 60 * 10));
+    h.Step();
+
+    // Every troop of the squad, adopted ones with them, is a troop and no pickup: the clean-up of
+    // fallen troops before a level build leaves the squad whole.
+    std::vector<engine::Ref<engine::GameObject>> troops;
+    for (const auto& point : squad->WeaponPoints())
+        if (engine::GameObject* troop = point->character.get()) {
+            troops.emplace_back(troop);
+            EXPECT_EQ(troop->GetComponent<Giant::GiantDroppedTroopPickup>(), nullptr) << troop->name();
+            EXPECT_EQ(troop->transform()->Find(Giant::GiantController::PickupColliderName), nullptr) << troop->name();
+        }
+    const int active = squad->GetActiveTroopCount();
+    Giant::GiantController::DestroyAllDroppedTroops();
+    h.Step();
+    for (const auto& troop : troops) EXPECT_TRUE(troop) << "a squad troop went with the fallen ones";
+    EXPECT_EQ(squad->GetActiveTroopCount(), active);
 }
 
 // The first level's cleaning zone: the squad sprays its way over the muddy pistol on the zone's
