@@ -12,6 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "shop/OfferPopupManager.h"
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "game/boot/ScreenHooks.h"
 #include "shop/ShopScreenHooks.h"
@@ -66,8 +67,10 @@ void ShopOfferManager::DOStartOfferLoop() {
 bool ShopOfferManager::CanRun() {
     const auto* game = Managers::GameManager::TryGetInstance();
     const auto& onMainPage = ::Vexa::Game::ScreenHooks::MainScreenOnMainPage();
+    // A prestige's presentation comes first, as it does for the scheduled offer popups.
     return game != nullptr && game->GameState == Managers::GameManager::eGameState::MainMenu && onMainPage &&
-           onMainPage() && !Screens::IsOfferPopupVisible();
+           onMainPage() && !Screens::IsOfferPopupVisible() &&
+           !Managers::OfferPopup::OfferPopupManager::HasPendingPrestigeTutorial();
 }
 
 tasks::Task<> ShopOfferManager::DOOfferLoop(tasks::CancellationToken token) {

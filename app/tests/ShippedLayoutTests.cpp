@@ -3,6 +3,7 @@
 // its list), no two texts of the screen in front over each other, no text wider than its rect at
 // the size the window's font sets it in.
 #include <algorithm>
+#include <any>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,10 @@
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "app/UiTree.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/world/DB_Era.h"
+#include "game/boot/ScreenHooks.h"
+#include "ui/flow/popups/UIPopUpNextEra.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "game/boot/WalletManager.h"
@@ -580,6 +585,53 @@ TEST(ShippedLayout, EveryScreenAndPopupTheGameOpensReadsWell) {
     for (const auto& open : OpenFaults())
         EXPECT_EQ(seen.count(open), 1u) << open.first << " on " << open.second
                                         << " no longer happens: take it off the list";
+    play.Close();
+}
+
+// The next era's preview in the last era: no era ahead and no weapons of it to show, and no empty
+// picture box left in their places.
+TEST(ShippedLayout, TheNextErasPreviewInTheLastEraLeavesNoEmptyPictureBox) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    PlaySession play(TesterOptions(h, "last-era"));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    Walk walk(play);
+    const auto drawn = [](const engine::Ref<engine::Image>& image) {
+        return image->isActiveAndEnabled() && image->sprite() != nullptr;
+    };
+    // In the first era the preview shows the era ahead and three of its weapons.
+    ASSERT_NO_FATAL_FAILURE(walk.Run("wait-for ButtonPlay 20\nwait 3\n"));
+    auto* popup = Vexa::Game::UI::Popups::NextEra::UIPopUpNextEra::Instance();
+    ASSERT_NE(popup, nullptr);
+    Vexa::Game::ScreenHooks::ShowNextEraPopup()([] {});
+    play.Step(90);
+    ASSERT_TRUE(popup->IsVisible());
+    for (const auto* image :
+         {&popup->eraIcon1, &popup->eraIcon2, &popup->weaponIcon1, &popup->weaponIcon2, &popup->weaponIcon3})
+        EXPECT_TRUE(drawn(*image)) << (*image)->gameObject()->name();
+    popup->Hide(false);
+    play.Step(30);
+
+    std::string script;
+    for (int era = 0; era < 5; ++era)
+        script += "debug NextEra\nwait-for ButtonContinue\npress ButtonContinue\nwait-for ButtonPlay 20\nwait 3\n";
+    ASSERT_NO_FATAL_FAILURE(walk.Run(script));
+    const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_EQ(progress->CurrentTimelineIndex(), 1);
+    ASSERT_EQ(progress->CurrentEraIndex(), 2);
+    ASSERT_FALSE(progress->NextEra().has_value() && std::any_cast<DB_Era*>(progress->NextEra()) != nullptr);
+    // The level end's hook, as the squad past half the columns of the era's last level calls it.
+    Vexa::Game::ScreenHooks::ShowNextEraPopup()([] {});
+    play.Step(90);
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_TRUE(drawn(popup->eraIcon1)) << "the era left behind";
+    walk.Look("next era");
+    std::string faults;
+    for (const auto& [key, entry] : walk.found)
+        if (entry.first.screen == "UIPopUpNextEra") faults += "\n  " + LayoutCheck::Describe(entry.first);
+    EXPECT_TRUE(faults.empty()) << "faults:" << faults;
     play.Close();
 }
 

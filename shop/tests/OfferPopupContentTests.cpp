@@ -7,6 +7,11 @@
 #include "data/world/DB_Tutorial.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
+#include "data/skills/DB_PetSettings.h"
+#include "game/meta/pets/PetManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "shop/OfferPopupManager.h"
 #include "shop/ShopItemDisplayHelper.h"
 #include "game/testing/ShopFixture.h"
@@ -109,6 +114,61 @@ TEST_F(OfferPopupContent, TheVipOfferShowsItsRewardsBothDurationsAndTheirStorePr
     const std::string left = Read(popup, "Remaining/Text");
     EXPECT_EQ(left.rfind("Remaining Time:6d 23h 59m ", 0), 0u) << left;
 }
+
+// Once bought, the pet's and the VIP's time left reads what is left at every frame: as the clock
+// runs, after a jump of the clock, and after someone else wrote into the text.
+struct TimeLeftCase {
+    const char* hub;
+    const char* buy;
+    Vexa::UI::Core::Components::Element::UIElement* (*popup)();
+    engine::Text* (*text)();
+    engine::TimeSpan (*left)();
+};
+
+const TimeLeftCase kTimeLeftCases[] = {
+    {"ButtonPetOffer", "ButtonPurchase",
+     []() -> Vexa::UI::Core::Components::Element::UIElement* { return Offers::UIPopUpPetOffer::Instance(); },
+     [] { return Offers::UIPopUpPetOffer::Instance()->remainingText.get(); },
+     [] {
+         DB_PetSettings* pet = Vexa::Game::Managers::PetManager::GetActivePet();
+         return pet != nullptr ? pet->PetActiveEndTime() - engine::DateTime::Now() : engine::TimeSpan();
+     }},
+    {"ButtonVIPOffer", "ButtonPurchaseLong",
+     []() -> Vexa::UI::Core::Components::Element::UIElement* { return Offers::UIPopUpVIPOffer::Instance(); },
+     [] { return Offers::UIPopUpVIPOffer::Instance()->remainingText.get(); },
+     [] { return Vexa::Game::Managers::VIPOfferManager::Instance()->RemainingTime(); }},
+};
+
+class OfferTimeLeft : public OfferPopupContent, public ::testing::WithParamInterface<TimeLeftCase> {};
+
+TEST_P(OfferTimeLeft, FollowsTheClockAtEveryFrame) {
+    const TimeLeftCase& c = GetParam();
+    auto* popup = c.popup();
+    OpenFromHub(c.hub);
+    TapPath(popup, std::string("Container/Panel/") + c.buy);
+    h.StepSeconds(4.f);
+    ASSERT_FALSE(popup->IsVisible());
+    OpenFromHub(c.hub);
+    ASSERT_TRUE(popup->IsVisible());
+    engine::Text* text = c.text();
+    ASSERT_NE(text, nullptr);
+    const auto followsForFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.Step();
+            ASSERT_EQ(text->text(), Offers::RemainingTimeText(c.left())) << "frame " << i;
+        }
+    };
+    followsForFrames(150);
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(90));
+    followsForFrames(2);
+    text->SetText("other");
+    followsForFrames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PetAndVip, OfferTimeLeft, ::testing::ValuesIn(kTimeLeftCases),
+                         [](const ::testing::TestParamInfo<TimeLeftCase>& param) {
+                             return std::string(param.param.hub).substr(6);
+                         });
 
 TEST_F(OfferPopupContent, TheOnePlusOneOfferShowsItsFourBundleLines) {
     auto* popup = Offers::UIPopUpOnePlusOne::Instance();

@@ -304,6 +304,26 @@ TEST_F(TimedOffers, AnOfferStartingAfterTenMinutesForThirtyOpensAtTwelveTenAndCl
     EXPECT_TRUE(buttons->OfferButtons().empty());
 }
 
+// From a prestige to the load after it the presentation comes first: an offer due meanwhile
+// starts, with its popup, only at the first pass after that load.
+TEST_F(TimedOffers, AnOfferDueWhileAPrestigeWaitsForItsPresentationStartsAfterIt) {
+    auto* presentation = engine::SceneManager::FindFirstObjectByType<PrestigeAnimationHelper>(true);
+    ASSERT_NE(presentation, nullptr);
+    // Only the labels and the flag: its animated reset would reload the level once more.
+    presentation->playPresentationOnLoad = false;
+    At(12, 5);  // past the start-up's own level load
+    DB_PlayerProgress::E_Default()->SetPrestigeUpgraded(true);
+    At(12, 10);
+    At(12, 11);
+    EXPECT_TRUE(starts.empty());
+    EXPECT_FALSE(UIPopupOffer::Instance()->IsVisible());
+    EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(), nullptr);
+    EXPECT_FALSE(DB_PlayerProgress::E_Default()->PrestigeUpgraded()) << "the presentation took the load";
+    h.StepSeconds(3.f);
+    EXPECT_EQ(starts, (std::vector<std::string>{"12:11"}));
+    EXPECT_TRUE(UIPopupOffer::Instance()->IsVisible());
+}
+
 TEST_F(TimedOffers, ABundleOffersPopupShowsItsLinesAndItsButtonOpensItAgain) {
     using Vexa::Game::Components::Shop::BundleOffer::UI::Popup::UIPopupOfferBundleContent;
     At(12, 10);

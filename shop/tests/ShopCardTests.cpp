@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/gear/DB_GearChest.h"
@@ -16,6 +18,10 @@
 #include "platform/canvas/Text.h"
 #include "shop/ui/UIGearChestInfoSection.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
+#include "data/events/DB_PremiumCard.h"
+#include "shop/ShopActivations.h"
+#include "events/premium_cards/PremiumCardManager.h"
+#include "shop/ui/UIPopUpFixedOffers.h"
 #include "data/shop/DB_Shop.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
@@ -604,6 +610,24 @@ TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
     EXPECT_TRUE(card->txtBoostRemainingTime->enabled());
     EXPECT_EQ(card->txtBoostRemainingTime->text().rfind("Remaining Time:", 0), 0u)
         << card->txtBoostRemainingTime->text();
+    // It reads the card's time left at every frame, after a jump of the clock and after someone
+    // else wrote into it.
+    const auto* premium = dynamic_cast<const DB_PremiumCard*>(Item("Energy Card")->Item());
+    ASSERT_NE(premium, nullptr);
+    const auto followsForFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            h.Step();
+            ASSERT_EQ(card->txtBoostRemainingTime->text(),
+                      Vexa::Game::UI::Popups::Offers::RemainingTimeText(
+                          Vexa::Game::Components::Shop::ShopActivations::PremiumCardTimeLeft(premium)))
+                << "frame " << i;
+        }
+    };
+    followsForFrames(150);
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(90));
+    followsForFrames(2);
+    card->txtBoostRemainingTime->SetText("other");
+    followsForFrames(1);
 }
 
 TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
@@ -799,6 +823,19 @@ TEST_F(ShopCards, TheOutOfEnergyScreenSellsItsPacksOnTheirOwnButtonsAndCloses) {
     ASSERT_NE(click, lines.end());
     EXPECT_LT(click, find("[EnergyPackSimple] OnClickPurchase called! ShopItemData: Energy Small"));
 
+    // With the Energy Card running, a pack reads the card's time left at every frame.
+    using Vexa::Game::Components::Shop::ShopActivations;
+    DB_PremiumCard* energyCard = ShopActivations::PremiumCardOfType(ePremiumCardType::Energy);
+    ASSERT_NE(energyCard, nullptr);
+    Vexa::Game::Managers::PremiumCard::PremiumCardManager::Instance()->ActivateFromPurchase(energyCard);
+    for (int i = 0; i < 150; ++i) {
+        h.Step();
+        const engine::TimeSpan left = ShopActivations::PremiumCardTimeLeft(energyCard);
+        ASSERT_EQ(pack->txtBoostRemainingTime->text(), fmt::format("Remaining Time:\n{0}d {1}h {2}m {3}s", left.Days(),
+                                                                   left.Hours(), left.Minutes(), left.Seconds()))
+            << "frame " << i;
+    }
+
     TapPath(screen, "Container/ButtonClose");
     h.Step(30);
     EXPECT_FALSE(screen->IsVisible());
@@ -948,6 +985,16 @@ TEST_F(ShopCards, ASoldOutCardShowsItsRefillCountdownAndBarInThePricesPlace) {
     EXPECT_FALSE(bar->IsInteractable());
     EXPECT_FALSE(card->button->IsInteractable());
     ExpectPartsOnTheCard(object);
+    // The countdown reads the refill's time left at every frame, and after a jump of the clock.
+    for (int i = 0; i < 150; ++i) {
+        h.Step();
+        ASSERT_EQ(Shown(object, "Time"),
+                  UIButtonShopItemBase::FormatRefillTime(UIButtonShopItemBase::RefillRemaining(item)))
+            << "frame " << i;
+    }
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(90));
+    h.Step();
+    EXPECT_EQ(Shown(object, "Time").rfind("22H 2", 0), 0u) << Shown(object, "Time");
 }
 
 // The energy popup lists its packs on the same cards, side by side under its message and inside

@@ -23,6 +23,7 @@ using Game::Components::Shop::ShopIconCache;
 using Game::Components::Shop::ShopPurchasePhaseHelper;
 using Game::UI::Screens::Shop::UIButtonShopItemBase;
 using Vexa::Core::Utilities::LogSystem;
+using Vexa::UI::Core::Components::CountdownText;
 
 namespace {
 
@@ -129,7 +130,9 @@ void UIButtonEnergyPackSimple::UpdateRepurchaseTimeUI() {
         Activate(priceContainer, false);
         Activate(freeContainer, false);
         // Total hours, so a refill a day or more away keeps its days.
-        Put(txtRepurchaseTime, UIButtonShopItemBase::FormatRefillTime(remaining));
+        if (engine::Text* text = txtRepurchaseTime.get())
+            refillCountdown.ShowKeyed(text, CountdownText::KeyOf(remaining),
+                                      [&] { return UIButtonShopItemBase::FormatRefillTime(remaining); });
         if (b != nullptr) b->SetInteractable(false);
         return;
     }
@@ -150,8 +153,10 @@ void UIButtonEnergyPackSimple::UpdateBoostRemainingTimeUI() {
     const bool active = left > engine::TimeSpan();
     if (text->enabled() != active) text->SetEnabled(active);
     if (!active) return;
-    Put(txtBoostRemainingTime,
-        fmt::format("Remaining Time:\n{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
+    boostCountdown.ShowKeyed(text, CountdownText::KeyOf(left), [&] {
+        return fmt::format("Remaining Time:\n{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(),
+                           left.Seconds());
+    });
 }
 
 void UIButtonEnergyPackSimple::OnClickPurchase() {

@@ -6,6 +6,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "ui/framework/CountdownText.h"
 
 class DB_ShopItem;
 
@@ -54,6 +55,8 @@ private:
 
     DB_ShopItem* shopItem = nullptr;
     engine::ScopedSubscription clickSubscription;
+    // The refill and card times, made again only when their whole second changes.
+    Vexa::UI::Core::Components::CountdownText refillCountdown, boostCountdown;
 };
 
 }  // namespace Vexa::Game::UI::Components::Energy

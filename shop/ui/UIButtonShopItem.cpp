@@ -34,6 +34,7 @@
 #include "shop/ShopManager.h"
 #include "shop/ShopItemDisplayHelper.h"
 #include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIElementKinds.h"
@@ -48,6 +49,7 @@ using Components::Shop::ShopManager;
 using Components::Shop::ShopPurchasePhaseHelper;
 using Core::Utilities::LogSystem;
 using Vexa::Game::UI::UIRewardedAdChecker;
+using Vexa::UI::Core::Components::CountdownText;
 using Gear = Components::Gear::GearChestShopPhaseHelper;
 
 namespace {
@@ -231,7 +233,8 @@ void UIButtonShopItemBase::UpdateRepurchaseTimeUI() {
     SetShown(priceButton.get(), false);
     SetShown(freeContainer.get(), false);
     SetShown(amountContainer.get(), false);
-    Put(txtTime, FormatRefillTime(remaining));
+    if (engine::Text* text = txtTime.get())
+        refillCountdown.ShowKeyed(text, CountdownText::KeyOf(remaining), [&] { return FormatRefillTime(remaining); });
     UpdateTimeSlider(remaining, shopItemData->RePurchaseTimeLimit());
 }
 
@@ -253,8 +256,7 @@ void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
     const bool active = left > engine::TimeSpan();
     if (text->enabled() != active) text->SetEnabled(active);
     if (!active) return;
-    Put(txtBoostRemainingTime,
-        fmt::format("Remaining Time:{0}d {1}h {2}m {3}s", left.Days(), left.Hours(), left.Minutes(), left.Seconds()));
+    boostCountdown.ShowKeyed(text, CountdownText::KeyOf(left), [&] { return Popups::Offers::RemainingTimeText(left); });
 }
 
 bool UIButtonShopItemBase::WantsAdChecker(const DB_ShopItem* item) {

@@ -16,6 +16,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
 #include "shop/ShopPurchasePhaseHelper.h"
+#include "ui/framework/CountdownText.h"
 
 class DB_GearChest;
 class DB_LevelPrefab;
@@ -84,6 +85,8 @@ public:
     engine::Ref<Vexa::UI::Core::Components::Alert::UIAlert> alert;
     // The time left of the premium card the item sells, while that card runs.
     engine::Ref<engine::Text> txtBoostRemainingTime;
+    // The refill and card times, made again only when their whole second changes.
+    engine::Transient<Vexa::UI::Core::Components::CountdownText> refillCountdown, boostCountdown;
     engine::Ref<engine::Image> imgItemIcon, imgCurrencyIcon;
     // Shown while no rewarded ad is ready, keeping the card's button off meanwhile.
     engine::Ref<Vexa::Game::UI::UIRewardedAdChecker> adChecker;

@@ -39,6 +39,7 @@ using Components::Shop::ShopItemDisplayHelper;
 using Components::Shop::ShopManager;
 using Managers::OfferPopup::OfferPopupManager;
 
+using Vexa::UI::Core::Components::CountdownText;
 using Vexa::UI::Core::Components::Element::UIElement;
 
 namespace {
@@ -123,11 +124,12 @@ std::string UpTo(double value, int decimals) {
     return text == "-0" ? "0" : text;
 }
 
-void ShowRemaining(const engine::Ref<engine::GameObject>& container, const engine::Ref<engine::Text>& text, bool active,
-                   engine::TimeSpan left) {
+// The text is made again only when the whole second it shows changes.
+void ShowRemaining(const engine::Ref<engine::GameObject>& container, const engine::Ref<engine::Text>& text,
+                   CountdownText& countdown, bool active, engine::TimeSpan left) {
     if (auto* t = text.get()) {
         t->SetEnabled(active);
-        if (active) t->SetText(RemainingTimeText(left));
+        if (active) countdown.ShowKeyed(t, CountdownText::KeyOf(left), [&] { return RemainingTimeText(left); });
     }
     if (auto* c = container.get()) c->SetActive(active);
 }
@@ -209,7 +211,7 @@ void UIPopUpPetOffer::RefreshRemainingTime() {
         left = pet->PetActiveEndTime() - engine::DateTime::Now();
         if (left < engine::TimeSpan()) left = engine::TimeSpan();
     }
-    ShowRemaining(remainingContainer, remainingText, mine, left);
+    ShowRemaining(remainingContainer, remainingText, remainingCountdown, mine, left);
 }
 
 void UIPopUpPetOffer::OnEnable() {
@@ -249,7 +251,8 @@ void UIPopUpVIPOffer::Initialize() {
 void UIPopUpVIPOffer::RefreshRemainingTime() {
     const auto* vip = Managers::VIPOfferManager::TryGetInstance();
     const bool active = vip != nullptr && vip->IsOfferActive();
-    ShowRemaining(remainingContainer, remainingText, active, active ? vip->RemainingTime() : engine::TimeSpan());
+    ShowRemaining(remainingContainer, remainingText, remainingCountdown, active,
+                  active ? vip->RemainingTime() : engine::TimeSpan());
 }
 
 void UIPopUpVIPOffer::OnEnable() {

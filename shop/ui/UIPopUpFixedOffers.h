@@ -9,6 +9,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UIPopup.h"
 
@@ -116,6 +117,7 @@ protected:
 
 private:
     engine::ScopedSubscription entitlementSubscription;
+    Vexa::UI::Core::Components::CountdownText remainingCountdown;
 };
 
 // Two durations on two buttons, the VIP rewards, and the time left while VIP runs.
@@ -138,6 +140,7 @@ protected:
 
 private:
     engine::ScopedSubscription activatedSubscription, expiredSubscription;
+    Vexa::UI::Core::Components::CountdownText remainingCountdown;
 };
 
 // The current era's own bundle, recomputed at every show so a new era shows its own offer.

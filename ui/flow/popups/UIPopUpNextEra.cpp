@@ -123,7 +123,7 @@ void UIPopUpNextEra::FillWeaponSlotIconsFromEra(const DB_Era* era) {
         if (image == nullptr) continue;
         if (bag.empty()) bag = icons;
         const int pick = engine::Random::Range(0, static_cast<int>(bag.size()));
-        image->SetSprite(bag[pick]);
+        SetImageSprite(image, bag[pick]);
         bag.erase(bag.begin() + pick);
     }
 }
@@ -139,8 +139,11 @@ void UIPopUpNextEra::ClearWeaponSlotIcons() {
     SetImageSprite(weaponIcon3.get(), nullptr);
 }
 
+// An image without a picture is not drawn: no empty box where no era or weapon is ahead.
 void UIPopUpNextEra::SetImageSprite(engine::Image* image, const engine::Sprite* sprite) {
-    if (image != nullptr) image->SetSprite(sprite);
+    if (image == nullptr) return;
+    image->SetSprite(sprite);
+    image->SetEnabled(sprite != nullptr);
 }
 
 }  // namespace Vexa::Game::UI::Popups::NextEra
