@@ -2,11 +2,14 @@
 
 #include <typeinfo>
 
+#include "core/TypeNames.h"
+
 namespace Qd::Clipweave::Runtime {
 
 std::string Qd_ClipBase::ToString() const {
     if (!clipName.empty()) return clipName;
-    return typeid(*this).name();
+    // The readable type name, not the compiler's mangled one.
+    return Vexa::Core::FullTypeName(typeid(*this));
 }
 
 void Qd_ClipBase::SetDuration(float newDuration) { duration = newDuration < 0 ? 0.f : newDuration; }

@@ -1,10 +1,8 @@
 #include "animation/ZelvoValue.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 
+#include "core/TypeNames.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Debug.h"
 
@@ -32,11 +30,6 @@ bool ZelvoReadTargetVector(const engine::Transform* t, ZelvoValueVector3Type typ
     return false;
 }
 
-std::string ZelvoTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
-}
+std::string ZelvoTypeName(const std::type_info& type) { return Vexa::Core::FullTypeName(type); }
 
 }  // namespace Qd::Zelvo::Runtime

@@ -1,18 +1,10 @@
 #include "core/TypeNames.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "platform/engine/TypeName.h"
 
 namespace Vexa::Core {
 
-std::string FullTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
-}
+std::string FullTypeName(const std::type_info& type) { return engine::DemangledTypeName(type); }
 
 std::string ShortTypeName(const std::type_info& type) {
     std::string full = FullTypeName(type);

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/LogSystem.h"
+#include "core/TypeNames.h"
 #include "data/core/DB_Currency.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/shop/DB_ShopItem.h"
@@ -36,7 +37,7 @@ std::string RewardTypeName(const DB_ShopItem* item) {
     if (reward == nullptr) return "null";
     if (const auto* row = dynamic_cast<const tabledb::Row*>(reward))
         return "DB_" + std::string(row->OwnerTable()->Name());
-    return typeid(*reward).name();
+    return Vexa::Core::FullTypeName(typeid(*reward));
 }
 
 }  // namespace

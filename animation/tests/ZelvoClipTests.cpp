@@ -160,6 +160,33 @@ TEST(ZelvoClipsManager, RemoveAndDuplicateKeepTheNumberingGapFree) {
     EXPECT_EQ(Orders(manager.GetClips()), (std::vector<int>{0, 2, 1}));
 }
 
+// A clip type without a copy of its own: duplicating it fails.
+class UncopyableClip : public RecordingClip {
+public:
+    UncopyableClip() : RecordingClip(nullptr, 0, 1) {}
+    std::shared_ptr<Clipweave::Runtime::Qd_ClipBase> Clone() const override { return nullptr; }
+};
+
+// A clip without a name reads as its type's readable name in the failed copy's line and in its
+// text, never as the compiler's mangled name.
+TEST(ZelvoClipsManager, AFailedDuplicateNamesTheClipByItsReadableType) {
+    Clipweave::Runtime::Qd_ClipsManager<ZelvoClip> manager;
+    auto clip = std::make_shared<UncopyableClip>();
+    manager.AddClip(clip, nullptr);
+    std::string logged;
+    auto sub = engine::Debug::logMessageReceived().Subscribe(
+        [&](const std::string& text, const std::string&, engine::LogType) { logged = text; });
+    clip->SetClipName("");
+    manager.DuplicateClip(clip, nullptr);
+    EXPECT_EQ(logged,
+              "Duplicating the clip 'Qd::Zelvo::Testing::(anonymous namespace)::UncopyableClip' failed: the copy "
+              "could not be made.");
+    clip->SetClipName("Punch");
+    EXPECT_EQ(clip->ToString(), "Punch");
+    engine::Debug::logMessageReceived().Unsubscribe(sub);
+    EXPECT_EQ(manager.GetClips().size(), 1u);
+}
+
 TEST(ZelvoClipsManager, EmptyEntriesAreDroppedWithOrWithoutRenumbering) {
     auto a = Clip(0, 1, 5), b = Clip(0, 1, 2);
     Clipweave::Runtime::Qd_ClipsManager<ZelvoClip> manager;

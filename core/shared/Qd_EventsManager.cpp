@@ -1,9 +1,6 @@
 #include "core/shared/Qd_EventsManager.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-
+#include "core/TypeNames.h"
 #include "core/shared/QdResettableStatic.h"
 #include "platform/engine/Debug.h"
 
@@ -27,11 +24,7 @@ std::string StripNamespaces(const std::string& name) {
 
 std::string Qd_EventsManager::ShortTypeName(const std::type_info& type) {
     if (type == typeid(std::string)) return "string";
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    return StripNamespaces(name);
+    return StripNamespaces(Vexa::Core::FullTypeName(type));
 }
 
 Qd_EventsManager::ListMap& Qd_EventsManager::TypedEvents() { return QdResettableStatic<ListMap>(); }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/TypeNames.h"
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/ProcessState.h"
 
@@ -30,7 +31,7 @@ void Qd_JsonTypes::RegisterErased(std::type_index type, std::string name, Factor
 const std::string& Qd_JsonTypes::NameOf(const Qd_JsonObject& object) {
     auto it = R().names.find(typeid(object));
     if (it == R().names.end())
-        throw std::invalid_argument(std::string("Qd_JsonTypes: the type ") + typeid(object).name() +
+        throw std::invalid_argument("Qd_JsonTypes: the type " + Vexa::Core::FullTypeName(typeid(object)) +
                                     " is not registered; call Qd_JsonTypes::Register<T>(name) first.");
     return it->second;
 }

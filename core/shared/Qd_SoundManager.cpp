@@ -63,6 +63,8 @@ void Qd_SoundManager::Initialize() {
         _activePlayers.emplace_back(player);
     };
     auto onRelease = [this](Qd_AudioPlayer* player) {
+        // A player that looped goes back plain: two of its plays leave the flag as they find it.
+        if (engine::AudioSource* source = player->AudioSource()) source->SetLoop(false);
         player->gameObject()->SetActive(false);
         auto it = std::find(_activePlayers.begin(), _activePlayers.end(), player);
         if (it != _activePlayers.end()) _activePlayers.erase(it);

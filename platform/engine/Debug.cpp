@@ -16,6 +16,7 @@
 #include "platform/engine/DebugFileRotation.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ProcessState.h"
+#include "platform/engine/TypeName.h"
 
 namespace engine {
 
@@ -108,15 +109,17 @@ void Write(std::string_view message, LogType type, const Object* context) {
     s.logMessageReceived.Invoke(condition, std::string(), type);
 }
 
-std::string TypeName(const std::exception& e) {
-    const char* mangled = typeid(e).name();
+std::string TypeName(const std::exception& e) { return DemangledTypeName(typeid(e)); }
+
+}  // namespace
+
+std::string DemangledTypeName(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                      std::free);
     return status == 0 && demangled ? demangled.get() : mangled;
 }
-
-}  // namespace
 
 void Debug::Log(std::string_view message, const Object* context) { Write(message, LogType::Log, context); }
 

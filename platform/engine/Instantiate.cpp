@@ -11,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeName.h"
 
 namespace engine {
 namespace {
@@ -89,8 +90,8 @@ GameObject* Prefabs::Copy(const GameObject* original, Transform* parent, bool in
         if (c == original->transform()) continue;
         std::unique_ptr<Component> cloned = CloneNoted(*c, remap);
         if (!cloned) {
-            Debug::LogWarning("Instantiate: a component of '" + original->name() + "' (" + typeid(*c).name() +
-                                  ") has no Clone and was left out of the copy",
+            Debug::LogWarning("Instantiate: a component of '" + original->name() + "' (" +
+                                  DemangledTypeName(typeid(*c)) + ") has no Clone and was left out of the copy",
                               original);
             continue;
         }

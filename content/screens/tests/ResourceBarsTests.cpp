@@ -235,6 +235,7 @@ TEST_F(ResourceBars, TheStagesPageMarksTheLevelAboutToBePlayed) {
         {0, "1", 0.f, {N, N, N, N, N}},
         {7, "6", 2.f, {P, P, C, N, N}},
         {13, "11", 3.f, {P, P, P, C, N}},
+        {100000008, "100000006", 3.f, {P, P, P, C, N}},  // a block number past a float's whole numbers
     };
     for (const Case& c : cases) {
         DB_PlayerProgress::E_Default()->SetActualLevelIndex(c.level);

@@ -127,6 +127,22 @@ TEST_F(ClipboardFixture, UnreadableTextIsLoggedRethrownAndKeepsTheSlot) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// Copying an object of a type never registered is refused by its readable type name.
+struct Square : Shape {};
+
+TEST_F(ClipboardFixture, AnUnregisteredTypeIsRefusedByItsReadableName) {
+    Square square;
+    try {
+        Qd_CopyPasteManager::Copy<Shape>(&square);
+        ADD_FAILURE() << "an unregistered type was copied";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(),
+                     "Qd_JsonTypes: the type Qd::(anonymous namespace)::Square is not registered; call "
+                     "Qd_JsonTypes::Register<T>(name) first.");
+    }
+    EXPECT_FALSE(Qd_CopyPasteManager::CanPaste<Shape>());
+}
+
 TEST(Qd_RecordManager, WritesStartValuesBackOldestFirstAndKeepsThem) {
     engine::testing::Harness h;
     int target = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,39 @@ TEST_F(SoundFixture, UnstartedAndStoppedLoopingPlayersReturnNextFrame) {
     looping->Stop();
     h.Step();
     EXPECT_TRUE(manager->ActivePlayers().empty());
+}
+
+// A player that looped and went back is reused plain by every play, also by the two plays that
+// leave the looping flag alone: it falls silent after its clip and returns again.
+TEST_F(SoundFixture, AReusedPlayerNoLongerLoops) {
+    RegisterPlayerTemplate();
+    Qd_SoundManager* manager = Qd_SoundManager::Instance();
+    const Qd_AudioClip shared(clip.get(), 4);
+    struct Case {
+        const char* name;
+        std::function<void(Qd_AudioPlayer*)> play;
+    };
+    const Case cases[] = {
+        {"a clip and a volume", [this](Qd_AudioPlayer* p) { p->Play(clip.get(), 0.5f); }},
+        {"a shared clip", [&shared](Qd_AudioPlayer* p) { p->Play(shared); }},
+        {"a clip record", [this](Qd_AudioPlayer* p) { p->Play(Data(4)); }},
+    };
+    for (const Case& c : cases) {
+        Qd_AudioPlayer* looping = manager->AudioPlayerPool()->Get();
+        looping->Play(Data(4));
+        looping->AudioSource()->SetLoop(true);
+        h.StepSeconds(1.f);
+        looping->Stop();
+        h.Step();
+        ASSERT_TRUE(manager->ActivePlayers().empty()) << c.name;
+
+        Qd_AudioPlayer* reused = manager->AudioPlayerPool()->Get();
+        ASSERT_EQ(reused, looping) << c.name;
+        c.play(reused);
+        EXPECT_FALSE(reused->AudioSource()->loop()) << c.name;
+        h.StepSeconds(1.f);
+        EXPECT_TRUE(manager->ActivePlayers().empty()) << c.name << ": the reused player kept playing";
+    }
 }
 
 TEST_F(SoundFixture, IdlePlayersBeyondTheLimitAreDestroyed) {

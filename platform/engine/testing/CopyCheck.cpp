@@ -1,23 +1,17 @@
 #include "platform/engine/testing/CopyCheck.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
 #include "platform/engine/CopyRemap.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeName.h"
 
 namespace engine::testing {
 namespace {
 
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
+std::string TypeName(const std::type_info& type) { return DemangledTypeName(type); }
 
 void MapParts(const GameObject* original, const GameObject* copy, detail::CopyComparison& comparison) {
     comparison.Map(original, copy);

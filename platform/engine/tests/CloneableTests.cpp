@@ -1,6 +1,7 @@
 // Components copied through their copy constructor: designer values and references follow the
 // copy (references into the copied hierarchy turned to the copy's parts), runtime state starts
 // fresh, and the copy check tells a faithful copy from a dropped or changed one.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
@@ -148,7 +150,17 @@ TEST_F(CloneableTest, ASubclassNotOnCloneableIsNotCopiedAsItsBase) {
     GameObject* root = GameObject::Create("Root");
     root->AddComponent<Sentry>()->range = 9;
     root->AddComponent<HandSentry>()->range = 8;
+    std::vector<std::string> warned;
+    const auto id = Debug::logMessageReceived().Subscribe(
+        [&](const std::string& m, const std::string&, LogType) { warned.push_back(m); });
     GameObject* copy = Instantiate(root);
+    Debug::logMessageReceived().Unsubscribe(id);
+    // The warning names the component's type readably, not by the compiler's mangled name.
+    const auto named = std::count_if(warned.begin(), warned.end(), [](const std::string& m) {
+        return m.find("a component of 'Root' (engine::test::(anonymous namespace)::Sentry) has no Clone") !=
+               std::string::npos;
+    });
+    EXPECT_EQ(named, 1) << (warned.empty() ? "" : warned.front());
     // Left out (and named missing) rather than copied as a plain Turret.
     EXPECT_EQ(copy->GetComponent<Sentry>(), nullptr);
     EXPECT_EQ(copy->GetComponents<Turret>().size(), 1u);

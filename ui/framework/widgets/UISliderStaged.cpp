@@ -41,19 +41,23 @@ void UISliderStaged::Setup(int currentStageIndex, int _stageLength) {
     SetMaxValue(static_cast<float>(stages.size()) - 1.f);
 }
 
-glm::vec2 UISliderStaged::GetRelativeCurrentStageIndex(int c) const {
+UISliderStaged::RelativeStage UISliderStaged::RelativeStageOf(int c) const {
     const int count = static_cast<int>(stages.size());
-    if (useCachedStages && !deletePastStages && count > 0 && c >= count)
-        return {static_cast<float>(c % count), static_cast<float>(c / count)};  // c + 1 could overflow
-    return {static_cast<float>(c), 0.f};
+    if (useCachedStages && !deletePastStages && count > 0 && c >= count) return {c % count, c / count};
+    return {c, 0};  // c + 1 could overflow
+}
+
+glm::vec2 UISliderStaged::GetRelativeCurrentStageIndex(int c) const {
+    const RelativeStage relative = RelativeStageOf(c);
+    return {static_cast<float>(relative.index), static_cast<float>(relative.block)};
 }
 
 void UISliderStaged::CacheStages(int currentStageIndex) {
-    const glm::vec2 relative = GetRelativeCurrentStageIndex(currentStageIndex);
+    const RelativeStage relative = RelativeStageOf(currentStageIndex);
     const int count = static_cast<int>(stages.size());
     // In 64 bits: the block of the largest level count, plus a mark's place, passes INT_MAX.
-    const std::int64_t block = static_cast<std::int64_t>(relative.y) * count;
-    const std::int64_t offset = deletePastStages ? static_cast<std::int64_t>(relative.x) + block : block;
+    const std::int64_t block = relative.block * count;
+    const std::int64_t offset = deletePastStages ? relative.index + block : block;
     for (int i = 0; i < count; ++i) {
         UISliderStagedMark* mark = Mark(i);
         if (!mark) continue;
@@ -84,8 +88,7 @@ void UISliderStaged::StartAdjusting(int currentStageIndex) {
     UISliderStagedMark* last = Mark(static_cast<int>(stages.size()) - 1);
     if ((last && last->StageIndex() < currentStageIndex) || (first && first->StageIndex() > currentStageIndex))
         CacheStages(currentStageIndex);
-    const std::int64_t target =
-        deletePastStages ? 0 : static_cast<std::int64_t>(GetRelativeCurrentStageIndex(currentStageIndex).x);
+    const std::int64_t target = deletePastStages ? 0 : RelativeStageOf(currentStageIndex).index;
     if (engine::Application::isPlaying()) {
         startValue = value();
         endValue = target;

@@ -58,6 +58,12 @@ protected:
     engine::Transient<int> stageLength;
 
 private:
+    // GetRelativeCurrentStageIndex in whole numbers: a float holds stage numbers exactly only up
+    // to 2^24, and the marks are numbered from these.
+    struct RelativeStage {
+        std::int64_t index, block;
+    };
+    RelativeStage RelativeStageOf(int currentStageIndex) const;
     void OnSliderValueChanged(float value);
     UISliderStagedMark* Mark(int index) const;
 

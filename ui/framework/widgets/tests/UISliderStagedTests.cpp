@@ -57,6 +57,19 @@ TEST_F(UISliderStagedTest, AuthoredMarksShowTheBlockOrWindowOfTheStage) {
         {"first block", false, 3, {0, 1, 2, 3, 4}, 3, State::Past},
         {"last of a block", false, 9, {5, 6, 7, 8, 9}, 4, State::Past},
         {"sliding window", true, 7, {7, 8, 9, 10, 11}, 0, State::Current},
+        // Stage numbers a float no longer holds exactly (its block number past 2^24).
+        {"block of a large stage",
+         false,
+         100000008,
+         {100000005, 100000006, 100000007, 100000008, 100000009},
+         3,
+         State::Past},
+        {"window of a large stage",
+         true,
+         16777217,
+         {16777217, 16777218, 16777219, 16777220, 16777221},
+         0,
+         State::Current},
     };
     for (const Case& c : cases) {
         UISliderStaged* s = NewSlider(true, c.deletePast);
