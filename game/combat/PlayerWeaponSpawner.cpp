@@ -12,6 +12,7 @@
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/weapons/EraTracks.h"
+#include "data/weapons/EraWeapons.h"
 #include "game/combat/EventBindings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
@@ -19,7 +20,6 @@
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
 #include "data/weapons/DB_Upgrade.h"
-#include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/DB_Weapons.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/PlayerDataSo.h"
@@ -60,16 +60,6 @@ DB_Weapons* PermanentFirstWeapon() {
     if (DB_PlayerWeaponInventory::CountEntities() <= 0) return nullptr;
     DB_PlayerWeaponInventory* row = DB_PlayerWeaponInventory::GetEntity(0);
     return row ? row->Weapon() : nullptr;
-}
-
-DB_Weapons* EraFirstWeapon(DB_Era* era) {
-    if (!era) return nullptr;
-    const auto list = era->WeaponList();
-    if (!list.empty() && list.front())
-        if (DB_Weapons* weapon = list.front()->weaponData()) return weapon;
-    const auto anvil = era->Anvil();
-    if (!anvil.empty() && anvil.front()) return anvil.front()->Weapon();
-    return nullptr;
 }
 
 bool NearlyEqual(float a, float b) {
@@ -216,7 +206,7 @@ void PlayerWeaponSpawner::SpawnPermanentTroops() {
 }
 
 void PlayerWeaponSpawner::CreateDefaultWeapon() {
-    DB_Weapons* weapon = EraFirstWeapon(CurrentEra());
+    DB_Weapons* weapon = Vexa::Data::EraStartingWeapon(CurrentEra());
     if (!weapon) {
         engine::Debug::LogWarning(
             "PlayerWeaponSpawner: No weapon found in database. Spawning character without weapon.");
@@ -238,7 +228,7 @@ void PlayerWeaponSpawner::CreateDefaultWeapon() {
 
 DB_Weapons* PlayerWeaponSpawner::ResolveTroopWeaponToSpawn() {
     if (DB_Weapons* first = PermanentFirstWeapon()) return first;
-    return EraFirstWeapon(CurrentEra());
+    return Vexa::Data::EraStartingWeapon(CurrentEra());
 }
 
 WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon) {

@@ -11,9 +11,9 @@
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
-#include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
+#include "data/weapons/EraWeapons.h"
 #include "data/world/DB_Era.h"
 #include "game/inventory/AnvilManager.h"
 #include "game/inventory/WeaponOperationManager.h"
@@ -284,12 +284,7 @@ void MergeManager::ClearTemporaryInventory() {
 DB_Era* MergeManager::GetCurrentEraFromTimeline() { return Core::Data::ProgressEra(); }
 
 DB_Weapons* MergeManager::GetFirstWeaponOfEra(const DB_Era* _currentEra) {
-    if (_currentEra == nullptr) return nullptr;
-    const std::vector<DB_WeaponList*> list = _currentEra->WeaponList();
-    if (!list.empty() && list.front()->weaponData() != nullptr) return list.front()->weaponData();
-    const std::vector<DB_Anvil*> rungs = _currentEra->Anvil();
-    if (!rungs.empty()) return rungs.front()->Weapon();
-    return nullptr;
+    return Data::EraStartingWeapon(_currentEra);
 }
 
 void MergeManager::ValidateAndFixPermanentInventory() {

@@ -277,6 +277,8 @@ void LevelManager::ResetTutorialsForLoopEras(const DB_Era* _loopStartEra, int _t
     int reset = 0;
     DB_Tutorial::ForEachEntity([&](DB_Tutorial* tutorial) {
         if (tutorial->isPermanent() || tutorial->Era() == nullptr || looped.count(tutorial->Era()) == 0) return;
+        // Only a step that was completed changes; the count names those.
+        if (!tutorial->isCompleted()) return;
         tutorial->SetisCompleted(false);
         ++reset;
     });

@@ -14,8 +14,8 @@
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_PlayerWeaponInventory.h"
-#include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/EraTracks.h"
+#include "data/weapons/EraWeapons.h"
 #include "data/world/DB_Era.h"
 #include "events/common/LiveOpsHooks.h"
 #include "data/world/DB_RunnerSettings.h"
@@ -68,12 +68,7 @@ DB_Weapons* GetFallbackWeapon() {
             DB_PlayerWeaponInventory::CountEntities() > 0 ? DB_PlayerWeaponInventory::GetEntity(0) : nullptr) {
         if (first->Weapon()) return first->Weapon();
     }
-    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
-    if (!era) return nullptr;
-    const std::vector<DB_WeaponList*> list = era->WeaponList();
-    if (!list.empty()) return list.front() ? list.front()->weaponData() : nullptr;
-    const std::vector<DB_Anvil*> anvil = era->Anvil();
-    return !anvil.empty() && anvil.front() ? anvil.front()->Weapon() : nullptr;
+    return Vexa::Data::EraStartingWeapon(Vexa::Data::EraTracks::CurrentEra());
 }
 
 }  // namespace

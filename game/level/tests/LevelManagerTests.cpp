@@ -190,6 +190,17 @@ TEST_F(Progression, LastEraLoopsToTheConfiguredLayout) {
         row->SetEra(DB_Era::GetEntity(std::string("A")));
         row->SetisCompleted(true);
     });
+    // A loop step not yet done and a permanent one keep their flags and are not counted.
+    DB_Tutorial::NewEntity([](DB_Tutorial* row) {
+        row->Setname("open_loop_step");
+        row->SetEra(DB_Era::GetEntity(std::string("B")));
+    });
+    DB_Tutorial* permanent = DB_Tutorial::NewEntity([](DB_Tutorial* row) {
+        row->Setname("permanent_step");
+        row->SetEra(DB_Era::GetEntity(std::string("B")));
+        row->SetisCompleted(true);
+        row->SetisPermanent(true);
+    });
     Place(1, 0, 5);
     manager->LoadNextEra();
     EXPECT_EQ(Position(), (std::vector<int>{0, 1, 1, 1, 1}));
@@ -198,7 +209,16 @@ TEST_F(Progression, LastEraLoopsToTheConfiguredLayout) {
     EXPECT_EQ(DB_Era::GetEntity(std::string("A"))->LevelEndColumnState(), "");
     EXPECT_FALSE(inLoop->isCompleted());
     EXPECT_TRUE(before->isCompleted());
+    EXPECT_TRUE(permanent->isCompleted());
+    EXPECT_TRUE(log.HasLine("[Level Manager] [ResetTutorialsForLoopEras] Reset isCompleted for 1 tutorial(s)."));
     EXPECT_TRUE(log.HasLine("[Level Manager] [TryApplyLevelLoopAndLoad] Looping to Timeline 1 Era 2 Level 2"));
+
+    // The next loop finds no completed step of the looped eras: nothing changes, no line.
+    log.Clear();
+    Place(1, 0, 5);
+    manager->LoadNextEra();
+    EXPECT_TRUE(log.HasLine("[Level Manager] [TryApplyLevelLoopAndLoad] Looping to Timeline 1 Era 2 Level 2"));
+    EXPECT_FALSE(log.Contains("[ResetTutorialsForLoopEras]"));
 }
 
 TEST_F(Progression, LastEraWithoutALoopPlaysOnInTheLastEra) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_WeaponList.h"
+#include "data/weapons/DB_Weapons.h"
 #include "game/combat/DamageDetector.h"
 #include "game/combat/WeaponInteraction.h"
 #include "game/track/GiantController.h"
@@ -175,6 +178,26 @@ TEST_F(GiantTest, WithAnAnimatorTheGiantLeavesOnceItsDieStateHasPlayed) {
         h.StepSeconds(1.5f);
         EXPECT_EQ(giant->gameObject()->activeSelf(), c.activeAtTheEnd);
         engine::DestroyImmediate(giant->gameObject());
+    }
+}
+
+TEST_F(GiantTest, HandTroopsWithoutASetWeaponCarryTheErasStartingWeapon) {
+    // The era's weapon list names no weapon in its first row: its first recipe's weapon counts.
+    DB_Weapons* crafted = DB_Weapons::NewEntity([](DB_Weapons* r) { r->Setname("Crafted"); });
+    DB_Weapons* listedLater = DB_Weapons::NewEntity([](DB_Weapons* r) { r->Setname("Listed later"); });
+    DB_WeaponList::NewEntity(era);
+    DB_WeaponList::NewEntity(era)->SetweaponData(listedLater);
+    DB_Anvil::NewEntity(era)->SetWeapon(crafted);
+    GiantController* giant = MakeGiant(2);
+    ASSERT_EQ(giant->HandTroops().size(), 2u);
+    for (const auto& troop : giant->HandTroops()) EXPECT_EQ(troop.Weapon, crafted);
+    Hit(giant, 490.f);
+    h.StepSeconds(giant->dropFallDuration + 0.1f);
+    ASSERT_EQ(giant->DroppedTroops().size(), 2u);
+    for (const auto& fallen : giant->DroppedTroops()) {
+        auto* pickup = fallen.get()->GetComponent<GiantDroppedTroopPickup>();
+        ASSERT_NE(pickup, nullptr);
+        EXPECT_EQ(pickup->Weapon(), crafted);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
+#include "data/weapons/EraWeapons.h"
 #include "data/world/DB_Era.h"
 #include "game/combat/PlayerEquipmentBarController.h"
 #include "platform/canvas/RectTransform.h"
@@ -148,14 +149,7 @@ void WeaponAnimHelper::UpdateDamageTexts(DB_Era* _previousEra, DB_Era* _currentE
 }
 
 float WeaponAnimHelper::GetWeaponDamage(const DB_Era* _era) {
-    if (_era == nullptr) return 0.f;
-    const DB_Weapons* weapon = nullptr;
-    const std::vector<DB_WeaponList*> weapons = _era->WeaponList();
-    if (!weapons.empty() && weapons.front() != nullptr) weapon = weapons.front()->weaponData();
-    if (weapon == nullptr) {
-        const std::vector<DB_Anvil*> anvils = _era->Anvil();
-        if (!anvils.empty() && anvils.front() != nullptr) weapon = anvils.front()->Weapon();
-    }
+    const DB_Weapons* weapon = Vexa::Data::EraStartingWeapon(_era);
     if (weapon == nullptr) return 0.f;
     const DB_StatParameters* damage = DB_StatParameters::E_Damage();
     for (const DB_WeaponStats* stat : weapon->WeaponStats())
