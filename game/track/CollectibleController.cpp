@@ -1,5 +1,6 @@
 #include "game/track/CollectibleController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
@@ -234,6 +235,10 @@ void CollectibleController::RotateBreakMainVisual() {
 void CollectibleController::OnDamage(const Data::Local::DamageData& _damageData) {
     const int h = CollectiblePileRules::HiddenChildrenForDamage(_damageData.Damage);
     hiddenThisHit.clear();
+    // Shard i spawns at hidden child min(i, size - 1) and a hit sends at most maxPrefabCount
+    // shards: only those places are kept, as a strong hit can hide hundreds over the cycles.
+    const std::size_t places = static_cast<std::size_t>(std::max(1, maxPrefabCount));
+    std::size_t hidden = 0;
     if (h > 0) {
         for (int i = 0; i < h; ++i) {
             engine::Transform* child = shells.TryHideNext();
@@ -246,11 +251,12 @@ void CollectibleController::OnDamage(const Data::Local::DamageData& _damageData)
                 child = shells.TryHideNext();
             }
             if (!child) break;
-            hiddenThisHit.emplace_back(child);
+            ++hidden;
+            if (hiddenThisHit.size() < places) hiddenThisHit.emplace_back(child);
         }
         TryCloseAfterAllBreakChildrenConsumed();
-        if (!hiddenThisHit.empty()) {
-            targetAngleY += breakMainVisualRotateStepY * static_cast<float>(hiddenThisHit.size());
+        if (hidden > 0) {
+            targetAngleY += breakMainVisualRotateStepY * static_cast<float>(hidden);
             RotateBreakMainVisual();
         }
     } else {

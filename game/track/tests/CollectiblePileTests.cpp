@@ -117,6 +117,27 @@ TEST_F(PileTest, HitsHideChildrenAndSendShardsThatAddWaterJetXp) {
     }
 }
 
+// A strong hit hides the shell's children hundreds of times over its cycles, but sends at most
+// 15 shards: only the places of those shards are held (by the pile until its next hit, and by the
+// spawner while they come out), not every hidden child.
+TEST_F(PileTest, AStrongHitsShardsHoldOnlyTheirOwnPlacesWhileTheySpawn) {
+    CollectibleController* pile = MakePile(10, true);
+    const auto refsToChildren = [&] {
+        long n = 0;
+        for (int i = 0; i < pile->breakLayerRoot->childCount(); ++i)
+            n += pile->breakLayerRoot->GetChild(i)->liveToken().use_count();
+        return n;
+    };
+    const long before = refsToChildren();
+    const float xpBefore = Xp();
+    Hit(pile, 400.f);
+    EXPECT_EQ(HiddenChildren(pile), 0);  // 40 times round the shell of 10
+    EXPECT_EQ(refsToChildren() - before, 15 + 15);
+    h.StepSeconds(2.f);
+    EXPECT_EQ(refsToChildren() - before, 15);
+    EXPECT_NEAR(Xp() - xpBefore, 6.f * 400.f, 1e-2f);
+}
+
 TEST_F(PileTest, APileWithoutSecondShellClosesOnItsLastChildAndOneWithItCycles) {
     CollectibleController* closing = MakePile(3, false);
     Hit(closing, 2.f);
