@@ -94,6 +94,7 @@ const Transform::WorldCache& Transform::World() const {
         }
         _world.valid = true;
         _world.inverseValid = false;
+        _world.serial = ++s_worldSerials;
     }
     return _world;
 }

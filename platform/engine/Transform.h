@@ -86,6 +86,9 @@ public:
     glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
+    // Changes each time the world values are worked out again (0 while none are kept): while it
+    // reads the same, localToWorldMatrix returns the matrix it returned before.
+    std::uint64_t worldSerial() const { return _world.valid ? _world.serial : 0; }
 
     // Movement.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
@@ -203,6 +206,7 @@ private:
         glm::vec3 scale{1.f};
         bool valid = false;
         bool inverseValid = false;
+        std::uint64_t serial = 0;
         WorldCache() = default;
         WorldCache(const WorldCache&) {}
         WorldCache& operator=(const WorldCache&) {
@@ -238,6 +242,7 @@ private:
     static inline std::uint64_t s_moveEpoch = 1;
     static inline std::uint64_t s_hitTestEpoch = 1;
     static inline std::uint64_t s_changeEpoch = 1;
+    static inline std::uint64_t s_worldSerials = 0;
     static inline bool s_changeEpochUsed = false;
 
     glm::vec3 _localPosition{0.f};

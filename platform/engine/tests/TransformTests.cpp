@@ -317,8 +317,15 @@ TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
         other->SetLocalPosition({0, 10, 0});
         other->SetLocalEulerAngles({0, 0, 90});
         for (const Transform* t : {top, mid, leaf, other}) ExpectWorldFollowsLocals(t);  // reads keep the values
+        // The serial of kept values stands while they are read again, and changes below a move.
+        const std::uint64_t leafSerial = leaf->worldSerial(), otherSerial = other->worldSerial();
+        EXPECT_NE(leafSerial, 0u);
+        ExpectWorldFollowsLocals(leaf);
+        EXPECT_EQ(leaf->worldSerial(), leafSerial);
         move.apply(top, mid, leaf, other);
         for (const Transform* t : {leaf, mid, top, other}) ExpectWorldFollowsLocals(t);
+        EXPECT_NE(leaf->worldSerial(), leafSerial);
+        EXPECT_EQ(other->worldSerial(), otherSerial);
     }
 }
 
@@ -611,6 +618,7 @@ TEST(Transform, OnlyAWriteOfOtherBitsCountsAsAMove) {
         child->SetMoveWatched(true);
         c.before(t);
         const glm::mat4 childWorld = child->localToWorldMatrix();
+        const std::uint64_t serial = child->worldSerial();
         Transform::NextMoveEpoch();
         g_movedHeard.clear();
         const std::uint64_t read = Transform::ReadChangeEpoch();
@@ -624,6 +632,8 @@ TEST(Transform, OnlyAWriteOfOtherBitsCountsAsAMove) {
             const glm::mat4 after = child->localToWorldMatrix();
             EXPECT_EQ(std::memcmp(&childWorld, &after, sizeof childWorld), 0);
         }
+        (void)child->localToWorldMatrix();
+        EXPECT_EQ(child->worldSerial() == serial, !c.moves) << "the serial of the child's world values";
     }
     // A real move after a write that marked nothing is heard and drops the world values below.
     {

@@ -597,6 +597,17 @@ bool ScreenAreaOf(const Shown& shown, const View& view, float nearPlane, Area& a
     return WorldLabelGuard::ScreenArea(shown.worldCorners, view.projection, nearPlane, area);
 }
 
+// Whether no text with letters lies wholly beyond the near plane: then none is placed on the
+// screen. Perspective views stop at the first corner short of it.
+bool NoneInFront(const std::vector<Shown>& texts, const View& view, float nearPlane) {
+    for (const Shown& shown : texts) {
+        if (!shown.shown) continue;
+        Area box;
+        if (ScreenAreaOf(shown, view, nearPlane, box)) return false;
+    }
+    return true;
+}
+
 // The enabled texts on the active rects at and below t, from the top down.
 void FindTexts(const engine::Transform* t, std::vector<Shown>& found) {
     const engine::GameObject* go = t->gameObject();
@@ -921,7 +932,10 @@ void WorldLabelGuard::Decide() {
     const float nearPlane = camera->nearClipPlane();
     for (Shown& shown : _texts) {
         if (!shown.shown) continue;
+        // World values not worked out again since placed: the same matrix.
+        if (shown.placed && shown.worldSerial != 0 && shown.rect->worldSerial() == shown.worldSerial) continue;
         const glm::mat4 m = shown.rect->localToWorldMatrix();
+        shown.worldSerial = shown.rect->worldSerial();
         if (!shown.placed || !SameBits(m, shown.world)) {
             Place(shown, m);
             still = false;
@@ -939,6 +953,15 @@ void WorldLabelGuard::Decide() {
         return !was.readStanding || was.standing == StandingChanges();
     };
     if (still && _stillLast && unchanged()) return;
+    // Its texts as placed for the last verdict, which found none in front of the camera, and none
+    // in front still: seen, standing nowhere, reading nothing else, as that verdict.
+    if (still && _stillLast && _behind && _seen && _standingAt < 0 && NoneInFront(_texts, view, nearPlane)) {
+        Stamp& stamp = _stamp;
+        stamp.camera = camera;
+        stamp.view = view.serial;
+        stamp.nearPlane = nearPlane;
+        return;
+    }
 
     // The texts with all four corners beyond the near plane.
     static std::vector<Area> labels;
@@ -962,6 +985,7 @@ void WorldLabelGuard::Decide() {
         moved = glm::abs(all.low - static_cast<const glm::vec2&>(_lastLow));
     _lastLow = labels.empty() ? glm::vec2(1e9f) : all.low;
     _stillLast = moved == glm::vec2(0.f);
+    _behind = labels.empty();
     const glm::vec2 room = glm::vec2(margin) + moved;
     const Area screen{room, {width - room.x, height - room.y}};
     const engine::Canvas* own = nullptr;

@@ -61,9 +61,11 @@ public:
         float width = 0.f;                   // the rect's
         Vexa::Game::UI::TextMeasure measure;
         // The corners in the world, worked out again only once the rect's world matrix changed
-        // (compared bit for bit).
+        // (compared bit for bit), and looked at only once its world values were worked out again
+        // (their serial, as placed).
         bool placed = false;
         glm::mat4 world{1.f};
+        std::uint64_t worldSerial = 0;
         std::array<glm::vec3, 4> worldCorners{};
         // The same by axis, for projecting the four side by side.
         std::array<float, 4> cornersX{}, cornersY{}, cornersZ{};
@@ -104,6 +106,9 @@ private:
     engine::Transient<Stamp> _stamp;
     engine::Transient<bool> _stampKept{false};
     engine::Transient<bool> _stillLast{false};  // the last verdict's labels had not moved
+    // The last verdict found no text wholly beyond the near plane: while the texts stand and it
+    // finds none still, the verdict (seen, standing nowhere) stands whatever else changed.
+    engine::Transient<bool> _behind{false};
     engine::Transient<bool> _seen{true};
     engine::Transient<glm::vec2> _lastLow{glm::vec2(1e9f)};
     // The label's texts, as last found, and the change epoch they were read at.

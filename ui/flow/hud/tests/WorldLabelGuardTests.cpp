@@ -363,6 +363,16 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
         std::function<void()> make;
         bool seen;
     };
+    // The camera turned or put a step from where it stood, the number's text written, what holds
+    // the bar carried a step.
+    const auto turn = [&](float degrees) {
+        return [&s, degrees] { s.eye->transform()->SetEulerAngles({0.f, degrees, 0.f}); };
+    };
+    const auto step = [&](const glm::vec3& by) { return [&s, eye, by] { s.eye->transform()->SetPosition(eye + by); }; };
+    const auto write = [&](const char* text) { return [&s, text] { s.number->SetText(text); }; };
+    const auto carry = [&](const glm::vec3& by) {
+        return [holder, by] { holder->transform()->SetPosition(holder->transform()->position() + by); };
+    };
     const Change changes[] = {
         {"a picture of the world comes over it",
          [&] {
@@ -437,6 +447,27 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
         {"and back", [&] { s.eye->transform()->SetPosition(eye); }, true},
         {"its own text grows past the edge", [&] { s.number->SetText("40 000 000 000 000"); }, false},
         {"and shrinks", [&] { s.number->SetText("40"); }, true},
+        // Behind the camera a number keeps its verdict while its texts stand and none comes in
+        // front: each way one comes back in front is seen.
+        {"the camera turns its back on it", turn(180.f), true},
+        {"its text grows past the edge behind it", write("40 000 000 000 000"), true},
+        {"the camera turns back to the grown text", turn(0.f), false},
+        {"the camera steps past it", step({0.f, 0.f, 12.f}), true},
+        {"and back", step({}), false},
+        {"the camera steps past it again", step({0.f, 0.f, 12.f}), true},
+        {"its text shrinks behind it", write("40"), true},
+        {"the number is moved ahead of the camera",
+         [&] {
+             s.label->transform()->SetPosition({0.f, 0.f, 22.f});
+         },
+         true},
+        {"the camera steps back", step({}), true},
+        // A number moved by what holds it is placed again; one held still keeps its place.
+        {"it is put under what holds the bar", [&] { s.label->transform()->SetParent(holder->transform()); }, true},
+        {"what holds it carries it past the edge", carry({7.f, 0.f, 0.f}), false},
+        {"and back", carry({-7.f, 0.f, 0.f}), true},
+        {"what holds it carries it behind the camera", carry({0.f, 0.f, -30.f}), true},
+        {"and back in front, past the edge", carry({7.f, 0.f, 30.f}), false},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
