@@ -147,6 +147,9 @@ void PlayerController::Init() {
     // the start: the zone's exit runs, so its looping spray sound stops and its troops show.
     if (auto* slide = GetComponent<PlayerRailSlideController>()) slide->EndSlideWithItsLevel();
     if (isInCleaningZone) ExitCleaningZone();
+    // So do troops that a grown stick let go of before the slide began: the next growth lets its
+    // own troops go again.
+    RestoreAllCharacterManagersOriginalParents();
     transform()->SetPosition({0.f, 0.f, 1.f});
     if (engine::Transform* root = container.get()) {
         root->SetLocalScale(glm::vec3(1.f));

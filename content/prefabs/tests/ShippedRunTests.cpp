@@ -90,12 +90,35 @@ protected:
     // onSlide runs once the squad is on the rails.
     Slide Play(std::int64_t water, const std::function<void()>& onSlide = {}) {
         Slide slide;
+        Sticks::StickGrowthArea* area = nullptr;
+        if (!RunUpToTheStick(water, area, slide)) return slide;
+        Player::PlayerController* player = Player::PlayerController::Instance();
+        auto* rails = player->GetComponent<Player::PlayerRailSlideController>();
+        // Without a stick the squad may drop past the rails without sliding at all.
+        const float pastZ = area->transform()->position().z + 150.f;
+        if (!h.StepUntil([&] { return rails->IsRailSliding() || player->transform()->position().z > pastZ; }, 60 * 90))
+            return slide.stopped = "rails", slide;
+        slide.pieces = area->CollectedStickPieceCount();
+        if (onSlide && rails->IsRailSliding()) onSlide();
+        h.StepUntil(
+            [&] {
+                slide.furthestRail = std::max(slide.furthestRail, rails->CurrentRailIndex());
+                return !rails->IsRailSliding() ||
+                       rails->CurrentState() == Player::PlayerRailSlideController::State::ExitingToRoad;
+            },
+            60 * 60);
+        return slide;
+    }
+
+    // Starts the built level and runs the squad up to 10 m before its stick growth area, where it
+    // holds `water`; false (with the step in slide.stopped) when it could not get there.
+    bool RunUpToTheStick(std::int64_t water, Sticks::StickGrowthArea*& area, Slide& slide) {
         auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
         Player::PlayerController* player = Player::PlayerController::Instance();
-        if (!creator || !player || !creator->CurrentLevelRoot()) return slide.stopped = "level", slide;
-        auto* area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
+        if (!creator || !player || !creator->CurrentLevelRoot()) return slide.stopped = "level", false;
+        area = creator->CurrentLevelRoot()->GetComponentInChildren<Sticks::StickGrowthArea>(true);
         auto* rails = player->GetComponent<Player::PlayerRailSlideController>();
-        if (!area || !rails) return slide.stopped = "area", slide;
+        if (!area || !rails) return slide.stopped = "area", false;
         const float areaZ = area->transform()->position().z;
 
         RunnerLevel::LevelManager::Instance()->StartLevel();
@@ -110,25 +133,12 @@ protected:
         const glm::vec3 at = player->transform()->position();
         if (at.z < areaZ - 60.f) player->transform()->SetPosition({at.x, at.y, areaZ - 60.f});
         if (!h.StepUntil([&] { return player->transform()->position().z >= areaZ - 10.f; }, 60 * 120))
-            return slide.stopped = "run", slide;
+            return slide.stopped = "run", false;
         auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
         DB_CurrencyBalance* balance = wallet ? wallet->GetBalance(DB_Currency::E_Water()) : nullptr;
-        if (!balance) return slide.stopped = "water", slide;
+        if (!balance) return slide.stopped = "water", false;
         balance->SetAmount(water);
-        // Without a stick the squad may drop past the rails without sliding at all.
-        const float pastZ = areaZ + 150.f;
-        if (!h.StepUntil([&] { return rails->IsRailSliding() || player->transform()->position().z > pastZ; }, 60 * 90))
-            return slide.stopped = "rails", slide;
-        slide.pieces = area->CollectedStickPieceCount();
-        if (onSlide && rails->IsRailSliding()) onSlide();
-        h.StepUntil(
-            [&] {
-                slide.furthestRail = std::max(slide.furthestRail, rails->CurrentRailIndex());
-                return !rails->IsRailSliding() ||
-                       rails->CurrentState() == Player::PlayerRailSlideController::State::ExitingToRoad;
-            },
-            60 * 60);
-        return slide;
+        return true;
     }
 
     // Starts the loaded level and puts the squad 30 m before its boost platform: the platform and
@@ -466,6 +476,53 @@ TEST_F(ShippedRun, ALevelEndingMidSlideLeavesTheNextLevelsRailsToSlide) {
         EXPECT_STREQ(next.stopped, "");
         EXPECT_GE(next.furthestRail, 1) << "the next level's rails did not carry the squad";
         for (const std::string& line : log.Texts()) EXPECT_EQ(line.find("Already in rail slide"), std::string::npos);
+    }
+}
+
+// A level that ends after its stick has grown and before the squad jumps onto the rails (lost or
+// won through the debug panel) takes the troops that the growth had let go of. The next level's
+// growth lets its own troops go again: they slide free of the player root and land back under it.
+TEST_F(ShippedRun, ALevelEndingAsItsStickIsPickedUpLeavesTheNextSlidesTroopsFree) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    auto* rails = player->GetComponent<Player::PlayerRailSlideController>();
+    ASSERT_NE(rails, nullptr);
+    const auto troopsUnderRoot = [player] {
+        int under = 0;
+        for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints())
+            if (point && point->characterManager &&
+                point->characterManager->transform()->IsChildOf(player->transform()))
+                ++under;
+        return under;
+    };
+    bool grown = false;
+    const engine::ScopedSubscription heard =
+        Sticks::StickGrowthArea::OnAnyGrowthCompleted.SubscribeScoped([&](Sticks::StickGrowthArea*) { grown = true; });
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+        ASSERT_TRUE(Reload());
+        Slide cut;
+        Sticks::StickGrowthArea* area = nullptr;
+        ASSERT_TRUE(RunUpToTheStick(24, area, cut)) << cut.stopped;
+        grown = false;
+        ASSERT_TRUE(h.StepUntil([&] { return grown || rails->IsRailSliding(); }, 60 * 90));
+        ASSERT_TRUE(grown);
+        ASSERT_FALSE(rails->IsRailSliding()) << "the slide began with the growth";
+        ASSERT_EQ(troopsUnderRoot(), 0) << "the growth kept the troops under the player root";
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        h.Step(10);
+        ASSERT_TRUE(Reload());
+        EXPECT_FALSE(rails->IsRailSliding());
+        EXPECT_GT(troopsUnderRoot(), 0);
+        int underOnRails = -1;
+        const Slide next = Play(24, [&] { underOnRails = troopsUnderRoot(); });
+        EXPECT_STREQ(next.stopped, "");
+        EXPECT_GE(next.furthestRail, 1) << "the next level's rails did not carry the squad";
+        EXPECT_EQ(underOnRails, 0) << "the next growth left the troops under the player root";
+        ASSERT_TRUE(h.StepUntil([&] { return !rails->IsRailSliding(); }, 60 * 10));
+        EXPECT_GT(troopsUnderRoot(), 0) << "the landing did not bring the troops back";
     }
 }
 
