@@ -46,6 +46,61 @@ bool BreakLayerShells::ForceCycle() {
     return true;
 }
 
+engine::Transform* BreakLayerShells::HideOrCycle() {
+    engine::Transform* child = TryHideNext();
+    if (!child) {
+        TryCycleWhenLayer1Processed();
+        child = TryHideNext();
+    }
+    if (!child && ChildCount() > 0) {
+        ForceCycle();
+        child = TryHideNext();
+    }
+    return child;
+}
+
+int BreakLayerShells::HideForHit(int _count, std::size_t _keep,
+                                 std::vector<engine::Ref<engine::Transform>>& _recorded) {
+    int hidden = 0;
+    // A hide that cycled and went on always leaves the same state (shell back, child 0 hidden),
+    // so from one such hide to the next the shell repeats itself.
+    int lastCycledHide = -1;
+    std::int64_t cyclesAtLast = 0;
+    for (int i = 0; i < _count; ++i) {
+        const std::int64_t cyclesBefore = cyclesRun;
+        engine::Transform* child = HideOrCycle();
+        if (!child) break;
+        ++hidden;
+        if (_recorded.size() < _keep) _recorded.emplace_back(child);
+        if (cyclesRun == cyclesBefore) continue;
+        if (lastCycledHide >= 0 && _recorded.size() >= _keep) {
+            const int period = i - lastCycledHide;
+            const int rounds = (_count - 1 - i) / period;
+            SkipCycles(static_cast<std::int64_t>(rounds) * (cyclesRun - cyclesAtLast));
+            hidden += rounds * period;
+            i += rounds * period;
+        }
+        lastCycledHide = i;
+        cyclesAtLast = cyclesRun;
+    }
+    return hidden;
+}
+
+// The colours of _cycles more cycles; the children are where those cycles would leave them.
+void BreakLayerShells::SkipCycles(std::int64_t _cycles) {
+    if (_cycles <= 0) return;
+    cyclesRun += _cycles;
+    if (!layer2 || !core || cycle.empty()) return;
+    const auto length = static_cast<std::int64_t>(cycle.size());
+    const std::int64_t from = layer1Index < 0 ? -1 : layer1Index;
+    layer1Index = static_cast<int>((from + _cycles) % length);
+    Paint(layer1.get(), layer1Index);
+    layer2Index = Next(layer1Index);
+    Paint(layer2.get(), layer2Index);
+    coreIndex = Next(layer2Index);
+    Paint(core.get(), coreIndex);
+}
+
 bool BreakLayerShells::ShouldClose() const {
     return enabled && !layer2 && !children.empty() && nextIndex >= ChildCount();
 }
@@ -53,6 +108,7 @@ bool BreakLayerShells::ShouldClose() const {
 void BreakLayerShells::Cycle() {
     if (cycling) return;
     cycling = true;
+    ++cyclesRun;
     if (layer2 && core && !cycle.empty()) {
         layer1Index = Next(layer1Index);
         Paint(layer1.get(), layer1Index);

@@ -2,6 +2,8 @@
 // damage; when they are used up the colours move one shell outward and shell 1 comes back, or,
 // without a shell 2, the pile closes.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,10 @@ public:
     bool TryCycleWhenLayer1Processed();
     // A cycle whether or not children are still shown (shell 2 and the core may be missing).
     bool ForceCycle();
+    // One hit's hiding: up to _count children, the shell cycled whenever it is used up, as one
+    // hide per point of damage; once the shell repeats, whole rounds are counted, not walked.
+    // The first _keep children hidden go to _recorded. Returns how many were hidden.
+    int HideForHit(int _count, std::size_t _keep, std::vector<engine::Ref<engine::Transform>>& _recorded);
     // The pile closes once: shells on, no shell 2, children used up.
     bool ShouldClose() const;
 
@@ -42,6 +48,8 @@ public:
     std::vector<std::shared_ptr<engine::Material>> cycle;
 
 private:
+    engine::Transform* HideOrCycle();
+    void SkipCycles(std::int64_t _cycles);
     void Cycle();
     void ApplyInitialColors();
     int Next(int _index) const;
@@ -54,6 +62,7 @@ private:
     int layer2Index = -1;
     int coreIndex = -1;
     bool cycling = false;
+    std::int64_t cyclesRun = 0;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -238,22 +238,8 @@ void CollectibleController::OnDamage(const Data::Local::DamageData& _damageData)
     // Shard i spawns at hidden child min(i, size - 1) and a hit sends at most maxPrefabCount
     // shards: only those places are kept, as a strong hit can hide hundreds over the cycles.
     const std::size_t places = static_cast<std::size_t>(std::max(1, maxPrefabCount));
-    std::size_t hidden = 0;
     if (h > 0) {
-        for (int i = 0; i < h; ++i) {
-            engine::Transform* child = shells.TryHideNext();
-            if (!child) {
-                shells.TryCycleWhenLayer1Processed();
-                child = shells.TryHideNext();
-            }
-            if (!child && shells.ChildCount() > 0) {
-                shells.ForceCycle();
-                child = shells.TryHideNext();
-            }
-            if (!child) break;
-            ++hidden;
-            if (hiddenThisHit.size() < places) hiddenThisHit.emplace_back(child);
-        }
+        const int hidden = shells.HideForHit(h, places, hiddenThisHit);
         TryCloseAfterAllBreakChildrenConsumed();
         if (hidden > 0) {
             targetAngleY += breakMainVisualRotateStepY * static_cast<float>(hidden);

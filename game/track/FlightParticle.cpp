@@ -13,6 +13,7 @@ namespace Vexa::Game::Components::Collectibles {
 void FlightParticle::Fly() {
     Qd::Zelvo::Runtime::ZelvoPlayer* show = fbShow.get();
     if (!show) {
+        // Nothing to fly: land at once, so the payload is not lost and the particle goes home.
         Land();
         return;
     }

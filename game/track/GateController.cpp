@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -177,7 +178,8 @@ float GateController::ComputeCurrentBasePower() const {
     if (damage < 2) damage = 1;
     int factor = isWaterGate ? currentCapacityLevel : GetTotalCharacterCount();
     if (factor < 2) factor = 1;
-    return static_cast<float>(damage * factor);
+    // Wide enough that a strong weapon times the squad cannot wrap round to a weak power.
+    return static_cast<float>(static_cast<std::int64_t>(damage) * factor);
 }
 
 int GateController::GetTotalCharacterCount() const {

@@ -108,3 +108,115 @@ TEST_F(ShellsTest, ShellsOffHideNothing) {
     EXPECT_FALSE(shells.ShouldClose());
     EXPECT_FALSE(shells.ForceCycle());
 }
+
+namespace {
+
+// One hide per point of damage, as a hit once walked it.
+int HideOneByOne(BreakLayerShells& shells, int count, std::size_t keep, std::vector<std::string>& recorded) {
+    int hidden = 0;
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* child = shells.TryHideNext();
+        if (!child) {
+            shells.TryCycleWhenLayer1Processed();
+            child = shells.TryHideNext();
+        }
+        if (!child && shells.ChildCount() > 0) {
+            shells.ForceCycle();
+            child = shells.TryHideNext();
+        }
+        if (!child) break;
+        ++hidden;
+        if (recorded.size() < keep) recorded.push_back(child->gameObject()->name());
+    }
+    return hidden;
+}
+
+struct Pile {
+    int children = 5;
+    bool shell2 = true;
+    bool core = true;
+    int colours = 4;
+    int destroyed = -1;  // a shell-1 child gone from the scene
+    int hiddenBefore = 0;
+};
+
+class ShellsHitTest : public ShellsTest {
+protected:
+    BreakLayerShells Make(const Pile& p) {
+        BreakLayerShells shells;
+        shells.layer1 = Shell("Child", p.children);
+        if (p.shell2) shells.layer2 = Shell("Layer2", 1);
+        if (p.core) shells.core = Shell("Core", 1);
+        if (p.shell2 && p.colours < 3)
+            shells.layer2->GetChild(0)->GetComponent<engine::Renderer>()->SetSharedMaterial(materials[1]);
+        shells.cycle.assign(materials.begin(), materials.begin() + p.colours);
+        shells.Initialize(true);
+        if (p.destroyed >= 0) engine::DestroyImmediate(shells.layer1->GetChild(p.destroyed)->gameObject());
+        for (int i = 0; i < p.hiddenBefore; ++i) shells.TryHideNext();
+        return shells;
+    }
+    static std::string State(const BreakLayerShells& s) {
+        std::string out = std::to_string(s.NextIndex()) + " " + std::to_string(s.Layer1Index()) + "/" +
+                          std::to_string(s.Layer2Index()) + "/" + std::to_string(s.CoreIndex()) + " " +
+                          Shown(s.layer1.get()) + (s.layer2 ? Shown(s.layer2.get()) : "") +
+                          (s.core ? Shown(s.core.get()) : "") + (s.ShouldClose() ? " closes " : " ");
+        for (int i = 0; i < s.layer1->childCount(); ++i)
+            out += s.layer1->GetChild(i)->gameObject()->activeSelf() ? '1' : '0';
+        return out;
+    }
+    static std::vector<std::string> Names(const std::vector<engine::Ref<engine::Transform>>& refs) {
+        std::vector<std::string> names;
+        for (const auto& ref : refs) names.push_back(ref ? ref->gameObject()->name() : "-");
+        return names;
+    }
+};
+
+}  // namespace
+
+// Whatever the damage, a hit leaves the shells as hiding one child per point would: the same
+// children hidden and kept, the same count, the same colours and the same closing.
+TEST_F(ShellsHitTest, AHitHidesWhatOneHidePerPointWould) {
+    const std::vector<Pile> piles = {
+        {},                                               // cycles through four colours
+        {.children = 3, .colours = 2},                    // a short cycle read from the shells
+        {.children = 4, .shell2 = false, .core = false},  // closes on its last child
+        {.core = false},                                  // shell 2 without a core: forced cycles
+        {.children = 6, .destroyed = 2},                  // a child gone: hiding stops there
+        {.children = 6, .destroyed = 0},                  // gone at the shell's start
+        {.children = 5, .hiddenBefore = 3},               // earlier hits left the shell part-used
+        {.children = 1},                                  // a shell of one child
+        {.children = 0},                                  // nothing to hide
+    };
+    const std::vector<int> damages = {0, 1, 2, 4, 5, 6, 7, 15, 37, 1000, 20001};
+    for (std::size_t p = 0; p < piles.size(); ++p) {
+        for (const int damage : damages) {
+            for (const std::size_t keep : {std::size_t{1}, std::size_t{15}, std::size_t{100}}) {
+                SCOPED_TRACE("pile " + std::to_string(p) + ", damage " + std::to_string(damage) + ", keep " +
+                             std::to_string(keep));
+                BreakLayerShells walked = Make(piles[p]);
+                std::vector<std::string> walkedKept;
+                const int walkedHidden = HideOneByOne(walked, damage, keep, walkedKept);
+                BreakLayerShells counted = Make(piles[p]);
+                std::vector<engine::Ref<engine::Transform>> kept;
+                EXPECT_EQ(counted.HideForHit(damage, keep, kept), walkedHidden);
+                EXPECT_EQ(Names(kept), walkedKept);
+                EXPECT_EQ(State(counted), State(walked));
+            }
+        }
+    }
+}
+
+TEST_F(ShellsHitTest, AHugeHitCountsItsRoundsWithoutWalkingThem) {
+    const int most = 2147483647;
+    BreakLayerShells shells = Make({});
+    std::vector<engine::Ref<engine::Transform>> kept;
+    EXPECT_EQ(shells.HideForHit(most, 15, kept), most);
+    ASSERT_EQ(kept.size(), 15u);
+    EXPECT_EQ(Names(kept)[7], "Child2");
+    // The shell cycles at hides 6, 11, 16, ...: (most - 1) / 5 times, colours moving round four.
+    EXPECT_EQ(shells.NextIndex(), (most - 1) % 5 + 1);
+    const int layer1 = (most - 1) / 5 % 4;
+    EXPECT_EQ(shells.Layer1Index(), layer1);
+    EXPECT_EQ(shells.CoreIndex(), (layer1 + 2) % 4);
+    EXPECT_EQ(Shown(shells.layer1.get()), materials[static_cast<std::size_t>(layer1)]->name());
+}

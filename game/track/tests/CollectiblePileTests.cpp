@@ -138,6 +138,27 @@ TEST_F(PileTest, AStrongHitsShardsHoldOnlyTheirOwnPlacesWhileTheySpawn) {
     EXPECT_NEAR(Xp() - xpBefore, 6.f * 400.f, 1e-2f);
 }
 
+// However strong, a hit through the detector ends at once and leaves the shell where hiding
+// one child per point would: past whole rounds of 10, the rest hidden.
+TEST_F(PileTest, AnyHitLeavesTheShellWhereOneHidePerPointWould) {
+    struct Case {
+        float damage;
+        int hidden;
+    };
+    const std::vector<Case> cases = {{0.f, 0},    {1.f, 1},  {10.f, 0},    {13.f, 3},         {400.f, 0},
+                                     {4007.f, 7}, {3e9f, 7}, {3.4e38f, 7}, {2147483520.f, 0}, {16777217.f, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        CollectibleController* pile = MakePile(10, true);
+        Hit(pile, c.damage);
+        EXPECT_EQ(HiddenChildren(pile), c.hidden);
+        EXPECT_TRUE(pile->gameObject()->activeSelf());
+        Hit(pile, 1.f);  // the next hit goes on from there
+        EXPECT_EQ(HiddenChildren(pile), c.hidden + 1);
+        engine::DestroyImmediate(pile->gameObject());
+    }
+}
+
 TEST_F(PileTest, APileWithoutSecondShellClosesOnItsLastChildAndOneWithItCycles) {
     CollectibleController* closing = MakePile(3, false);
     Hit(closing, 2.f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "data/core/DB_EventBus.h"
@@ -7,6 +8,9 @@
 #include "data/gear/DB_GearSet.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_PlayerWeaponInventory.h"
+#include "data/weapons/DB_StatParameters.h"
+#include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
 #include "data/world/DB_GateConfig.h"
 #include "data/world/DB_GateHealth.h"
@@ -223,6 +227,29 @@ TEST_F(GateTest, AStartedRunRebuildsTheThresholdsFromTheSquadPower) {
     Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelStart());
     EXPECT_EQ(gate->FillBar().Modified(), before);
     EXPECT_FLOAT_EQ(gate->FillBar().T(10), 90.f + 20.f + 5.f);
+}
+
+// The squad's power is the weapon's damage times the capacity level; a strong weapon at a high
+// level must not wrap round to a power of 1 and make the gate trivial.
+TEST_F(GateTest, AStrongWeaponAtAHighCapacityKeepsItsPower) {
+    DB_StatParameters* damage = DB_StatParameters::E_Damage();
+    if (!damage) damage = DB_StatParameters::NewEntity([](DB_StatParameters* r) { r->Setname("Damage"); });
+    DB_Weapons* weapon = DB_Weapons::NewEntity([](DB_Weapons* r) { r->Setname("Strong"); });
+    DB_WeaponStats::NewEntity(weapon, [&](DB_WeaponStats* r) {
+        r->SetStat(damage);
+        r->SetValue(1e9f);
+    });
+    DB_PlayerWeaponInventory::NewEntity([&](DB_PlayerWeaponInventory* r) { r->SetWeapon(weapon); });
+    GateController* gate = MakeGate("WaterGate", 1.f);
+    for (const int level : {1, 2, 3, 5}) {
+        SCOPED_TRACE(level);
+        Vexa::Core::EventPayload payload;
+        payload["capacity"] = level;
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnEvolverCapacityUpdate(), payload);
+        const float power = 1e9f * static_cast<float>(level);
+        ASSERT_FALSE(gate->FillBar().Modified().empty());
+        EXPECT_FLOAT_EQ(gate->FillBar().Modified().front(), std::ceil(std::pow(power, 0.5f)));
+    }
 }
 
 TEST_F(GateTest, AGeneratorPlacesTheErasGateOfItsKind) {
