@@ -29,6 +29,7 @@
 #include "game/boot/GameManager.h"
 #include "data/core/DB_Currency.h"
 #include "data/shop/DB_ShopItem.h"
+#include "shop/OfferPopupManager.h"
 #include "shop/ShopManager.h"
 
 namespace Vexa::Game::Managers {
@@ -409,13 +410,22 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
             return false;
         }
     }
+    tabledb::MergeReport report;
     try {
-        PlayerDataSo::LoadFromBytes(*bytes);
+        report = PlayerDataSo::LoadFromBytes(*bytes);
     } catch (const std::exception& e) {
         LogError(std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what());
         std::error_code ec;
         if (!replaced.empty()) fs::remove(replaced, ec);
         return false;
+    }
+    if (!report.refusedValues.empty()) {
+        std::string items;
+        for (const std::string& item : report.refusedValues) items += (items.empty() ? "" : "; ") + item;
+        LogError(
+            fmt::format("The cloud copy had {} value(s) that could not be used ({}); they keep their "
+                        "previous values.",
+                        report.refusedValues.size(), items));
     }
     if (!replaced.empty()) {
         Log("The local save was kept as " + replaced + " before the cloud copy replaced it.");
@@ -589,6 +599,9 @@ void CloudSaveManager::HandleOnLevelLoad(const Core::EventPayload*) {
     if (level + 1 < settings->PromptFirstLevel()) return;
     const int every = settings->PromptEveryNLevels() < 2 ? 1 : settings->PromptEveryNLevels();
     if (settings->LastPromptActualLevel() >= 0 && level - settings->LastPromptActualLevel() < every) return;
+    // A prestige's presentation comes first, as it does for the offer popups: the prompt waits
+    // for a later load.
+    if (OfferPopup::OfferPopupManager::HasPendingPrestigeTutorial()) return;
     if (!TryShowPrompt()) return;
     settings->SetLastPromptActualLevel(level);
     PlayerDataSo::SaveToFile();

@@ -167,7 +167,12 @@ void PlayerDataSo::LoadFile() {
 }
 
 tabledb::MergeReport PlayerDataSo::LoadFromBytes(std::string_view bytes) {
+    const DB_PlayerProgress* progress =
+        DB_PlayerProgress::MetaDefault() != nullptr ? DB_PlayerProgress::E_Default() : nullptr;
+    const int eraBefore = progress != nullptr ? progress->CurrentEraIndex() : 0;
     tabledb::MergeReport report = tabledb::SaveData::Merge(RequireDatabase(), bytes, &SavedValueRangeProblem);
+    if (std::string refused = RefuseEraPastItsTimeline(eraBefore); !refused.empty())
+        report.refusedValues.push_back(std::move(refused));
     State().startedFresh = false;
     return report;
 }

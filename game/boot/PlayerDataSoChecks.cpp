@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "data/core/DB_CurrencyRegeneration.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_RunnerSettings.h"
 #include "platform/tabledb/ContentCheck.h"
@@ -82,6 +84,22 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
         name == "OriginalCycleDuration" || name == "PlayTimeMinute")
         return n < 0 ? "below 0" : "";
     return "";
+}
+
+std::string RefuseEraPastItsTimeline(int eraBeforeMerge) {
+    if (DB_PlayerProgress::MetaDefault() == nullptr) return "";
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    if (progress == nullptr) return "";
+    const int timeline = progress->CurrentTimelineIndex();
+    const int eras = static_cast<int>(ErasOfTimeline(TimelineAt(timeline)).size());
+    const int era = progress->CurrentEraIndex();
+    // A timeline without eras is the content's fault, which its own check reports.
+    if (eras <= 0 || era < eras) return "";
+    progress->SetCurrentEraIndex(eraBeforeMerge >= 0 && eraBeforeMerge < eras ? eraBeforeMerge : 0);
+    return fmt::format(
+        "PlayerProgress.CurrentEraIndex of row {} (era index {} is past the last of the {} eras of "
+        "timeline {})",
+        progress->Id().ToString(), era, eras, timeline);
 }
 
 }  // namespace Vexa::Core::Data

@@ -22,4 +22,10 @@ std::vector<std::string> ShippedContentProblems(const tabledb::Database& db);
 // Indices must lie within their tables, balances and counts must not be below 0.
 std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::Value& value);
 
+// After a merge: an era index past the eras of the saved timeline leaves the player no current
+// era. It is refused as an out-of-range value is: the era index from before the merge stays when
+// it lies within that timeline, else its first era. Returns the refusal as the merge names one, or
+// an empty text when the era fits.
+std::string RefuseEraPastItsTimeline(int eraBeforeMerge);
+
 }  // namespace Vexa::Core::Data

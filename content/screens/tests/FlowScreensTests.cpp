@@ -34,6 +34,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
+#include "game/meta/prestige/PrestigeAnimationHelper.h"
 #include "data/skills/DB_PlayerHero.h"
 #include "platform/sdk/InAppReview.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -522,6 +523,31 @@ TEST_F(FlowScreens, CloudSavePromptAfterALevelLoadAndEnableTurnsCloudSaveOn) {
     Tap(prompt, "Container/Panel/ButtonEnable");
     EXPECT_TRUE(cloud->IsCloudSaveOn());
     ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
+}
+
+// The load after a prestige belongs to its presentation: the cloud-save prompt due then waits
+// for the next load, as the offer popups do.
+TEST_F(FlowScreens, TheCloudSavePromptWaitsOutTheLevelLoadAfterAPrestige) {
+    DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default();
+    cloud->SetIsCloudSaveOn(false);
+    cloud->SetPromptFirstLevel(1);
+    auto* presentation = engine::SceneManager::FindFirstObjectByType<PrestigeAnimationHelper>(true);
+    ASSERT_NE(presentation, nullptr);
+    // Only the flag: its animated reset would reload the level once more.
+    presentation->playPresentationOnLoad = false;
+    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+
+    DB_PlayerProgress::E_Default()->SetPrestigeUpgraded(true);
+    StartRun();  // Play loads the level
+    h.StepSeconds(2.f);
+    EXPECT_FALSE(DB_PlayerProgress::E_Default()->PrestigeUpgraded()) << "the presentation took the load";
+    EXPECT_FALSE(prompt->IsVisible());
+    EXPECT_LT(cloud->LastPromptActualLevel(), 0);
+
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    ASSERT_TRUE(StepUntil([prompt] { return prompt->IsVisible(); }, 1200));
+    EXPECT_EQ(cloud->LastPromptActualLevel(), ActualLevel());
 }
 
 }  // namespace

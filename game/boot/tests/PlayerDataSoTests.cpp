@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/world/DB_Era.h"
 #include "game/boot/tests/SaveFixture.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -166,6 +168,56 @@ TEST_F(PlayerDataSoTest, ATimelineCountPastTheContentsTimelinesLoadsAsSaved) {
     PlayerDataSo::LoadFile();
     EXPECT_EQ(progress->ActualTimelineIndex(), 7);
     EXPECT_TRUE(FilesStartingWith("SaveData.json.refused-").empty());
+}
+
+// An era index is checked against the eras of the saved timeline, not all eras: one past them
+// would leave no current era. It is refused as other values are, whichever way the bytes come.
+TEST_F(PlayerDataSoTest, AnEraIndexPastItsTimelinesErasIsRefused) {
+    DB_Timeline* timelines[2] = {};
+    int made = 0;
+    for (const auto& [name, eras] : {std::pair{"Timeline 1", 3}, std::pair{"Timeline 2", 2}}) {
+        DB_Timeline* timeline = DB_Timeline::NewEntity([&](DB_Timeline* row) { row->Setname(name); });
+        timelines[made++] = timeline;
+        for (int e = 0; e < eras; ++e) DB_Era::NewEntity([&](DB_Era* row) { row->SetTimeline(timeline); });
+    }
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    struct Case {
+        const char* what;
+        int eraInMemory, savedTimeline, savedEra, expectedEra;
+        bool fromFile;
+    };
+    const Case cases[] = {
+        {"from the file, the era in memory fits", 1, 1, 2, 1, true},
+        {"from the file, the era in memory does not fit", 2, 1, 4, 0, true},
+        {"as a cloud copy's bytes", 1, 1, 2, 1, false},
+        {"an era that fits loads as saved", 0, 1, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress->SetCurrentTimelineIndex(c.savedTimeline);
+        progress->SetCurrentEraIndex(c.savedEra);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        const std::string bytes = ReadSave();
+        progress->SetCurrentTimelineIndex(0);
+        progress->SetCurrentEraIndex(c.eraInMemory);
+        for (const auto& old : FilesStartingWith("SaveData.json.refused-")) std::filesystem::remove(old);
+        ClearLog();
+
+        const bool refused = c.expectedEra != c.savedEra;
+        if (c.fromFile) {
+            PlayerDataSo::LoadFile();
+            EXPECT_EQ(FilesStartingWith("SaveData.json.refused-").size(), refused ? 1u : 0u);
+            EXPECT_EQ(LoggedContaining(engine::LogType::Error, "PlayerProgress.CurrentEraIndex"), refused);
+        } else {
+            const tabledb::MergeReport report = PlayerDataSo::LoadFromBytes(bytes);
+            ASSERT_EQ(report.refusedValues.size(), 1u);
+            EXPECT_NE(report.refusedValues[0].find("past the last of the 2 eras of timeline 1"), std::string::npos);
+        }
+        EXPECT_EQ(progress->CurrentTimelineIndex(), c.savedTimeline);
+        EXPECT_EQ(progress->CurrentEraIndex(), c.expectedEra);
+        EXPECT_NE(Vexa::Core::Data::ProgressEra(), nullptr) << "the player has a current era";
+        EXPECT_EQ(Vexa::Core::Data::ErasOfTimeline(timelines[1])[c.expectedEra], Vexa::Core::Data::ProgressEra());
+    }
 }
 
 TEST_F(PlayerDataSoTest, SaveHoldingRowsTheContentLacksIsNeverOverwritten) {
