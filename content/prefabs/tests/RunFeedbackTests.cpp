@@ -18,6 +18,7 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_GameSpeedBonusSettings.h"
 #include "data/world/DB_WaterJets.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
@@ -31,6 +32,8 @@
 #include "game/finish/UIRarityBar.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerRailSlideController.h"
 #include "game/testing/ShippedGame.h"
@@ -43,6 +46,7 @@
 #include "platform/canvas/ParticleImage.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
@@ -54,6 +58,7 @@
 #include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
 #include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/pages/stages/UISliderWaterJetEvolver.h"
 #include "ui/framework/UIElement.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIResourceBarVFX.h"
@@ -344,6 +349,82 @@ TEST_F(RunFeedback, TheStickGrowthAreaClearsTheHudHoldsTheBoostAndFlashesItsPiec
     ASSERT_TRUE(h.StepUntil([&] { return left; }, 60 * 120));
     EXPECT_TRUE(afterRails.All(1.f)) << afterRails.slider << " " << afterRails.equipment << " " << afterRails.cards;
     EXPECT_FALSE(run->vipRunnerBoostButton->SuppressedUntilSkillClaim());
+}
+
+// Past the first level the run screen's show slides the evolver aside; then the boost button
+// follows its sources while the run is up: the VIP offer starting, its step moving and its end,
+// and the game-speed buff's claim and expiry each show, relabel or hide it at once, without the
+// run screen showing again.
+TEST_F(RunFeedback, TheRunSlidesTheEvolverAsideAndItsBoostButtonFollowsEverySource) {
+    using Vexa::Game::Managers::GameSpeedBonusModel;
+    using Vexa::Game::Managers::VIPOfferManager;
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(3);
+    VIPOfferManager* vip = VIPOfferManager::TryGetInstance();
+    ASSERT_NE(vip, nullptr);
+    vip->DeactivateOffer();
+    DB_GameSpeedBonusSettings* speed = GameSpeedBonusModel::TryGetDefaultSettings();
+    ASSERT_NE(speed, nullptr);
+    ASSERT_TRUE(speed->Enabled());
+    speed->SetBuffEndTime(engine::DateTime::MinValue);
+    GameSpeedBonusModel::SetRunnerBoostStep(Vexa::Game::Managers::eVIPRunnerBoostStep::X2);
+    ASSERT_TRUE(Reload());
+    UIScreenGame* run = UIScreenGame::Instance();
+    ASSERT_NE(run, nullptr);
+    auto* slider = dynamic_cast<Vexa::Game::UI::Components::Slider::UISliderWaterJetEvolver*>(
+        run->WaterJetEvolverSliderWaterJet());
+    ASSERT_NE(slider, nullptr);
+    const auto player = [slider](const char* name) {
+        engine::GameObject* object = engine::GameObject::Create(name, slider->transform());
+        auto* fb = object->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+        fb->SetPlayLoopType(Qd::Zelvo::Runtime::ZelvoPlayLoopType::Once);
+        fb->SetTimelineDuration(60.f);
+        return fb;
+    };
+    slider->fbExpand = player("Expand");
+    slider->fbMoveToSide = player("MoveToSide");
+    ASSERT_TRUE(StartRun());
+    EXPECT_TRUE(slider->fbMoveToSide->IsPlayingRequested());
+    EXPECT_FALSE(slider->fbExpand->IsPlayingRequested()) << "the expand is the first level's";
+    Vexa::Game::UI::Screens::Game::UIButtonVIPRunnerBoost* button = run->vipRunnerBoostButton.get();
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->SuppressedUntilSkillClaim());
+    const auto shown = [&] {
+        const auto* group = button->GetComponent<engine::CanvasGroup>();
+        return group != nullptr && group->alpha() == 1.f && group->blocksRaycasts();
+    };
+    ASSERT_FALSE(shown()) << "no source runs at the start";
+
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+        bool shown;
+        const char* label;  // null: not read
+    };
+    const std::vector<Change> changes = {
+        {"the VIP offer starts", [&] { vip->ActivateOffer(1); }, true, "x2"},
+        {"the VIP step moves on", [&] { vip->CycleRunnerBoostStep(); }, true, "x1"},
+        {"the VIP offer ends", [&] { vip->DeactivateOffer(); }, false, nullptr},
+        {"a game-speed claim", [&] { GameSpeedBonusModel::ApplyBuffAfterSuccessfulClaimCore(speed); }, true, "x2"},
+        {"the game-speed step moves on", [] { GameSpeedBonusModel::CycleRunnerBoostStep(); }, true, "x1"},
+        {"the game-speed buff runs out",
+         [&] {
+             speed->SetBuffEndTime(engine::DateTime::Now().AddMinutes(-1.0));
+             GameSpeedBonusModel::TryExpireBuffIfNeeded(speed);
+         },
+         false, nullptr},
+    };
+    for (const Change& change : changes) {
+        change.act();
+        h.Step();
+        ASSERT_TRUE(InRun()) << change.what;
+        EXPECT_EQ(shown(), change.shown) << change.what;
+        if (change.label != nullptr) {
+            EXPECT_EQ(button->labelStep->text(), change.label) << change.what;
+        }
+    }
+    GameSpeedBonusModel::SetRunnerBoostStep(Vexa::Game::Managers::eVIPRunnerBoostStep::X2);
 }
 
 }  // namespace

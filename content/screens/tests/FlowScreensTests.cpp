@@ -22,6 +22,9 @@
 #include "data/shop/DB_DoubleRewardSettings.h"
 #include "platform/engine/DateTime.h"
 #include "platform/sdk/AdMediation.h"
+#include "platform/sdk/ProductAnalytics.h"
+#include "shop/ui/UIPopUpFixedOffers.h"
+#include "ui/pages/stages/UIPopupUpgrade.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/shop/DB_ShopItem.h"
@@ -632,6 +635,41 @@ TEST_F(FlowScreens, EveryShownMainScreenButtonTakesATapAtItsCentre) {
         ++checked;
     }
     EXPECT_GT(checked, 5);
+}
+
+// Every popup button of the stages page reports its tap under its own name, before its popup
+// opens or its toast says why not (the prestige button still locked here).
+TEST_F(FlowScreens, EachStagesPageButtonCountsItsTapUnderItsName) {
+    using namespace Vexa::Game::UI::Popups;
+    // Past the first level, where the skills button shows.
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(2);
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(2);
+    UIScreenMain::Instance()->Show(0, false);
+    h.Step(30);
+    struct Entry {
+        const char* button;
+        const char* name;
+        std::function<void()> close;
+    };
+    const auto hide = [](auto* popup) {
+        if (popup != nullptr) popup->Hide(false);
+    };
+    const std::vector<Entry> entries = {
+        {"ButtonEraInfo", "era_info", [&] { hide(EraInfo::UIPopupEraInfo::Instance()); }},
+        {"ButtonEraUpgrade", "era_upgrade", [&] { hide(Upgrade::UIPopupUpgrade::Instance()); }},
+        {"ButtonSkills", "skills", [&] { hide(SkillUpgrade::UIPopUpSkillUpgrade::Instance()); }},
+        {"ButtonEraOffer", "era_offer", [&] { hide(Offers::UIPopUpEraOffer::Instance()); }},
+        {"ButtonPrestige", "prestige_upgrade", [] {}},
+    };
+    for (const Entry& entry : entries) {
+        const std::size_t before = sdk::ProductAnalytics::Events("button_click").size();
+        Tap(UIScreenMain::Instance(), std::string("Container/Pagination/UIPageStages/Container/") + entry.button);
+        const auto clicks = sdk::ProductAnalytics::Events("button_click");
+        ASSERT_EQ(clicks.size(), before + 1) << entry.button;
+        EXPECT_EQ(clicks.back()["button_name"], entry.name) << entry.button;
+        entry.close();
+        h.StepSeconds(0.6f);
+    }
 }
 
 TEST_F(FlowScreens, MainScreenTabsChangePagesAndAShowPastTheLastPageKeepsTheCurrentOne) {

@@ -542,11 +542,17 @@ TEST_F(PrestigeFlow, AnEraUpgradeRowWaitingForThePrestigeLevelOpensWithThePresti
     ASSERT_TRUE(needs->activeInHierarchy());
     EXPECT_EQ(needs->GetComponent<engine::Text>()->text(), "2");
     EXPECT_EQ(NamedUnder(row, "Cost"), nullptr) << "no price while the step waits";
+    // The era upgrade button's dot counts the Diamond steps open now.
+    engine::GameObject* dot = NamedUnder(Named("ButtonEraUpgrade"), "Count");
+    ASSERT_NE(dot, nullptr);
+    const std::string before = dot->GetComponent<engine::Text>()->text();
 
     ASSERT_TRUE(PrestigeManager::Instance()->PerformPrestige());
     EXPECT_FALSE(needs->activeSelf()) << "the step opened with the prestige level";
     ASSERT_NE(NamedUnder(row, "Cost"), nullptr);
     EXPECT_EQ(NamedUnder(row, "Cost")->GetComponent<engine::Text>()->text(), "39");
+    EXPECT_EQ(dot->GetComponent<engine::Text>()->text(), std::to_string(std::stoi(before) + 1))
+        << "the dot counts the step the prestige opened";
 }
 
 TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {

@@ -170,11 +170,19 @@ void BonusWeaponButton::OnClickTapPlayWeaponBonus() {
                                  [settings, weapon, grantCount](BonusWeaponButton* button) {
                                      if (button)
                                          button->ApplyTapPlayBonusAfterSuccessfulClaim(settings, weapon, grantCount);
+                                     else RecordTapPlayBonusClaim(settings, weapon, grantCount);
                                  });
 }
 
 void BonusWeaponButton::ApplyTapPlayBonusAfterSuccessfulClaim(DB_WeaponBonusSettings* _settings, DB_Weapons* _weapon,
                                                               int _grantCount) {
+    if (_weapon == nullptr || _grantCount <= 0 || _settings == nullptr) return;
+    RecordTapPlayBonusClaim(_settings, _weapon, _grantCount);
+    RefreshState();
+}
+
+void BonusWeaponButton::RecordTapPlayBonusClaim(DB_WeaponBonusSettings* _settings, DB_Weapons* _weapon,
+                                                int _grantCount) {
     if (_weapon == nullptr || _grantCount <= 0 || _settings == nullptr) return;
     Utility::TryExpireCooldownAndResetIfNeeded(_settings);
     const int claims = _settings->ShowedRewardsCount();
@@ -186,7 +194,6 @@ void BonusWeaponButton::ApplyTapPlayBonusAfterSuccessfulClaim(DB_WeaponBonusSett
     }
     ::Vexa::Game::Managers::TapPlayBonusGrantHelper::NotifyPendingChanged();
     ::Vexa::Core::Data::PlayerDataSo::SaveToFile();
-    RefreshState();
 }
 
 }  // namespace Vexa::Game::UI::Popups::BonusWeapon

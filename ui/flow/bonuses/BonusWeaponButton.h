@@ -24,6 +24,9 @@ public:
     void RefreshState();
     void OnClickTapPlayWeaponBonus();
     void ApplyTapPlayBonusAfterSuccessfulClaim(DB_WeaponBonusSettings* _settings, DB_Weapons* _weapon, int _grantCount);
+    // The claim itself, without a button to refresh: an ad's reward still pays after the button
+    // it was claimed from is gone.
+    static void RecordTapPlayBonusClaim(DB_WeaponBonusSettings* _settings, DB_Weapons* _weapon, int _grantCount);
 
     // Scene references.
     engine::Ref<engine::Image> img_rewarded;

@@ -7,9 +7,12 @@
 #include "game/finish/SkillCardContainer.h"
 #include "game/finish/UIRarityBar.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
+#include "game/runner/GameSpeedBonusModel.h"
 #include "game/track/RunHudHooks.h"
 #include "game/runner/PlayerController.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/HookSlot.h"
@@ -22,6 +25,7 @@
 #include "ui/framework/FrameworkHooks.h"
 #include "game/boot/ScreenHooks.h"
 #include "ui/pages/stages/UIPopupSettings.h"
+#include "ui/pages/stages/UISliderWaterJetEvolver.h"
 
 namespace Vexa::Game::UI::Screens::Game {
 
@@ -113,6 +117,9 @@ void UIScreenGame::Show(bool _withFeedbacks, Callback _actionStart, Callback _ac
         if (waterJetEvolverSliderWaterJet) {
             waterJetEvolverSliderWaterJet->transform()->SetParent(center.get(), false);
             waterJetEvolverSliderWaterJet->Show(false);
+            if (auto* slider =
+                    dynamic_cast<Components::Slider::UISliderWaterJetEvolver*>(waterJetEvolverSliderWaterJet.get()))
+                slider->PlayExpandFeedback();
             SetGroupAlpha(waterJetEvolverSliderWaterJet.get(), 1.f);
         } else {
             Debug::LogWarning("UIScreenGame: waterJetEvolverSliderWaterJet is null. Cannot reparent.");
@@ -122,6 +129,7 @@ void UIScreenGame::Show(bool _withFeedbacks, Callback _actionStart, Callback _ac
         if (skillCardContainer) skillCardContainer->ShowElement();
     }
     UpdateSafeArea(nullptr);
+    SubscribeRunnerBoostSources();
     if (vipRunnerBoostButton) vipRunnerBoostButton->RefreshVisibilityAndLabel();
 }
 
@@ -212,6 +220,25 @@ void UIScreenGame::OnEnable() {
     _exitRail = PlayerController::OnExitRailSlideZone.SubscribeScoped(on(&UIScreenGame::HandleOnExitCleaningZone));
     _finishLine =
         PlayerController::OnReachedFinishLineEvent.SubscribeScoped(on(&UIScreenGame::HandleOnReachedFinishLine));
+    SubscribeRunnerBoostSources();
+}
+
+// The VIP offer manager may come after the UI: a show subscribes to what the enable missed.
+void UIScreenGame::SubscribeRunnerBoostSources() {
+    if (!engine::Application::isPlaying()) return;
+    const engine::Ref<UIScreenGame> self(this);
+    const auto refresh = [self] {
+        if (UIScreenGame* screen = self.get()) screen->HandleRunnerBoostSourceChanged();
+    };
+    if (!_vipActivated.Active())
+        if (auto* vip = Managers::VIPOfferManager::TryGetInstance()) {
+            _vipActivated = vip->OnVIPOfferActivated.SubscribeScoped(refresh);
+            _vipExpired = vip->OnVIPOfferExpired.SubscribeScoped(refresh);
+            _vipStepChanged = vip->OnRunnerBoostStepChanged.SubscribeScoped(refresh);
+        }
+    if (!_gameSpeedBoostChanged.Active())
+        _gameSpeedBoostChanged =
+            Managers::GameSpeedBonusModel::OnGameSpeedRunnerBoostChanged().SubscribeScoped(refresh);
 }
 
 void UIScreenGame::OnDisable() {
@@ -220,7 +247,15 @@ void UIScreenGame::OnDisable() {
     _exitCleaning.Reset();
     _exitRail.Reset();
     _finishLine.Reset();
+    _vipActivated.Reset();
+    _vipExpired.Reset();
+    _vipStepChanged.Reset();
+    _gameSpeedBoostChanged.Reset();
     UIScreen::OnDisable();
+}
+
+void UIScreenGame::HandleRunnerBoostSourceChanged() {
+    if (vipRunnerBoostButton) vipRunnerBoostButton->RefreshVisibilityAndLabel();
 }
 
 void UIScreenGame::HandleOnEnterCleaningZone() {

@@ -76,8 +76,12 @@ private:
     void HandleOnExitCleaningZone();
     void HandleOnReachedFinishLine();
     void SetSharedWidgetsAlpha(float alpha);
+    void HandleRunnerBoostSourceChanged();
+    void SubscribeRunnerBoostSources();
 
     engine::ScopedSubscription _enterCleaning, _enterRail, _exitCleaning, _exitRail, _finishLine;
+    // The boost button follows the VIP offer and the game-speed buff while a run is up.
+    engine::ScopedSubscription _vipActivated, _vipExpired, _vipStepChanged, _gameSpeedBoostChanged;
 };
 
 }  // namespace Vexa::Game::UI::Screens::Game

@@ -20,6 +20,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/tween/CanvasTweens.h"
 #include "platform/tween/DOVirtual.h"
+#include "services/analytics/AnalyticManager.h"
 #include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
 #include "ui/framework/UISlider.h"
 #include "ui/pages/prestige/UIPopUpPrestige.h"
@@ -221,6 +222,8 @@ bool PrestigeButton::IsButtonAffordable(UIPrestigeButtonUpgradeProperty* _button
 }
 
 void PrestigeButton::OnClickBtnPrestige() {
+    // Counted like the page's other buttons, locked or not.
+    if (auto* analytics = Managers::AnalyticManager::Instance()) analytics->ButtonClicked("prestige_upgrade");
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (prestige && prestige->IsPrestigeUnlocked()) {
         if (UIPopUpPrestige* popup = UIPopUpPrestige::Instance()) popup->Show(true);

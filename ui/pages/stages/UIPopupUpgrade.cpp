@@ -16,6 +16,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/UpgradeManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 #include "game/runner/CharacterManager.h"
 #include "game/runner/PlayerController.h"
 #include "platform/canvas/Image.h"
@@ -31,6 +32,7 @@ namespace Vexa::Game::UI::Popups::Upgrade {
 using ::Vexa::Core::Managers::EventManager;
 using ::Vexa::Game::Components::Upgrade::UpgradeManager;
 using ::Vexa::Game::Managers::GameManager;
+using ::Vexa::Game::Managers::PrestigeManager;
 using ::Vexa::Game::Managers::WalletManager;
 using Row = ::Vexa::Game::UI::Components::Upgrade::UIButtonUpgradeProperty;
 using engine::Debug;
@@ -203,10 +205,21 @@ void EraUpgradeButton::Awake() {
                     UpdateDotText();
             });
     }
-    if (UpgradeManager* manager = UpgradeManager::Instance())
-        _upgradeSubscription =
-            manager->ActionStatUpgraded.SubscribeScoped([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
     subscribed = true;
+    SubscribeManagers();
+}
+
+void EraUpgradeButton::SubscribeManagers() {
+    if (!subscribed) return;
+    if (!_upgradeSubscription.Active())
+        if (UpgradeManager* manager = UpgradeManager::Instance())
+            _upgradeSubscription =
+                manager->ActionStatUpgraded.SubscribeScoped([this](DB_StatsPlayerBase*, int) { UpdateDotText(); });
+    // A prestige level opens the upgrades that waited for it.
+    if (!_prestigeLevelUpSubscription.Active())
+        if (PrestigeManager* prestige = PrestigeManager::Instance())
+            _prestigeLevelUpSubscription =
+                prestige->ActionPrestigeLevelUp.SubscribeScoped([this](int) { UpdateDotText(); });
 }
 
 void EraUpgradeButton::OnDestroy() {
@@ -216,6 +229,7 @@ void EraUpgradeButton::OnDestroy() {
     _spendSubscription.Reset();
     _addSubscription.Reset();
     _upgradeSubscription.Reset();
+    _prestigeLevelUpSubscription.Reset();
     subscribed = false;
 }
 
@@ -228,6 +242,7 @@ void EraUpgradeButton::OpenEraOfferPopup() {
 }
 
 void EraUpgradeButton::Init() {
+    SubscribeManagers();
     if (!TimelineOfProgressExists()) {
         Debug::LogWarning("EraUpgradeButton: Database not ready. Cannot initialize.");
         return;

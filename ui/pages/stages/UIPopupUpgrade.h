@@ -65,10 +65,14 @@ public:
 private:
     void UpdateEraIcon(const DB_Era* _currentEra);
     void UpdateDotText();
+    // The upgrade and prestige managers come with the level scene, after the UI: each Init
+    // subscribes to the ones the button does not hear yet.
+    void SubscribeManagers();
 
     bool subscribed = false;
     engine::ScopedSubscription _levelLoadListening, _statLevelUpListening;
     engine::ScopedSubscription _spendSubscription, _addSubscription, _upgradeSubscription;
+    engine::ScopedSubscription _prestigeLevelUpSubscription;
 };
 
 }  // namespace Vexa::Game::UI::Popups::Upgrade

@@ -14,6 +14,9 @@
 #include "platform/engine/Transform.h"
 #include "services/ads/AdManager.h"
 #include "game/testing/BonusesFixture.h"
+#include "data/shop/DB_GameSpeedBonusSettings.h"
+#include "game/runner/GameSpeedBonusModel.h"
+#include "platform/sdk/AdMediation.h"
 
 namespace bonuses_testing {
 namespace {
@@ -83,6 +86,40 @@ TEST_F(BonusClaims, AGameSpeedClaimClosesTheWeaponBonusForTheLevelAcrossARestart
     h.Step(20);
     EXPECT_EQ(Pending(), 0);
     EXPECT_EQ(DB_WeaponBonusSettings::E_Default()->ShowedRewardsCount(), 0);
+}
+
+// A rewarded ad still pays its claim when the bonus button it was claimed from is gone before the
+// ad closes: each of the two tap-play bonuses, through its button's tap.
+TEST_F(BonusClaims, AnAdsRewardPaysItsClaimWhenItsButtonIsGoneBeforeTheAdCloses) {
+    using Vexa::Game::Managers::GameSpeedBonusModel;
+    struct Case {
+        const char* button;
+        std::function<bool()> paid;
+    };
+    const int count = DB_WeaponBonusSettings::E_Default()->WeaponCount();
+    const std::vector<Case> cases = {
+        {"ButtonWeaponBonus",
+         [count] { return Pending() == count && DB_WeaponBonusSettings::E_Default()->ShowedRewardsCount() == 1; }},
+        {"ButtonGameSpeed", [] { return GameSpeedBonusModel::IsBuffActiveForRunnerUi(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        RestartGame();
+        sdk::AdUnitScript script;
+        script.ShowFrames = 30;
+        for (const char* unit : {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"})
+            sdk::AdMediation::SetUnitScript(unit, script);
+        ASSERT_TRUE(Shown(c.button));
+        ASSERT_FALSE(c.paid());
+        ASSERT_TRUE(StepUntil([] { return AdManager::Instance() && AdManager::Instance()->IsRewardedAdReady(); }));
+        const int shows = sdk::AdMediation::CountCalls("show_rewarded");
+        TapStages(c.button);
+        h.Step(2);
+        ASSERT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), shows + 1) << "the ad is on";
+        engine::DestroyImmediate(Stages(c.button)->gameObject());
+        h.Step(60);
+        EXPECT_TRUE(c.paid());
+    }
 }
 
 }  // namespace
