@@ -1,5 +1,11 @@
 #include "events/common/RewardTotals.h"
 
+#include <string>
+
+#include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
+#include "game/boot/WalletManager.h"
+
 namespace Vexa::Game::LiveOps {
 
 void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount) {
@@ -10,6 +16,18 @@ void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t am
             return;
         }
     totals.emplace_back(currency, amount);
+}
+
+bool CanPayRewardTotals(const RewardTotals& totals, std::string_view logKey) {
+    const Managers::WalletManager* wallet = Managers::WalletManager::TryGetInstance();
+    if (wallet == nullptr) return false;
+    for (const auto& [currency, total] : totals) {
+        if (wallet->GetBalance(currency) != nullptr) continue;
+        Core::Utilities::LogSystem::LogError(logKey, "No wallet row for " + currency->name() + "; the claim of " +
+                                                         std::to_string(total) + " is left unclaimed.");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Vexa::Game::LiveOps

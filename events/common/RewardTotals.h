@@ -2,6 +2,7 @@
 // several tiers pays, one credit a currency.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,5 +14,10 @@ using RewardTotals = std::vector<std::pair<DB_Currency*, std::int64_t>>;
 
 // Adds the amount to its currency's total; nothing without a currency or for an amount not above 0.
 void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t amount);
+
+// Whether the wallet can credit every currency of the totals. A currency without a balance row is
+// logged as an error under the tag, and the claim that asked pays and marks nothing, so nothing is
+// lost and nothing is paid twice.
+bool CanPayRewardTotals(const RewardTotals& totals, std::string_view logKey);
 
 }  // namespace Vexa::Game::LiveOps

@@ -207,7 +207,7 @@ bool FundManager::TryGrantInstantRewards(eFundType type, DB_FundProgress* progre
     RewardTotals totals;
     for (const DB_FundInstantReward* reward : definition->FundInstantReward())
         if (reward != nullptr) AddRewardTotal(totals, reward->Currency(), reward->Amount());
-    if (totals.empty()) return false;
+    if (totals.empty() || !LiveOps::CanPayRewardTotals(totals, LOG_KEY)) return false;
     PayTotals(totals);
     progress->SetInstantRewardsGranted(true);
     return true;
@@ -234,7 +234,7 @@ int FundManager::ClaimAllClaimable(eFundType type, bool premiumTrack) {
         }
         ++count;
     }
-    if (count == 0) return 0;
+    if (count == 0 || !LiveOps::CanPayRewardTotals(totals, LOG_KEY)) return 0;
     PayTotals(totals);
     if (premiumTrack) progress->SetClaimedPremiumMask(ClaimedTierMask::FormatMask(premiumSet));
     else progress->SetClaimedFreeMask(ClaimedTierMask::FormatMask(freeSet));
@@ -259,13 +259,8 @@ void FundManager::AddPremiumTierTotals(RewardTotals& totals, const DB_FundTier* 
 void FundManager::PayTotals(const RewardTotals& totals) {
     WalletManager* wallet = WalletManager::TryGetInstance();
     if (wallet == nullptr) return;
-    for (const auto& [currency, total] : totals) {
-        if (wallet->GetBalance(currency) == nullptr) {
-            LogSystem::LogError(LOG_KEY, fmt::format("No wallet row for {0}; {1} not paid.", currency->name(), total));
-            continue;
-        }
+    for (const auto& [currency, total] : totals)
         wallet->AddBalance(currency, total, RewardSource, RewardGaItemType, nullptr, 5, true);
-    }
 }
 
 void FundManager::Save() {

@@ -15,6 +15,7 @@
 #include "data/events/DB_EventReward.h"
 #include "events/common/EventScreenHooks.h"
 #include "events/common/LiveOpsHooks.h"
+#include "events/common/RewardTotals.h"
 #include "events/funds/FundManager.h"
 #include "events/premium_cards/PremiumCardManager.h"
 #include "game/boot/PlayerDataSo.h"
@@ -44,6 +45,14 @@ void LogInfo(const std::string& message) { engine::Debug::Log(message); }
 void LogWarn(const std::string& message) { engine::Debug::LogWarning(message); }
 
 WalletManager* Wallet() { return WalletManager::Instance(); }
+
+// A quick win or a sweep spends its ticket only when the wallet can credit every reward of the tier.
+bool TierRewardsPayable(const DB_EventProperty* tier) {
+    LiveOps::RewardTotals totals;
+    for (const DB_EventReward* reward : GameEventManager::CollectGrantedRewards(tier))
+        LiveOps::AddRewardTotal(totals, reward->Currency(), static_cast<std::int64_t>(reward->Amount()));
+    return totals.empty() || LiveOps::CanPayRewardTotals(totals, Tag);
+}
 
 DB_CurrencyBalance* TicketBalance(const DB_GameEvent* gameEvent) {
     if (gameEvent == nullptr || gameEvent->TicketCurrency() == nullptr) return nullptr;
@@ -565,7 +574,8 @@ void GameEventManager::GrantRewards(const DB_EventProperty* tier) {
 bool GameEventManager::TryQuickWin(DB_GameEvent* gameEvent, int difficultyIndex) {
     if (gameEvent == nullptr || !CanQuickWin(gameEvent, difficultyIndex)) return false;
     const DB_EventProperty* tier = GetEventPropertyAtIndex(gameEvent, difficultyIndex);
-    if (tier == nullptr || !TrySpendEventTicket(gameEvent, "event_quick_win")) return false;
+    if (tier == nullptr || !TierRewardsPayable(tier) || !TrySpendEventTicket(gameEvent, "event_quick_win"))
+        return false;
     GrantRewards(tier);
     lastRewardedTierIndex = difficultyIndex;
     const int n = GetPropertyCount(gameEvent);
@@ -584,7 +594,7 @@ bool GameEventManager::TrySweepPrevious(DB_GameEvent* gameEvent, int selectedInd
     if (gameEvent == nullptr || !CanSweepPrevious(gameEvent, selectedIndex)) return false;
     const int target = GetSweepTargetIndex(gameEvent, selectedIndex);
     const DB_EventProperty* tier = GetEventPropertyAtIndex(gameEvent, target);
-    if (tier == nullptr || !TrySpendEventTicket(gameEvent, "event_sweep")) return false;
+    if (tier == nullptr || !TierRewardsPayable(tier) || !TrySpendEventTicket(gameEvent, "event_sweep")) return false;
     GrantRewards(tier);
     lastRewardedTierIndex = target;
     Save();

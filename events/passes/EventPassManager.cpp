@@ -247,7 +247,7 @@ int EventPassManager::ClaimAllClaimable(bool premiumTrack) {
         }
         ++count;
     }
-    if (count == 0) return 0;
+    if (count == 0 || !LiveOps::CanPayRewardTotals(totals, LOG_KEY)) return 0;
     for (const auto& [currency, total] : totals)
         wallet->AddBalance(currency, total, RewardSource, RewardGaItemType, nullptr, 5, true);
     if (premiumTrack) progress->SetClaimedPremiumMask(ClaimedTierMask::FormatMask(premiumSet));

@@ -217,6 +217,9 @@ bool TarvexPassManager::CanClaimFree(const DB_TarvexPassTier* tier) const {
 
 bool TarvexPassManager::TryClaimFree(DB_TarvexPassTier* tier) {
     if (!CanClaimFree(tier)) return false;
+    RewardTotals reward;
+    LiveOps::AddRewardTotal(reward, tier->FreeCurrency(), tier->FreeAmount());
+    if (!reward.empty() && !LiveOps::CanPayRewardTotals(reward, LOG_KEY)) return false;
     WalletManager* wallet = WalletManager::Instance();
     if (tier->FreeClaimGoldCost() > 0)
         wallet->SpendBalance(DB_Currency::E_Gold(), tier->FreeClaimGoldCost(), SOURCE, SOURCE, nullptr);
@@ -235,6 +238,10 @@ bool TarvexPassManager::CanClaimPremium(const DB_TarvexPassTier* tier) const {
 
 bool TarvexPassManager::TryClaimPremium(DB_TarvexPassTier* tier) {
     if (!CanClaimPremium(tier)) return false;
+    RewardTotals rewards;
+    for (const DB_TarvexPassPremiumReward* reward : GetPremiumRewards(tier))
+        LiveOps::AddRewardTotal(rewards, reward->Currency(), reward->Amount());
+    if (!rewards.empty() && !LiveOps::CanPayRewardTotals(rewards, LOG_KEY)) return false;
     WalletManager* wallet = WalletManager::Instance();
     if (wallet != nullptr) {
         for (const DB_TarvexPassPremiumReward* reward : GetPremiumRewards(tier))

@@ -390,6 +390,51 @@ TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThro
     EXPECT_GT(GameEventManager::GetEventPropertyAtIndex(Hunt(), 1)->CalculatedBaseHP(), 0);
 }
 
+// The quick win and the sweep spend a ticket only when their tier's rewards can be credited: with
+// the Cash's wallet row gone a press logs an error and keeps the ticket and the tier; with the row
+// back the quick win pays, and the sweep is refused the same way.
+TEST_F(EventScreens, AQuickWinOrASweepWhoseRewardHasNoWalletRowKeepsItsTicket) {
+    Hunt()->SetUnlockEra(nullptr);
+    DB_EventProperty* tier = GameEventManager::GetEventPropertyAtIndex(Hunt(), 0);
+    tier->SetCalculatedBaseHP(1);
+    tier->SetGiant1HPMultiplier(0.1f);
+    tier->SetGiant2HPMultiplier(0.1f);
+    tier->SetGiant3HPMultiplier(0.1f);
+    OpenPopupFromTheEventButton();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    popup->RefreshView(false);
+    ASSERT_TRUE(popup->quickWinButton->interactable());
+    DB_CurrencyBalance* cash = WalletManager::Instance()->GetBalance(DB_Currency::E_Cash());
+    const std::int64_t before = cash->Amount();
+    const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+    ASSERT_GT(tickets, 1);
+
+    cash->SetCurrency(nullptr);
+    Tap(popup, "Container/Panel/ButtonQuickWin");
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 0);
+    EXPECT_FALSE(UIPopUpGameEventRewards::Instance()->IsVisible());
+    EXPECT_TRUE(log.ErrorMentions("[GameEventManager] No wallet row for Cash"));
+
+    cash->SetCurrency(DB_Currency::E_Cash());
+    Tap(popup, "Container/Panel/ButtonQuickWin");
+    ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEventRewards::Instance()->IsVisible(); }, 300));
+    EXPECT_EQ(cash->Amount(), before + 2000);
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
+    UIPopUpGameEventRewards::Instance()->Hide(false);
+    h.Step(3);
+
+    popup->RefreshView(false);
+    ASSERT_TRUE(popup->sweepPreviousButton->interactable());
+    cash->SetCurrency(nullptr);
+    Tap(popup, "Container/Panel/ButtonSweep");
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_FALSE(UIPopUpGameEventRewards::Instance()->IsVisible());
+    cash->SetCurrency(DB_Currency::E_Cash());
+    EXPECT_EQ(cash->Amount(), before + 2000);
+}
+
 // Out of tickets, the countdown under the rewarded ticket reads the regeneration's time left at
 // every frame: as the clock runs, after a jump of the clock, and after the regeneration restarts.
 TEST_F(EventScreens, TheTicketCountdownFollowsTheClockAndTheRegeneration) {

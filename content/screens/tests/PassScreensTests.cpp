@@ -2,10 +2,19 @@
 // clock: slots and seasons roll over, a clock set back keeps what was bought, free claims go in
 // order with their Gold costs, and the premium lanes are bought through the shop from the popups
 // and claimed by pressing the rows' buttons.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/world/DB_Tutorial.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/events/DB_FundProgress.h"
+#include "events/funds/FundManager.h"
+#include "events/ui/UIFundRewardList.h"
+#include "events/ui/UIPopUpFunds.h"
+#include "platform/sdk/DebugPanel.h"
 #include "data/events/DB_EventPassDefinition.h"
 #include "data/events/DB_EventPassProgress.h"
 #include "data/events/DB_EventPassSettings.h"
@@ -41,9 +50,11 @@ using engine::Clock;
 using engine::TimeSpan;
 using Vexa::Game::Managers::HeroManager;
 using Vexa::Game::Managers::EventPass::EventPassManager;
+using Vexa::Game::Managers::Funds::FundManager;
 using Vexa::Game::Managers::TarvexPass::TarvexPassManager;
 using Vexa::Game::UI::Components::EventPass::UIEventPassBanner;
 using Vexa::Game::UI::Components::TarvexPass::TarvexPassButton;
+using Vexa::Game::UI::Funds::UIPopUpFunds;
 using Vexa::Game::UI::Popups::EventPass::UIPopUpEventPass;
 using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPass;
 using Vexa::Game::UI::Popups::TarvexPass::UIPopUpTarvexPassPremium;
@@ -420,6 +431,97 @@ TEST_F(PassScreens, TheEventPremiumLaneIsBoughtFromTheBannersPopupAndOnePressCla
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 75);
     EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row0/Premium/Claimed")->gameObject()->activeSelf());
     EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row2/Premium/Locked")->gameObject()->activeSelf());
+}
+
+// Every claim button of the passes and the funds pays Diamonds. With the Diamond's wallet row
+// gone each press logs an error and neither pays nor marks its tiers; with the row back the same
+// presses pay and mark them.
+TEST_F(PassScreens, AClaimWhoseCurrencyHasNoWalletRowPaysAndMarksNothingUntilItCan) {
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager::GetOrCreate()->AddXp(150, true);  // season tier 1
+    SeasonProgress()->SetIsPremiumActive(true);
+    EventPassManager* event = EventPassManager::Instance();
+    event->ActivateFromIntro(true);
+    event->AddProgress(eEventPassTrackerType::SkillClaim, 10);  // event tiers 1 and 2
+    DB_EventPassProgress* eventProgress = DB_EventPassProgress::E_Default();
+    eventProgress->SetIsPremiumActive(true);
+    ASSERT_TRUE(sdk::DebugPanel::Run("Enable Funds"));
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(2);
+    DB_PlayerProgress::E_Default()->SetPrestigeLevel(3);  // prestige fund tiers 1 to 3
+    DB_FundProgress* fund = FundManager::GetProgress(eFundType::Prestige);
+    fund->SetIsPremiumActive(true);
+    FundManager::Instance()->OnProgressChanged.Invoke();
+    h.StepSeconds(1.5f);
+
+    const auto fundRow = [](const std::string& lane) {
+        auto* list = UIPopUpFunds::Instance()->prestigeRewardList.get();
+        return list->Rows().front()->transform()->Find(lane)->gameObject();
+    };
+    struct Claim {
+        const char* name;
+        std::function<void()> press;
+        std::function<std::string()> mask;
+        std::string paidMask;
+    };
+    const std::string seasonRows = "Container/Panel/RewardsPanel/Rows/";
+    const std::string eventRows = "Container/Panel/Rewards/";
+    const std::vector<Claim> claims = {
+        {"event free", [&] { Press(UIPopUpEventPass::Instance(), eventRows + "Row0/Free/ButtonFreeClaim"); },
+         [&] { return eventProgress->ClaimedFreeMask(); }, "0,1"},
+        {"event premium", [&] { Press(UIPopUpEventPass::Instance(), eventRows + "Row1/Premium/ButtonPremiumClaim"); },
+         [&] { return eventProgress->ClaimedPremiumMask(); }, "0,1"},
+        {"season free", [&] { Press(UIPopUpTarvexPass::Instance(), seasonRows + "Row0/ButtonFreeClaim"); },
+         [] { return SeasonProgress()->ClaimedFreeMask(); }, "1"},
+        {"season premium", [&] { Press(UIPopUpTarvexPass::Instance(), seasonRows + "Row0/ButtonPremiumClaim"); },
+         [] { return SeasonProgress()->ClaimedPremiumMask(); }, "1"},
+        {"fund free", [&] { Tap(fundRow("Free/ButtonClaimFree")); }, [&] { return fund->ClaimedFreeMask(); }, "0,1,2"},
+        {"fund premium", [&] { Tap(fundRow("Premium/ButtonClaimPremium")); },
+         [&] { return fund->ClaimedPremiumMask(); }, "0,1,2"},
+    };
+    // Each popup is opened for its own two lanes and closed after them.
+    const auto open = [&](std::size_t claim) {
+        if (claim == 0) PressStagesButton("ButtonEventPass");
+        if (claim == 2) PressStagesButton("ButtonTarvexPass");
+        if (claim == 4) {
+            PressStagesButton("ButtonFunds");
+            h.StepSeconds(0.6f);
+        }
+    };
+    const auto close = [&](std::size_t claim) {
+        if (claim == 1) UIPopUpEventPass::Instance()->Hide(false);
+        if (claim == 3) UIPopUpTarvexPass::Instance()->Hide(false);
+        if (claim == 5) UIPopUpFunds::Instance()->Hide(false);
+        h.Step(3);
+    };
+
+    DB_CurrencyBalance* diamonds = WalletManager::Instance()->GetBalance(DB_Currency::E_Diamond());
+    ASSERT_NE(diamonds, nullptr);
+    const std::int64_t diamondsBefore = diamonds->Amount();
+    const std::int64_t cash = Balance(DB_Currency::E_Cash());
+    const std::int64_t gold = Balance(DB_Currency::E_Gold());
+    diamonds->SetCurrency(nullptr);
+    for (std::size_t i = 0; i < claims.size(); ++i) {
+        open(i);
+        claims[i].press();
+        EXPECT_EQ(claims[i].mask(), "") << claims[i].name << ": nothing is marked";
+        close(i);
+    }
+    for (const char* tag : {"[EventPass]", "[TarvexPass]", "[Fund]"})
+        EXPECT_TRUE(Log().ErrorMentions(std::string(tag) + " No wallet row for Diamond")) << tag;
+    EXPECT_EQ(diamonds->Amount(), diamondsBefore);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash) << "no other currency of a refused claim is paid";
+    EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold);
+
+    diamonds->SetCurrency(DB_Currency::E_Diamond());
+    for (std::size_t i = 0; i < claims.size(); ++i) {
+        open(i);
+        claims[i].press();
+        EXPECT_EQ(claims[i].mask(), claims[i].paidMask) << claims[i].name;
+        close(i);
+    }
+    EXPECT_GT(diamonds->Amount(), diamondsBefore);
+    EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
+    EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 75);
 }
 
 // The pass from play.

@@ -128,6 +128,25 @@ TEST_F(Funds, InstantRewardsArePaidOnceHoweverOftenThePremiumIsActivated) {
     EXPECT_EQ(log.Occurrences("[Fund] Premium activated: Raid"), 2);
 }
 
+// Without the Diamond's wallet row the instant rewards wait, unpaid and not marked, with an
+// error; the next activation with the row back pays them all.
+TEST_F(Funds, InstantRewardsWaitWholeWhileOneOfTheirCurrenciesHasNoWalletRow) {
+    DB_CurrencyBalance* diamonds = wallet->GetBalance(DB_Currency::E_Diamond());
+    const std::int64_t before = diamonds->Amount();
+    diamonds->SetCurrency(nullptr);
+    funds->ActivatePremium(eFundType::Raid, true);
+    EXPECT_TRUE(FundManager::IsPremiumActive(eFundType::Raid)) << "the lane opens all the same";
+    EXPECT_FALSE(FundManager::GetProgress(eFundType::Raid)->InstantRewardsGranted());
+    EXPECT_TRUE(credits.empty()) << "the ticket is not paid without the Diamonds";
+    EXPECT_TRUE(log.ErrorMentions("[Fund] No wallet row for Diamond"));
+
+    diamonds->SetCurrency(DB_Currency::E_Diamond());
+    funds->ActivatePremium(eFundType::Raid, true);
+    EXPECT_TRUE(FundManager::GetProgress(eFundType::Raid)->InstantRewardsGranted());
+    EXPECT_EQ(credits, (std::vector<std::string>{"GiantHuntTicket", "Diamond"}));
+    EXPECT_EQ(diamonds->Amount(), before + 200);
+}
+
 TEST_F(Funds, TheRaidLockNamesTheTimelineAndEraOfItsUnlock) {
     using Vexa::Game::UI::Funds::UIPopUpFunds;
     const std::pair<const char*, const char*> cases[] = {{"Era 3 Orbital", "Unlock At Timeline 2 Era 3"},
