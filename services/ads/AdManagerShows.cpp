@@ -197,9 +197,25 @@ engine::Routine AdManager::DOLateRewardGrace(int showSerial) {
     CallGuarded(skipped, "Rewarded OnAdSkipped handler threw: ");
 }
 
+// The unit that could not display is loaded again with back-off.
+void AdManager::MarkRewardedDisplayFailed(const std::string& unitId) {
+    if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
+        slot->IsLoaded = false;
+        slot->LastRevenue = -1;
+        if (!slot->RetryRoutine) ScheduleSlotRetry(rewardedSlots, unitId, false);
+    }
+}
+
 void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
                                                  const sdk::AdInfo& info) {
     try {
+        // Another unit's failure leaves the shown ad, its flags and its reward alone.
+        if (currentDisplayingRewardedAd && currentDisplayingRewardedAd->AdUnitId != unitId) {
+            LogSystem::LogWarning(
+                LOG_KEY, "Rewarded display failure from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            MarkRewardedDisplayFailed(unitId);
+            return;
+        }
         isFullscreenAdVisible = false;
         isRewardedShowPending = false;
         SyncMemoryPressureGate();
@@ -211,11 +227,7 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, cons
             currentDisplayingRewardedAd.reset();
             CallGuarded(failed, "Rewarded OnAdFailed handler threw: ");
         }
-        if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
-            slot->IsLoaded = false;
-            slot->LastRevenue = -1;
-            if (!slot->RetryRoutine) ScheduleSlotRetry(rewardedSlots, unitId, false);
-        }
+        MarkRewardedDisplayFailed(unitId);
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdFailedToDisplayEvent: ") + e.what());
     }
@@ -335,20 +347,36 @@ void AdManager::OnInterstitialAdRevenuePaidEvent(const std::string& unitId, cons
     }
 }
 
+// An interstitial is on its way or on screen, and the event is from another unit.
+bool AdManager::IsFromOtherInterstitial(const std::string& unitId) const {
+    return isInterstitialShowPending && activeInterAd && activeInterAd->AdUnitId != unitId;
+}
+
+void AdManager::MarkInterstitialDisplayFailed(const std::string& unitId) {
+    if (AdSlot* slot = FindSlot(interSlots, unitId)) {
+        slot->IsLoaded = false;
+        slot->LastRevenue = -1;
+        if (!slot->RetryRoutine) ScheduleSlotRetry(interSlots, unitId, true);
+    }
+}
+
 void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
                                                      const sdk::AdInfo& info) {
     try {
+        // Another unit's failure leaves the shown ad and the level flow's wait alone.
+        if (IsFromOtherInterstitial(unitId)) {
+            LogSystem::LogWarning(
+                LOG_KEY, "Interstitial display failure from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            MarkInterstitialDisplayFailed(unitId);
+            return;
+        }
         isFullscreenAdVisible = false;
         isInterstitialShowPending = false;
         SyncMemoryPressureGate();
         EmitAuctionLog("Interstitial DISPLAY FAILED " + ShortId(unitId) + ": " + error.Message);
         if (AnalyticManager* a = AnalyticManager::Instance())
             a->AdDisplayFailed(Inter, activeInterAd ? activeInterAd->Placement : "", &error, &info);
-        if (AdSlot* slot = FindSlot(interSlots, unitId)) {
-            slot->IsLoaded = false;
-            slot->LastRevenue = -1;
-            if (!slot->RetryRoutine) ScheduleSlotRetry(interSlots, unitId, true);
-        }
+        MarkInterstitialDisplayFailed(unitId);
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialAdFailedToDisplayEvent: ") + e.what());
     }
@@ -356,6 +384,11 @@ void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string& unitId, 
 
 void AdManager::OnInterstitialHiddenEvent(const std::string& unitId, const sdk::AdInfo& info) {
     try {
+        if (IsFromOtherInterstitial(unitId)) {
+            LogSystem::LogWarning(LOG_KEY,
+                                  "Interstitial close from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            return;
+        }
         isFullscreenAdVisible = false;
         isInterstitialShowPending = false;
         SyncMemoryPressureGate();

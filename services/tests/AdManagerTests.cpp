@@ -163,7 +163,7 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
     AddUnit(eAdUnitType::Rewarded, "rew-shown");
     struct Case {
         const char* what;
-        std::vector<std::string> events;  // "reward:<unit>" or "hidden:<unit>", after the display
+        std::vector<std::string> events;  // "reward:", "hidden:" or "failed:" and the unit, after the display
         std::vector<std::string> want;
     };
     const Case cases[] = {
@@ -172,6 +172,9 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
         {"reward from another unit", {"reward:rew-other", "hidden:rew-shown"}, {"hidden", "skipped"}},
         {"close from another unit",
          {"hidden:rew-other", "reward:rew-shown", "hidden:rew-shown"},
+         {"rewarded", "hidden"}},
+        {"display failure from another unit",
+         {"failed:rew-other", "reward:rew-shown", "hidden:rew-shown"},
          {"rewarded", "hidden"}},
     };
     sdk::AdMediation::SetUnitScript("rew-shown", {.GrantReward = false, .ShowFrames = 1000000});
@@ -185,14 +188,20 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
             "p", [&] { calls.push_back("rewarded"); }, [&] { calls.push_back("hidden"); },
             [&] { calls.push_back("skipped"); }, [&] { calls.push_back("failed"); });
         h.Step(2);
+        bool shownClosed = false;
         for (const std::string& e : c.events) {
             const std::string unit = e.substr(e.find(':') + 1);
             sdk::AdInfo info;
             info.AdUnitIdentifier = unit;
             if (e.rfind("reward:", 0) == 0)
                 sdk::AdMediation::Rewarded().ReceivedReward.Invoke(unit, sdk::AdReward{}, info);
+            else if (e.rfind("failed:", 0) == 0)
+                sdk::AdMediation::Rewarded().DisplayFailed.Invoke(unit, sdk::AdError{1, "gone"}, info);
             else sdk::AdMediation::Rewarded().Hidden.Invoke(unit, info);
             h.Step(1);
+            // Only the shown ad's own close lets the level flow on.
+            shownClosed = shownClosed || e == "hidden:rew-shown";
+            EXPECT_EQ(MemoryPressureGate::BlocksLevelTransition(), !shownClosed) << e;
         }
         h.StepSeconds(AdManager::LATE_REWARD_GRACE_SECONDS + 0.1f);
         EXPECT_EQ(calls, c.want);
@@ -361,6 +370,36 @@ TEST_F(AdManagerTest, RebuildingSlotsKeepsTheStateOfUnitsStillThere) {
                       "inFlight=True\n"),
         std::string::npos)
         << snapshot;
+}
+
+// The level flow waits on the shown interstitial only: another unit's close or display failure
+// neither ends that wait nor stops the shown ad's own close from ending it.
+TEST_F(AdManagerTest, InterstitialEventsFromAnotherUnitLeaveTheShownAdAlone) {
+    AddUnit(eAdUnitType::Interstitial, "int-shown");
+    AddUnit(eAdUnitType::Interstitial, "int-other");
+    sdk::AdMediation::SetUnitScript("int-shown", {.Revenue = 0.02, .ShowFrames = 1000000});
+    Boot();
+    LoadAll();
+    const char* others[] = {"hidden", "failed"};
+    for (const char* other : others) {
+        SCOPED_TRACE(other);
+        h.StepSeconds(31.f);
+        ASSERT_TRUE(ads->ShowInterstitialAd("level_complete", true));
+        h.Step(2);
+        sdk::AdInfo info;
+        info.AdUnitIdentifier = "int-other";
+        if (std::string(other) == "hidden") sdk::AdMediation::Interstitial().Hidden.Invoke("int-other", info);
+        else sdk::AdMediation::Interstitial().DisplayFailed.Invoke("int-other", sdk::AdError{1, "gone"}, info);
+        h.Step(1);
+        EXPECT_TRUE(MemoryPressureGate::BlocksLevelTransition());
+        EXPECT_TRUE(ads->IsInterstitialShowPending());
+        info.AdUnitIdentifier = "int-shown";
+        sdk::AdMediation::Interstitial().Hidden.Invoke("int-shown", info);
+        h.Step(1);
+        EXPECT_FALSE(MemoryPressureGate::BlocksLevelTransition());
+        EXPECT_FALSE(ads->IsInterstitialShowPending());
+        LoadAll();
+    }
 }
 
 TEST_F(AdManagerTest, AnInterstitialThatCannotDisplayStillStartsTheCooldown) {
