@@ -1,5 +1,5 @@
-// The weapon an era starts with, as the squad, the giants' hand troops, the inventory check and
-// the era change's damage figure take it.
+// The weapon an era starts with, as the squad, the troop of a troop-count step, the giants' hand
+// troops, the inventory check and the era change's damage figure take it.
 #pragma once
 
 class DB_Era;

@@ -12,8 +12,8 @@
 #include "data/weapons/DB_StatsPlayerBase.h"
 #include "data/weapons/DB_Upgrade.h"
 #include "data/weapons/DB_UpgradeCostvalue.h"
-#include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/EraTracks.h"
+#include "data/weapons/EraWeapons.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -130,11 +130,8 @@ void UpgradeManager::SpawnTroopFromUpgrade() {
     DB_PlayerWeaponInventory* held =
         DB_PlayerWeaponInventory::FindEntity([](DB_PlayerWeaponInventory* row) { return row->Weapon() != nullptr; });
     DB_Weapons* weapon = held ? held->Weapon() : nullptr;
-    if (!weapon)
-        if (DB_Era* era = CurrentEra()) {
-            const auto list = era->WeaponList();
-            if (!list.empty() && list.front()) weapon = list.front()->weaponData();
-        }
+    // Without one the era's starting weapon, as the squad arms its troops when it forms.
+    if (!weapon) weapon = Vexa::Data::EraStartingWeapon(CurrentEra());
     if (weapon) squad->CreateWeapon(weapon);
 }
 

@@ -4,7 +4,20 @@
 #include <utility>
 #include <vector>
 
+#include "data/core/CoreCalculators.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_PlayerProgress.h"
+#include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_Upgrade.h"
+#include "data/weapons/DB_UpgradeCostvalue.h"
+#include "data/weapons/DB_WeaponList.h"
+#include "data/world/DB_Era.h"
+#include "game/boot/WalletManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/UpgradeManager.h"
 #include "game/combat/WeaponController.h"
 #include "game/combat/tests/CombatFixture.h"
 #include "game/runner/CharacterManager.h"
@@ -188,4 +201,71 @@ TEST_F(Troops, AdoptedGiantTroopJoinsOnceAndWalksOntoItsPoint) {
     EXPECT_EQ(dropped->transform()->Find("GiantPickupCollider"), nullptr);
     const glm::vec3 at = dropped->transform()->localPosition();
     EXPECT_NEAR(glm::distance(at, squad->WeaponPoints()[1]->Position), 0.f, 1e-4f);
+}
+
+// A paid troop-count step arms its new troop with the first weapon the permanent inventory holds,
+// else with the era's starting weapon: the first weapon list row's, or the first recipe's when that
+// row names none, as the squad's own troops.
+TEST_F(Troops, ATroopCountStepArmsItsTroopWithTheInventoryOrTheErasStartingWeapon) {
+    using Vexa::Game::Components::Upgrade::UpgradeManager;
+    Vexa::Core::Data::RegisterCoreCalculators();
+    Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
+    DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* r) { r->Setname("Timeline 1"); });
+    DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) {
+        r->Setname("Era 1");
+        r->SetTimeline(timeline);
+    });
+    DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) { r->Setname("Default"); });
+    DB_Currency* cash = DB_Currency::NewEntity([](DB_Currency* r) { r->Setname("Cash"); });
+    DB_CurrencyBalance* balance = DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* r) {
+        r->Setname("Cash");
+        r->SetCurrency(cash);
+        r->SetAmount(100);
+    });
+    engine::GameObject::Create("WalletManager")->AddComponent<Vexa::Game::Managers::WalletManager>();
+    auto* upgrades = engine::GameObject::Create("UpgradeManager")->AddComponent<UpgradeManager>();
+    Upgrade("TroopCount", 0.f);
+    DB_StatsPlayerBase* troopCount = DB_StatsPlayerBase::E_TroopCount();
+    ASSERT_NE(troopCount, nullptr);
+    DB_Upgrade* track = DB_Upgrade::NewEntity(era, [&](DB_Upgrade* r) { r->SetUpgradeProperty(troopCount); });
+    for (int step = 0; step < 4; ++step)
+        DB_UpgradeCostvalue::NewEntity(track, [&](DB_UpgradeCostvalue* r) {
+            r->SetCurrency(cash);
+            r->SetCost(step == 0 ? 0 : 10);
+        });
+
+    DB_Weapons* held = Gun("Held");
+    DB_Weapons* listed = Gun("Listed");
+    DB_Weapons* crafted = Gun("Crafted");
+    DB_PlayerWeaponInventory* emptySlot = DB_PlayerWeaponInventory::NewEntity();
+    DB_PlayerWeaponInventory* heldSlot = DB_PlayerWeaponInventory::NewEntity();
+    DB_WeaponList* firstListed = DB_WeaponList::NewEntity(era);
+    DB_WeaponList::NewEntity(era)->SetweaponData(Gun("ListedLater"));
+    DB_Anvil::NewEntity(era)->SetWeapon(crafted);
+
+    struct Case {
+        const char* what;
+        DB_Weapons* inInventory;  // held in the second slot, the first one empty
+        DB_Weapons* firstListRow;
+        DB_Weapons* armed;
+    } cases[] = {
+        {"a held weapon past an empty first slot", held, listed, held},
+        {"an empty inventory: the era's first listed weapon", nullptr, listed, listed},
+        {"an empty inventory and a first list row naming none: the first recipe's", nullptr, nullptr, crafted},
+    };
+    squad->GeneratePoints();  // an empty formation: each step's troop takes the next point
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        emptySlot->SetWeapon(nullptr);
+        heldSlot->SetWeapon(c.inInventory);
+        firstListed->SetweaponData(c.firstListRow);
+        ASSERT_TRUE(
+            upgrades->TryUpgradeStat(troopCount, "Era_Property_Upgrade_TroopCount", "Era_Property_Upgrade", nullptr));
+        EXPECT_EQ(track->CurrentLevel(), static_cast<int>(i) + 1);
+        const std::vector<DB_Weapons*> armed = PointWeapons();
+        ASSERT_EQ(armed.size(), i + 1) << "the paid step added no troop";
+        EXPECT_EQ(armed.back(), c.armed);
+    }
+    EXPECT_EQ(balance->Amount(), 70);
 }
