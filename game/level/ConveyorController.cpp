@@ -122,6 +122,11 @@ tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
                 const float step = Speed * engine::Time::deltaTime();
                 // Backwards, so that riders can leave during the walk.
                 for (int i = static_cast<int>(objectsOnConveyor.size()) - 1; i >= 0; --i) {
+                    // An exit may have taken riders off the line while it was told of one.
+                    if (i >= static_cast<int>(objectsOnConveyor.size())) {
+                        i = static_cast<int>(objectsOnConveyor.size());
+                        continue;
+                    }
                     IConveyable* rider = objectsOnConveyor[i].get();
                     engine::Transform* t = rider != nullptr ? rider->Transform() : nullptr;
                     if (t == nullptr) {
@@ -134,7 +139,10 @@ tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
                         engine::Transform* exitTransform = exit != nullptr ? exit->Transform() : nullptr;
                         if (exitTransform == nullptr || exitTransform->position().z > t->position().z) continue;
                         exit->OnObjectArrived(rider);
-                        objectsOnConveyor.erase(objectsOnConveyor.begin() + i);
+                        // By identity: the exit may already have removed it, and others with it.
+                        const auto at = std::find_if(objectsOnConveyor.begin(), objectsOnConveyor.end(),
+                                                     [rider](const Held<IConveyable>& h) { return h.get() == rider; });
+                        if (at != objectsOnConveyor.end()) objectsOnConveyor.erase(at);
                         break;
                     }
                 }

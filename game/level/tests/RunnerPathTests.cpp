@@ -284,11 +284,18 @@ public:
     engine::Transform* Transform() const override { return transform(); }
 };
 
+// With a line set, it takes each arriving rider off that line itself, as a receiving slot would.
 class ExitComponent final : public engine::Behaviour, public Conveyor::IConveyorExitPoint {
 public:
     int arrivals = 0;
+    Conveyor::ConveyorController* line = nullptr;
+    std::vector<Conveyor::IConveyable*> arrived;
     engine::Transform* Transform() const override { return transform(); }
-    void OnObjectArrived(Conveyor::IConveyable*) override { ++arrivals; }
+    void OnObjectArrived(Conveyor::IConveyable* c) override {
+        ++arrivals;
+        arrived.push_back(c);
+        if (line != nullptr) line->RemoveObject(c);
+    }
 };
 
 }  // namespace
@@ -322,6 +329,28 @@ TEST_F(PathFixture, ConveyorForgetsRidersAndExitsWhoseObjectsAreGone) {
     engine::Destroy(jumper->gameObject());
     h.StepSeconds(1.f);
     EXPECT_TRUE(conveyor->ObjectsOnConveyor().empty());
+}
+
+TEST_F(PathFixture, AnExitThatRemovesItsRiderLeavesTheOthersRiding) {
+    conveyor->jumpDuration = 0.f;
+    conveyor->StartConveyor();
+    // The front rider landed first and is walked last; the one behind it must keep riding.
+    auto* front = Item("Front", 1.9f)->gameObject()->AddComponent<RiderComponent>();
+    auto* behind = Item("Behind", 1.f)->gameObject()->AddComponent<RiderComponent>();
+    auto* exit = Item("Exit", 2.f)->gameObject()->AddComponent<ExitComponent>();
+    exit->line = conveyor;
+    conveyor->SetExitPoints({exit});
+    conveyor->AddObject(front, 0.f);
+    conveyor->AddObject(behind, 0.f);
+    h.Step(3);
+    ASSERT_EQ(conveyor->ObjectsOnConveyor(), (std::vector<Conveyor::IConveyable*>{front, behind}));
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(exit->arrived, (std::vector<Conveyor::IConveyable*>{front}));
+    EXPECT_EQ(conveyor->ObjectsOnConveyor(), (std::vector<Conveyor::IConveyable*>{behind}));
+    h.StepSeconds(1.5f);
+    EXPECT_EQ(exit->arrived, (std::vector<Conveyor::IConveyable*>{front, behind}));
+    EXPECT_TRUE(conveyor->ObjectsOnConveyor().empty());
+    EXPECT_EQ(behind->transform()->parent(), nullptr);
 }
 
 TEST_F(PathFixture, ConveyorStripRepeatsItsTexturePerSpan) {
