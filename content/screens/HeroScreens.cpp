@@ -176,6 +176,8 @@ void BuildHeroPage(engine::Transform* pages, Vexa::UI::Core::Components::Paginat
 
     Label("HeroTitle", container, {540, 1690}, {600, 60}, "Heroes", 52.f);
     Button("ButtonSettings", container, {960, 1640}, {140, 140}, "Settings", [page] { page->OnclickButtonSettings(); });
+    Button("ButtonGiantHunt", container, {120, 1640}, {140, 140}, "Giant Hunt",
+           [page] { page->OnClickBtnGiantHunt(); });
 
     engine::RectTransform* locked = Stretch("LockedContent", container);
     page->lockedContent = locked->gameObject();

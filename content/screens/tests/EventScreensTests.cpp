@@ -32,7 +32,9 @@
 #include "ui/flow/screens/UILabelLevel.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/widgets/UIPagination.h"
+#include "ui/pages/gear/UIPageGear.h"
 #include "ui/pages/heroes/UIPageHero.h"
+#include "ui/pages/stages/UIPopupSettings.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -478,6 +480,63 @@ TEST_F(EventScreens, TheHeroPagesGiantHuntHandlerOpensThePopup) {
     ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
     EXPECT_EQ(UIPopUpGameEvent::Instance()->ReturnPageIndex(), hero->GetPageIndex());
     EXPECT_EQ(GameEventManager::Instance()->PopupReturnPageIndex(), hero->GetPageIndex());
+}
+
+// Every main page through its tab: its settings button opens the settings popup, and the pages
+// that carry a giant-hunt button (hero, collection) open the event popup from it, returning to
+// the page they were opened from.
+TEST_F(EventScreens, EveryMainPagesSettingsAndGiantHuntButtonsOpenTheirPopups) {
+    using Vexa::Game::UI::Popups::Settings::UIPopupSettings;
+    using Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIPageGear;
+    using Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero;
+    Hunt()->SetUnlockEra(nullptr);
+    // The gear page shows its buttons once unlocked.
+    engine::SceneManager::FindFirstObjectByType<UIPageGear>(true)->pageUnlockEra = nullptr;
+    const auto find = [](engine::Transform* root, const std::string& name) -> engine::Transform* {
+        for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
+            if (t->gameObject()->name() == name) return t;
+        return nullptr;
+    };
+    const auto press = [this](engine::Transform* control) {
+        h.StepSeconds(0.6f);
+        ASSERT_TRUE(control->gameObject()->activeInHierarchy()) << control->gameObject()->name();
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(control));
+        h.Step(3);
+    };
+    auto* pagination = UIScreenMain::Instance()->paginationSystem.get();
+    ASSERT_NE(pagination, nullptr);
+    ASSERT_EQ(pagination->paginationButtons.size(), static_cast<std::size_t>(pagination->PageCount()));
+    std::vector<std::string> huntPages;
+    for (int i = 0; i < pagination->PageCount(); ++i) {
+        auto* page = pagination->GetPage(i);
+        const std::string name = page->gameObject()->name();
+        SCOPED_TRACE(name);
+        press(pagination->paginationButtons[static_cast<std::size_t>(i)]->transform());
+        ASSERT_TRUE(h.StepUntil([&] { return pagination->CurrentPageIndex() == i; }, 300));
+
+        engine::Transform* settings = find(page->transform(), "ButtonSettings");
+        ASSERT_NE(settings, nullptr);
+        press(settings);
+        UIPopupSettings* popup = UIPopupSettings::Instance();
+        ASSERT_TRUE(popup->IsVisible());
+        popup->Hide(false);
+        ASSERT_TRUE(h.StepUntil([popup] { return !popup->IsVisible() && !popup->Container->activeSelf(); }, 300));
+
+        engine::Transform* hunt = find(page->transform(), "ButtonGiantHunt");
+        if (engine::Transform* card = find(page->transform(), "ButtonGameEvent_GiantHunt"))
+            hunt = card->Find("UnlockedContent");
+        const bool carriesHunt = dynamic_cast<UIPageHero*>(page) != nullptr || name == "UIPageCollection";
+        ASSERT_EQ(hunt != nullptr, carriesHunt);
+        if (!hunt) continue;
+        press(hunt);
+        UIPopUpGameEvent* event = UIPopUpGameEvent::Instance();
+        ASSERT_TRUE(h.StepUntil([event] { return event->IsVisible(); }, 300));
+        EXPECT_EQ(event->ReturnPageIndex(), i);
+        event->Hide(false);
+        ASSERT_TRUE(h.StepUntil([event] { return !event->IsVisible() && !event->Container->activeSelf(); }, 300));
+        huntPages.push_back(name);
+    }
+    EXPECT_EQ(huntPages, (std::vector<std::string>{"UIPageHero", "UIPageCollection"}));
 }
 
 // The tier rules over the shipped hunt (10 tiers) at a few frontiers, with tickets held.
