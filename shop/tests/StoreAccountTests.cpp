@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/testing/JsonLines.h"
+#include "data/events/DB_PremiumCard.h"
 #include "data/shop/DB_ShopStoreOrder.h"
 #include "data/skills/DB_BlessingsCardSettings.h"
 #include "data/skills/DB_BlessingsSettings.h"
@@ -28,6 +29,7 @@
 #include "platform/engine/DateTime.h"
 #include "platform/sdk/CloudSave.h"
 #include "platform/sdk/Store.h"
+#include "shop/ui/UIButtonShopItem.h"
 #include "shop/ui/UIScreenInAppMessages.h"
 #include "ui/flow/blessings/UIPopUpBlessings.h"
 
@@ -36,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Vexa::Game::UI::Screens::InAppMessages::UIScreenInAppMessages;
+using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
 
 constexpr std::int64_t kPackDiamonds = 80;  // "Diamond Handful"
 constexpr const char* kNoAds = "vexa.noads.remove_ads";
@@ -103,9 +106,12 @@ protected:
         std::error_code error;
         fs::remove_all(folder, error);
     }
-    // A start of the game on the data folder, store account and cloud folder.
-    void StartOn(const fs::path& data, const fs::path& account, const fs::path& cloud = {}) {
+    // A start of the game on the data folder, store account and cloud folder; `stopped` runs
+    // between the end of the last run and the start.
+    void StartOn(const fs::path& data, const fs::path& account, const fs::path& cloud = {},
+                 const std::function<void()>& stopped = {}) {
         h.Restart();
+        if (stopped) stopped();
         engine::Application::SetPersistentDataPath(data.string());
         sdk::Store::SetAccountFolder(account.string());
         if (!cloud.empty()) sdk::CloudSave::SetFolder(cloud.string());
@@ -120,6 +126,18 @@ protected:
         TapCard(item);
         h.StepUntil([&] { return DB_ShopStoreOrder::CountEntities() > orders; }, 60 * 10);
         h.StepSeconds(3.f);
+    }
+    // From the main menu, the blessings popup's press that buys its card.
+    void TapBlessingsCardOffer() {
+        using Vexa::Game::Managers::Blessings::BlessingsManager;
+        using Vexa::Game::UI::Popups::Blessings::UIPopUpBlessings;
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
+        BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
+        OpenStagesPage();
+        TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonBlessings");
+        h.StepSeconds(0.6f);
+        ASSERT_TRUE(UIPopUpBlessings::Instance()->IsVisible());
+        TapPath(UIPopUpBlessings::Instance(), "Container/Panel/CardOffer/ButtonPurchaseCard");
     }
     std::string LastOrderId() {
         const int n = DB_ShopStoreOrder::CountEntities();
@@ -248,13 +266,7 @@ TEST_F(StoreAccount, AGrantWhoseSaveFailsIsNotConfirmedAndComesAgainAtTheNextSta
          "Purchase could not be saved. It will be delivered again at the next start."},
         {"the blessings popup's card",
          [&] {
-             DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
-             BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
-             OpenStagesPage();
-             TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonBlessings");
-             h.StepSeconds(0.6f);
-             ASSERT_TRUE(UIPopUpBlessings::Instance()->IsVisible());
-             TapPath(UIPopUpBlessings::Instance(), "Container/Panel/CardOffer/ButtonPurchaseCard");
+             TapBlessingsCardOffer();
              ASSERT_TRUE(h.StepUntil([] { return BlessingsManager::IsCardActive(); }, 60 * 10));
          },
          cardDays, 30, nullptr},
@@ -307,12 +319,7 @@ TEST_F(StoreAccount, AStopAfterTheBlessingsCardsSaveDoesNotGrantItAgain) {
         Vexa::Core::Data::PlayerDataSo::SaveCompleted().Subscribe([] {
             if (BlessingsManager::IsCardActive()) std::_Exit(kStopped);
         });
-        DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
-        BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
-        OpenStagesPage();
-        TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonBlessings");
-        h.StepSeconds(0.6f);
-        TapPath(UIPopUpBlessings::Instance(), "Container/Panel/CardOffer/ButtonPurchaseCard");
+        TapBlessingsCardOffer();
         h.StepSeconds(10.f);
         std::_Exit(1);  // the card was never saved
     });
@@ -331,6 +338,63 @@ TEST_F(StoreAccount, AStopAfterTheBlessingsCardsSaveDoesNotGrantItAgain) {
         EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
     }
     EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+}
+
+// A card bought again while it runs, whose grant could not be saved, is granted at the next start
+// on top of the time it still had: every premium card on the shop page and the blessings popup's.
+TEST_F(StoreAccount, ACardGrantedAgainAtTheNextStartExtendsTheTimeItStillHad) {
+    using Vexa::Game::Managers::Blessings::BlessingsManager;
+    struct Case {
+        std::string what, card;
+        std::function<void()> tap;  // from the main menu, the press that buys the card
+    };
+    std::vector<Case> cases;
+    StartOn(folder / "scan", folder / "scan-account");
+    // The cards the shop page offers a new player (the raid card waits for a later era).
+    for (const DB_PremiumCard* card : DB_PremiumCard::FindEntities())
+        if (card->Enabled() && UIButtonShopItemBase::IsUnlockedForCurrentProgress(Item(card->name().c_str())))
+            cases.push_back({"the shop page's " + card->name(), card->name(), [this, name = card->name()] {
+                                 OpenShopPage();
+                                 // Premium cards sit on the Cards tab.
+                                 TapPath(UIShopContentController::Find()->transform()->parent(), "ButtonTabCards");
+                                 h.Step(2);
+                                 TapCard(name);
+                             }});
+    ASSERT_GE(cases.size(), 4u);
+    cases.push_back({"the blessings popup's card", "Blessings Card", [this] { TapBlessingsCardOffer(); }});
+    const auto buy = [this](const Case& c) {
+        const int orders = DB_ShopStoreOrder::CountEntities();
+        c.tap();
+        ASSERT_TRUE(h.StepUntil([&] { return DB_ShopStoreOrder::CountEntities() > orders; }, 60 * 10));
+        h.StepSeconds(3.f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / ("data-" + std::to_string(&c - cases.data()));
+        const fs::path account = folder / ("account-" + std::to_string(&c - cases.data()));
+        const auto card = [&] { return DB_PremiumCard::GetEntity(std::string_view(c.card)); };
+        StartOn(data, account);
+        buy(c);
+        ASSERT_NE(card(), nullptr);
+        const engine::DateTime first = card()->EndTime();
+        ASSERT_GT(first, engine::DateTime::Now()) << "the first purchase did not start the card";
+        const int days = card()->DurationDays();
+
+        StartOn(data, account);
+        ASSERT_EQ(card()->EndTime(), first);
+        const fs::path blocker = data / ("SaveData.json.tmp-" + std::to_string(::getpid()));
+        fs::create_directories(blocker / "in-the-way");
+        buy(c);
+        ASSERT_TRUE(lines->Contains("could not be saved; the order is left unconfirmed"));
+
+        // The grant never reaches the disk, not even as the game stops.
+        StartOn(data, account, {}, [&] { fs::remove_all(blocker); });
+        EXPECT_TRUE(lines->Contains("Granting the store order"));
+        EXPECT_EQ(card()->EndTime(), first.AddDays(days)) << "the grant did not add to the time left";
+        if (c.card == "Blessings Card") {
+            EXPECT_EQ(BlessingsManager::CardSettings()->EndTime(), card()->EndTime());
+        }
+    }
 }
 
 // The revenue goes out with the grant, whatever the services can keep: with their records in
