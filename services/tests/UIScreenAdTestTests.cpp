@@ -17,6 +17,12 @@ namespace {
 using Core::Managers::AdManager;
 using Services::Testing::ServicesFixture;
 
+// Characters (code points) of a UTF-8 text: every byte that does not continue a character.
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 class UIScreenAdTestTest : public ServicesFixture {
 protected:
     UIScreenAdTestTest() {
@@ -52,8 +58,25 @@ TEST_F(UIScreenAdTestTest, KeepsTheLast200LinesAndShowsAtMost12000Characters) {
     EXPECT_NE(lines.front().find("line 051"), std::string::npos) << "the oldest 50 (and the first) dropped";
     EXPECT_NE(lines.back().find("> Log panoya kopyalandı (250 satır)"), std::string::npos)
         << "the copy counts lines not yet drawn";
-    EXPECT_EQ(text->text().size(), UIScreenAdTest::MAX_LOG_CHARS);
+    EXPECT_EQ(Characters(text->text()), UIScreenAdTest::MAX_LOG_CHARS);
     EXPECT_EQ(std::count(sdk::Clipboard::Text().begin(), sdk::Clipboard::Text().end(), '\n'), 249);
+}
+
+TEST_F(UIScreenAdTestTest, TheShownTailIsTheLastCharactersAndNeverStartsInsideOne) {
+    // Two-byte letters from the ad manager's feed: a tail cut by bytes holds fewer characters than
+    // the limit and can start halfway through a letter.
+    std::string letters;
+    for (int i = 0; i < 61; ++i) letters += "ı";
+    for (int i = 0; i < 200; ++i) AdManager::OnAdDebugLog().Invoke(fmt::format("satır {:03} {}", i, letters));
+    h.Step();
+    const std::string shown = text->text();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Characters(shown), UIScreenAdTest::MAX_LOG_CHARS);
+    EXPECT_NE(static_cast<unsigned char>(shown.front()) & 0xC0, 0x80) << "starts inside a letter";
+    std::string all;
+    for (const std::string& line : screen->LogLines()) all += (all.empty() ? "" : "\n") + line;
+    ASSERT_GT(all.size(), shown.size());
+    EXPECT_EQ(all.substr(all.size() - shown.size()), shown) << "the tail of the kept lines";
 }
 
 TEST_F(UIScreenAdTestTest, LinesAreTimeStampedAndTheAdManagerFeedsThemWhileEnabled) {
