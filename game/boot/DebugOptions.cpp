@@ -315,7 +315,7 @@ void DebugOptions::SeedDivergentCloudSave() {
     LogSystem::Log(CloudDebugTag, fmt::format("Seeded divergent cloud save. cloudVer={}, cloud='{}' (+100000 currency, "
                                               "+1 level). Local kept original.",
                                               version, summary));
-    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->RunSyncCheck();
+    WithCloud([](CloudSaveManager& c) { c.RunSyncCheck(); });
 }
 
 void DebugOptions::SimulateConflict() {
@@ -324,7 +324,7 @@ void DebugOptions::SimulateConflict() {
     sdk::CloudSave::SetInt(CloudSaveManager::KEY_VERSION, version);
     engine::PlayerPrefs::Save();
     LogSystem::Log(CloudDebugTag, "Simulated conflict: localDirty=1, cloud SaveVersion=" + std::to_string(version));
-    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) cloud->RunSyncCheck();
+    WithCloud([](CloudSaveManager& c) { c.RunSyncCheck(); });
 }
 
 void DebugOptions::ForceFetchNow() {

@@ -122,6 +122,11 @@ tabledb::Row* AdUnitsParam::Entity() const { return DefaultAdSettings(); }
 void AdUnitsParam::Apply(std::string_view raw) {
     Units.clear();
     Units = ReadRecords<AdUnitDto>(ParseObject(raw), "Units", kAdUnit);
+    // A type the ad manager has no slots for would leave the unit unused for good.
+    for (const AdUnitDto& dto : Units)
+        if (dto.UnitType < static_cast<std::int32_t>(eAdUnitType::Rewarded) ||
+            dto.UnitType > static_cast<std::int32_t>(eAdUnitType::Banner))
+            Fail("UnitType", "0 (Rewarded), 1 (Interstitial) or 2 (Banner)");
     DB_AdSettings* owner = DefaultAdSettings();
     if (!owner) throw std::runtime_error("[AdUnits] the settings row \"Default\" is missing");
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "content/scenes/GameContent.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -105,7 +106,7 @@ TEST_F(DebugOptionsOnScenes, CloudValuesShowTheManagersStateAndTheButtonsReachIt
 
 TEST_F(DebugOptionsOnScenes, SeedDivergentPutsAnAheadCopyInTheCloudAndKeepsTheLocalOne) {
     ASSERT_TRUE(booted);
-    // Without the manager the button ends with the seed; its sync check is the manager's own.
+    // Without the manager the button still seeds the cloud; its sync check warns (walked below).
     engine::DestroyImmediate(CloudSaveManager::Instance()->gameObject());
     ASSERT_EQ(CloudSaveManager::Instance(), nullptr);
     engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, CloudVersion() + 4);
@@ -138,6 +139,33 @@ TEST_F(DebugOptionsOnScenes, SeedDivergentPutsAnAheadCopyInTheCloudAndKeepsTheLo
     EXPECT_TRUE(Logged("[CloudSaveDebug] CloudSaveManager not available."));
     EXPECT_EQ(Value("Decision (live)"), "(no manager)");
     EXPECT_EQ(Value("Signed In"), "false");
+}
+
+// Every cloud button that needs the manager says so once when it is gone, the seed and the
+// conflict included after their own work; clearing the sync state has a fallback of its own.
+TEST_F(DebugOptionsOnScenes, EveryCloudButtonWarnsOnceWithoutTheManager) {
+    ASSERT_TRUE(booted);
+    engine::DestroyImmediate(CloudSaveManager::Instance()->gameObject());
+    ASSERT_EQ(CloudSaveManager::Instance(), nullptr);
+    const std::string warning = "[CloudSaveDebug] CloudSaveManager not available.";
+    std::vector<std::string> walked;
+    for (const sdk::DebugOption* option : sdk::DebugPanel::Options()) {
+        if (option->category != "Cloud Save" || option->kind != sdk::DebugOptionKind::Button ||
+            option->name == "Clear Local Sync State")
+            continue;
+        SCOPED_TRACE(option->name);
+        walked.push_back(option->name);
+        log.Clear();
+        ASSERT_TRUE(Run(option->name));
+        const auto& lines = log.Texts();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(warning) != std::string::npos; }),
+                  1);
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"Force Upload", "Force Download", "Force Sync Check",
+                                                "Wipe Cloud Save (keep local)", "Wipe Cloud + Local (fresh install)",
+                                                "Seed Divergent Cloud Save", "Simulate Conflict"}));
+    EXPECT_TRUE(PlayerDataSo::FileExists());
 }
 
 TEST_F(DebugOptionsOnScenes, SimulateConflictAndTheWipes) {

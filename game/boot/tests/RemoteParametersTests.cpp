@@ -281,6 +281,27 @@ TEST_F(RemoteParametersTest, ListGroupsCreateAndDeleteOnlyWhereTheyMay) {
     EXPECT_EQ(kept->IDFA(), "ABCD-EF");
 }
 
+// An ad unit type the ad manager has no slots for refuses the whole list at start-up: the shipped
+// units stay as they were (one listed, one not) and the groups after it still apply.
+TEST_F(RemoteParametersTest, AdUnitTypeOutsideItsListKeepsEveryShippedUnit) {
+    DB_AdUnits* banner = DB_AdUnits::FindEntity([](DB_AdUnits* u) { return u->name() == "banner_main"; });
+    ASSERT_NE(banner, nullptr);
+    banner->SetUnitType(eAdUnitType::Banner);
+    WriteDataFile("remote-config.json",
+                  nlohmann::json{{"AdUnits", R"({"Units": [{"name": "banner_main", "UnitType": 3, "DRDId": "x"}]})"},
+                                 {"RunnerSettings", R"({"MoveSpeed": 12.5})"}}
+                      .dump());
+    RunStartup();
+    ASSERT_EQ(DB_AdUnits::CountEntities(), 2);
+    EXPECT_EQ(banner->UnitType(), eAdUnitType::Banner);
+    EXPECT_EQ(banner->DRDId(), "");
+    EXPECT_TRUE(
+        LogHas("[RemoteParameters] [AdUnits] apply failed, keeping defaults: [AdUnits] member 'UnitType' "
+               "must be 0 (Rewarded), 1 (Interstitial) or 2 (Banner)"));
+    EXPECT_FALSE(LogHas("removed"));
+    EXPECT_FLOAT_EQ(runner->MoveSpeed(), 12.5f);
+}
+
 TEST_F(RemoteParametersTest, PartExperienceDampingCanBeSwitchedOffButNotTurnedNegative) {
     struct Case {
         const char* what;

@@ -61,6 +61,8 @@ TEST_F(ShopRemoteGroups, BadValuesChangeNothingAndSaySo) {
         {"AdSettings", R"({"AdFreeDays": 2, "Enabled": "yes"})"},
         {"AdSettings", R"({"InterstitialCooldown": 99999999999})"},
         {"AdUnits", R"({"Units": [{"name": "Banner Main", "UnitType": "Banner"}]})"},
+        {"AdUnits", R"({"Units": [{"name": "Banner Main", "UnitType": 2}, {"name": "Rewarded Main", "UnitType": 3}]})"},
+        {"AdUnits", R"({"Units": [{"name": "Banner Main", "UnitType": -1}]})"},
         {"TestDevices", "[]"},
         {"DoubleReward", R"({"Price": 5, "CooldownHours": "4h"})"},
     };
