@@ -22,6 +22,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/combat/RunnerDamageCalculator.h"
 #include "game/inventory/MergeManager.h"
+#include "game/inventory/SkillProgressUnlock.h"
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
 #include "game/track/GiantController.h"
@@ -413,8 +414,11 @@ void GameEventManager::OnEnable() {
     LiveOpsHooks::OpenGiantHuntFromPage = [](engine::GameObject* page, int pageIndex) {
         if (page == nullptr) return;
         if (const auto& press = LiveOps::EventScreens::PressPageEventButton(); press && press(page)) return;
+        // Without an event button of its own a page opens the hunt once its era is reached, as the
+        // button would.
         DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
-        if (CanOpenEventPopup(hunt))
+        if (CanOpenEventPopup(hunt) &&
+            Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(hunt->UnlockEra()))
             if (const auto& open = LiveOps::EventScreens::OpenEventPopup()) open(hunt, pageIndex);
     };
     LiveOpsHooks::OnRegenerationCredited = [](DB_Currency* currency) {

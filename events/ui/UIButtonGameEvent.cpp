@@ -192,7 +192,8 @@ bool UIPageCollection::IsActivePage() const {
 void UIPageCollection::OnClickBtnGiantHunt() {
     if (auto* button = gameObject()->GetComponentInChildren<UIButtonGameEvent>(true)) return button->TryEnterEvent();
     DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
-    if (GameEventManager::CanOpenEventPopup(hunt))
+    if (GameEventManager::CanOpenEventPopup(hunt) &&
+        SkillProgressUnlock::IsUnlockedForCurrentProgress(hunt->UnlockEra()))
         if (UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance()) popup->Open(hunt, GetCollectionPageIndex());
 }
 

@@ -42,6 +42,7 @@
 #include "game/combat/DamageDetector.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/WeaponController.h"
+#include "game/inventory/SkillProgressUnlock.h"
 #include "game/track/GiantController.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/App.h"
@@ -537,6 +538,45 @@ TEST_F(EventScreens, EveryMainPagesSettingsAndGiantHuntButtonsOpenTheirPopups) {
         huntPages.push_back(name);
     }
     EXPECT_EQ(huntPages, (std::vector<std::string>{"UIPageHero", "UIPageCollection"}));
+}
+
+// A hunt whose era is still ahead does not open from a page's own hunt button (the hero page's,
+// which has no event card to press and opens the popup itself), as the events page's card refuses.
+TEST_F(EventScreens, AHuntStillLockedOpensFromNoPagesButton) {
+    using Vexa::Game::Components::Player::Progress::SkillProgressUnlock;
+    ASSERT_NE(Hunt()->UnlockEra(), nullptr);
+    ASSERT_FALSE(SkillProgressUnlock::IsUnlockedForCurrentProgress(Hunt()->UnlockEra()));
+    auto* pagination = UIScreenMain::Instance()->paginationSystem.get();
+    ASSERT_NE(pagination, nullptr);
+    UIPopUpGameEvent* event = UIPopUpGameEvent::Instance();
+    int checked = 0;
+    for (bool locked : {true, false}) {
+        if (!locked) Hunt()->SetUnlockEra(nullptr);
+        for (int i = 0; i < pagination->PageCount(); ++i) {
+            auto* page = pagination->GetPage(i);
+            SCOPED_TRACE(page->gameObject()->name() + (locked ? " locked" : " open"));
+            engine::Transform* hunt = nullptr;
+            for (engine::Transform* t : page->transform()->GetComponentsInChildren<engine::Transform>(true))
+                if (t->gameObject()->name() == "ButtonGiantHunt") hunt = t;
+            if (!hunt) continue;
+            h.StepSeconds(0.6f);
+            engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(
+                pagination->paginationButtons[static_cast<std::size_t>(i)]->transform()));
+            ASSERT_TRUE(h.StepUntil([&] { return pagination->CurrentPageIndex() == i; }, 300));
+            h.StepSeconds(0.6f);
+            ASSERT_TRUE(hunt->gameObject()->activeInHierarchy());
+            engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(hunt));
+            h.StepSeconds(1.f);
+            EXPECT_EQ(event->IsVisible(), !locked);
+            if (event->IsVisible()) {
+                event->Hide(false);
+                ASSERT_TRUE(
+                    h.StepUntil([event] { return !event->IsVisible() && !event->Container->activeSelf(); }, 300));
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 // The tier rules over the shipped hunt (10 tiers) at a few frontiers, with tickets held.
