@@ -20,6 +20,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TimeSpan.h"
 #include "platform/engine/Transform.h"
 #include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/UIButton.h"
@@ -35,10 +36,13 @@ void SetActive(const engine::Ref<engine::Image>& image, bool active) {
     if (image) image->gameObject()->SetActive(active);
 }
 
+// The period's end as its text form carries it: to the whole second, so a set-up within the
+// last second of the period already counts it as over.
 engine::DateTime ResetTimeOf(const DB_ChanceMeter* meter) {
     const std::any value = meter->LimitResetTime();
-    if (const auto* time = std::any_cast<engine::DateTime>(&value)) return *time;
-    return engine::DateTime::MinValue;
+    const auto* time = std::any_cast<engine::DateTime>(&value);
+    if (time == nullptr) return engine::DateTime::MinValue;
+    return engine::DateTime(time->Ticks() - time->Ticks() % engine::TimeSpan::TicksPerSecond, time->Kind());
 }
 
 }  // namespace

@@ -109,6 +109,40 @@ TEST_F(SharedWidgets, TheChanceMeterIsFreeUpToItsDailyLimitThenCostsDiamonds) {
     EXPECT_EQ(LimitText(meter), "3 / 3");
 }
 
+// The period's end is compared to the whole second: a first free use at 10:00:00.4 ends the
+// period at 10:00:00 the next day, not 0.4 s later.
+TEST_F(SharedWidgets, TheChanceMeterPeriodEndsOnTheWholeSecondOfItsFirstUse) {
+    DB_ChanceMeter* row = DB_ChanceMeter::E_Default();
+    ASSERT_NE(row, nullptr);
+    UIChanceMeter* meter = BuildMeter();
+    const engine::DateTime first(2026, 1, 6, 10, 0, 0, 400, engine::DateTimeKind::Local);
+    // The next day's set-up time and whether it starts a new period.
+    struct Case {
+        int hour, minute, second, millisecond;
+        bool reset;
+    };
+    const Case cases[] = {{9, 59, 59, 900, false}, {10, 0, 0, 0, true}, {10, 0, 0, 100, true}, {10, 0, 0, 399, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set-up at " << c.hour << ":" << c.minute << ":" << c.second << "."
+                                        << c.millisecond);
+        row->SetUseCount(0);
+        row->SetFirstUsedTime(engine::DateTime::MinValue);
+        engine::Clock::Set(first);
+        meter->Setup(100.f);
+        Collect(meter);
+        ASSERT_EQ(row->UseCount(), 1);
+        ASSERT_GE(row->FirstUsedTime(), first);
+        ASSERT_LT(row->FirstUsedTime(), first.AddMilliseconds(500));
+
+        engine::Clock::Set(
+            engine::DateTime(2026, 1, 7, c.hour, c.minute, c.second, c.millisecond, engine::DateTimeKind::Local));
+        meter->Setup(100.f);
+        EXPECT_EQ(row->UseCount(), c.reset ? 0 : 1);
+        EXPECT_EQ(row->FirstUsedTime() == engine::DateTime::MinValue, c.reset);
+        EXPECT_EQ(LimitText(meter), c.reset ? "3 / 3" : "3 / 2");
+    }
+}
+
 TEST_F(SharedWidgets, TheMeterSelectsTheMarkOwningItsShareOfTheSweep) {
     UIChanceMeter* meter = BuildMeter();
     meter->Setup(10.f);
