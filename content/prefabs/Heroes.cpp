@@ -29,20 +29,6 @@ constexpr const char* kHeroes[] = {"blaze", "frost", "volt", "nova"};
 constexpr glm::vec3 kPetBulletOffset{0.f, 0.3f, 0.4f};
 constexpr glm::vec3 kCompanionAnchors[] = {{-1.6f, 0.f, -0.8f}, {1.6f, 0.f, -0.8f}};
 
-constexpr float kTurnAroundSeconds = 0.4f;
-
-// Outside a run the pet faces the camera; at the run start it turns to face the track.
-Qd::Zelvo::Runtime::ZelvoPlayer* TurnAround(engine::Transform* pet, engine::Transform* container) {
-    auto* player = engine::GameObject::Create("FbTurnAround", pet)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
-    player->SetTimelineDuration(kTurnAroundSeconds);
-    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipRotationInterpolation>(
-        *player, 0.f, kTurnAroundSeconds);
-    clip.Targets().AddTarget(container);
-    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
-    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Rotation(), glm::vec3(0.f, 180.f, 0.f), glm::vec3(0.f));
-    return player;
-}
-
 void BuildPet(engine::Transform* player) {
     engine::GameObject* pet = engine::GameObject::Create("Pet", player);
     pet->SetActive(false);
@@ -52,7 +38,7 @@ void BuildPet(engine::Transform* player) {
     pet->AddComponent<Vexa::Game::Components::Pet::PetMovement>();
     pet->AddComponent<Vexa::Game::Components::Pet::PetShootController>();
     auto* controller = pet->AddComponent<Vexa::Game::Components::Pet::PetController>();
-    controller->fbTurnAround = TurnAround(pet->transform(), container->transform());
+    controller->fbTurnAround = CompanionTurnAround(pet->transform(), container->transform());
     pet->SetActive(true);
 }
 
@@ -69,6 +55,20 @@ void BuildHeroCompanions(engine::Transform* player) {
 }
 
 }  // namespace
+
+// Outside a run a companion faces the camera; at the run start it turns to face the track.
+Qd::Zelvo::Runtime::ZelvoPlayer* CompanionTurnAround(engine::Transform* companion, engine::Transform* container) {
+    constexpr float kTurnAroundSeconds = 0.4f;
+    auto* player =
+        engine::GameObject::Create("FbTurnAround", companion)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(kTurnAroundSeconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipRotationInterpolation>(
+        *player, 0.f, kTurnAroundSeconds);
+    clip.Targets().AddTarget(container);
+    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Rotation(), glm::vec3(0.f, 180.f, 0.f), glm::vec3(0.f));
+    return player;
+}
 
 void RegisterHeroPrefabs() {
     for (const char* hero : kHeroes)

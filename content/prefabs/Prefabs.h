@@ -5,6 +5,10 @@
 
 #include <glm/glm.hpp>
 
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
+}
+
 namespace engine {
 class Scene;
 class Text;
@@ -48,6 +52,9 @@ void RegisterHeroPrefabs();
 
 // The hero, pet and VIP offer managers, the pet beside the squad and the hero companions (Heroes.cpp).
 void BuildHeroManagers();
+// A companion's turn from facing the camera to facing the track, played on its container
+// (Heroes.cpp).
+Qd::Zelvo::Runtime::ZelvoPlayer* CompanionTurnAround(engine::Transform* companion, engine::Transform* container);
 
 // The tutorial's groups, built by name when the loader wants them (TutorialGroups.cpp).
 void RegisterTutorialGroups();

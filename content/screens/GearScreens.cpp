@@ -232,6 +232,8 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
     engine::RectTransform* unlocked = Stretch("UnlockedContent", c);
     page->unlockedContent = unlocked->gameObject();
     engine::Transform* u = unlocked;
+    // Beside both contents, as on the other main pages: settings are reachable while locked.
+    Button("ButtonSettings", c, {960.f, 1645.f}, {140.f, 140.f}, "Settings", [page] { page->OnclickButtonSettings(); });
 
     // Summary.
     page->battlePowerText = Label("BattlePower", u, {540.f, 1660.f}, {600.f, 70.f}, "DPS 0", 56.f);
@@ -265,7 +267,6 @@ UIPageGear* BuildGearPage(UIPagination* pagination, engine::Transform* pages, en
 
     Button("Merge_Button", u, {200.f, 975.f}, {300.f, 90.f}, "Merge");
     Button("ButtonUnequipAll", u, {540.f, 975.f}, {300.f, 90.f}, "Unequip All", [page] { page->OnClickUnequipAll(); });
-    Button("ButtonSettings", u, {960.f, 1645.f}, {140.f, 140.f}, "Settings", [page] { page->OnclickButtonSettings(); });
 
     // The lower area: tabs and their pages; the set rows fill the Equipment page.
     engine::RectTransform* down = Stretch("DownTabs", u);

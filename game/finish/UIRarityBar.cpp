@@ -146,7 +146,8 @@ void UIRarityBar::ResetBar() {
     lastFillAmount = 0.f;
     StopFillAnimation();
     if (engine::Image* image = fillImage.get()) image->SetFillAmount(0.f);
-    MoveHandle(0.f, false);
+    // The fill empties at once; the handle slides back.
+    MoveHandle(0.f, true);
     ResetRarityCards();
     for (const auto& ref : animationCardControllers) {
         UIRarityAnimationCardController* card = ref.get();

@@ -121,12 +121,10 @@ tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
             if (!isPaused) {
                 const float step = Speed * engine::Time::deltaTime();
                 // Backwards, so that riders can leave during the walk.
-                for (int i = static_cast<int>(objectsOnConveyor.size()) - 1; i >= 0; --i) {
-                    // An exit may have taken riders off the line while it was told of one.
-                    if (i >= static_cast<int>(objectsOnConveyor.size())) {
-                        i = static_cast<int>(objectsOnConveyor.size());
-                        continue;
-                    }
+                // An exit may take several riders off the line while it is told of one, so the
+                // next index is also kept inside the line.
+                for (int i = static_cast<int>(objectsOnConveyor.size()) - 1; i >= 0;
+                     i = std::min(i, static_cast<int>(objectsOnConveyor.size())) - 1) {
                     IConveyable* rider = objectsOnConveyor[i].get();
                     engine::Transform* t = rider != nullptr ? rider->Transform() : nullptr;
                     if (t == nullptr) {

@@ -1,6 +1,8 @@
 #include "game/track/CollectibleLayerController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 
 #include "game/combat/PoolManager.h"
 #include "game/track/CollectibleController.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
@@ -137,7 +140,23 @@ void CollectibleLayerController::CreateCenterFiller() {
 }
 
 void CollectibleLayerController::ApplyDamage(float _damage) {
+    if (!std::isfinite(_damage)) {
+        if (!std::isnan(_damage) && _damage > 0.f)
+            engine::Debug::LogWarning("[CollectibleLayerController] An infinite hit breaks nothing.", this);
+        return;
+    }
+    // Once every layer that stood at the hit's start is used up, the layers that would only be
+    // built to be used up at once are counted whole instead (SkipWholeLayers). A column whose
+    // layers do not grow tougher could still take a hit for ever: it stops a round later.
+    const int standing = static_cast<int>(activeLayers.size());
+    int usedUp = 0;
+    bool skipped = false;
     while (_damage > 0.f && currentLayerIndex >= 0 && currentLayerIndex < static_cast<int>(activeLayers.size())) {
+        if (usedUp >= standing && !skipped) {
+            skipped = true;
+            _damage = SkipWholeLayers(_damage);
+        }
+        if (skipped && usedUp >= 2 * standing + 1) break;
         CollectibleLayer* layer = activeLayers[static_cast<std::size_t>(currentLayerIndex)].get();
         if (!layer) {
             activeLayers.erase(activeLayers.begin() + currentLayerIndex);
@@ -145,12 +164,42 @@ void CollectibleLayerController::ApplyDamage(float _damage) {
         }
         _damage = layer->ApplyDamageToParts(_damage);
         if (layer->IsDestroyed()) {
+            ++usedUp;
             layer->gameObject()->SetActive(false);
             activeLayers.erase(activeLayers.begin() + currentLayerIndex);
             ShiftLayersDown();
             CreateLayer();
         }
     }
+}
+
+// The column holds only whole layers here. Past them, the layers still to be built follow one
+// rule; each one the rest of the hit uses up whole is counted, its pieces' XP paid at once, and
+// the creation count moves past it. Returns the damage left for the column as it stands.
+float CollectibleLayerController::SkipWholeLayers(float _damage) {
+    constexpr std::int64_t kMaxSkipped = std::int64_t{1} << 20;
+    double rest = _damage;
+    for (const auto& layer : activeLayers)
+        if (layer) rest -= static_cast<double>(layer->PieceHealth()) * static_cast<double>(layer->Parts().size());
+    const double pieces = static_cast<double>(std::max(1, cubesPerRing)) * std::max(1, verticalLayerCount);
+    const int first = totalCreatedLayerCount;
+    double health = pieces * baseHealth * std::pow(static_cast<double>(healthMultiplier), first);
+    double xpEach = baseXp * std::pow(static_cast<double>(xpMultiplier), first);
+    double used = 0.0, xp = 0.0;
+    std::int64_t count = 0;
+    while (count < kMaxSkipped && rest > 0.0 && rest >= health && std::isfinite(health)) {
+        rest -= health;
+        used += health;
+        xp += pieces * xpEach;
+        health *= healthMultiplier;
+        xpEach *= xpMultiplier;
+        ++count;
+    }
+    if (count == 0) return _damage;
+    totalCreatedLayerCount = static_cast<int>(std::min<std::int64_t>(first + count, 2147483647 - 1));
+    if (xp > 0.0 && controller.get())
+        CollectibleController::AddEvolverCapacityXP(static_cast<float>(std::min(xp, 3.4e38)));
+    return static_cast<float>(std::max(0.0, static_cast<double>(_damage) - used));
 }
 
 void CollectibleLayerController::ShiftLayersDown() {

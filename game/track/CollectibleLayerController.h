@@ -54,6 +54,8 @@ private:
 class CollectibleLayerController final : public engine::Cloneable<CollectibleLayerController, engine::Behaviour> {
 public:
     void CreateInitialLayers(int _count, CollectibleController* _controller);
+    // Overflow carries on to the next layers; however large the hit, the layers it uses up whole
+    // beyond those standing are counted, not built. An infinite hit breaks nothing.
     void ApplyDamage(float _damage);
 
     const std::vector<engine::Ref<CollectibleLayer>>& ActiveLayers() const { return activeLayers; }
@@ -76,6 +78,7 @@ public:
 
 private:
     void CreateLayer();
+    float SkipWholeLayers(float _damage);
     void CreateCenterFiller();
     void ShiftLayersDown();
 

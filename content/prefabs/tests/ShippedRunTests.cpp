@@ -63,6 +63,8 @@
 #include "platform/engine/testing/Harness.h"
 #include "data/gear/DB_Gear.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/gear/GearWeaponCompanion.h"
+#include "animation/ZelvoPlayer.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Physics.h"
@@ -791,6 +793,56 @@ TEST_F(ShippedRun, TroopsWearTheirErasOutfitAndTheLeadTheWornGear) {
               (std::vector<std::string>{"Gear_Gloves_King", "Gear_Boots_King", "Gear_Armor_King", "Gear_Helmet_King",
                                         "Gear_Earring_King"}));
     EXPECT_TRUE(shown(lead()->gameObject(), "Cloth_").empty()) << "the worn gear hides the outfit";
+}
+
+// The worn gear weapon rides beside the squad: it grows in and then hovers, turns to the track
+// at the level start, keeps up with the squad's swerve, shrinks away into the cleaning zone and
+// grows back out of it.
+TEST_F(ShippedRun, TheGearWeaponCompanionFollowsTheSquadAndLeavesForTheCleaningZone) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    ASSERT_TRUE(Reload());
+    Vexa::Game::Managers::GearManager* gear = Vexa::Game::Managers::GearManager::GetOrCreate();
+    ASSERT_TRUE(
+        gear->Equip(gear->GrantGear(DB_Gear::GetEntity(std::string_view("King Blade")), eGearRarity::Common, 1)));
+    Gear::GearWeaponController* companion = Gear::GearWeaponController::TryFindInstance();
+    ASSERT_NE(companion, nullptr);
+    ASSERT_NE(companion->SpawnedVisual(), nullptr);
+    for (Qd::Zelvo::Runtime::ZelvoPlayer* fb :
+         {companion->fbSpawn, companion->fbIdle, companion->fbDestroy, companion->fbTurnAround})
+        ASSERT_NE(fb, nullptr);
+    engine::Transform* container = companion->container;
+    ASSERT_NE(container, nullptr);
+    h.Step();
+    EXPECT_LT(container->localScale().x, 1.f) << "growing in";
+    // The equip's spawn, and the level load's after it, end in the idle hover.
+    ASSERT_TRUE(h.StepUntil([&] { return companion->fbIdle->IsPlayingRequested(); }, 120));
+    EXPECT_NEAR(container->localScale().x, 1.f, 1e-4f);
+
+    bool entered = false, exited = false;
+    const engine::ScopedSubscription in =
+        Player::PlayerController::OnEnterCleaningZone.SubscribeScoped([&] { entered = true; });
+    const engine::ScopedSubscription out =
+        Player::PlayerController::OnExitCleaningZone.SubscribeScoped([&] { exited = true; });
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    h.Step();
+    EXPECT_TRUE(companion->fbTurnAround->IsPlayingRequested());
+    engine::Input::scripted().Drag({540, 400}, {700, 400}, 15);
+    h.Step(40);
+    const glm::vec3 beside =
+        player->transform()->position() + player->transform()->rotation() * glm::vec3(1.2f, 1.5f, 0.f);
+    EXPECT_LT(glm::distance(companion->transform()->position(), beside), 1.5f);
+
+    ASSERT_TRUE(h.StepUntil([&] { return entered; }, 60 * 90)) << "the squad never reached the cleaning zone";
+    h.Step(2);
+    EXPECT_TRUE(container->gameObject()->activeSelf()) << "shrinking away first";
+    ASSERT_TRUE(h.StepUntil([&] { return !container->gameObject()->activeSelf(); }, 60));
+    EXPECT_NEAR(container->localScale().x, 0.f, 1e-4f);
+    ASSERT_TRUE(h.StepUntil([&] { return exited; }, 60 * 90)) << "the squad never left the cleaning zone";
+    EXPECT_TRUE(container->gameObject()->activeSelf());
+    h.StepSeconds(0.5f);
+    EXPECT_NEAR(container->localScale().x, 1.f, 1e-4f);
 }
 
 // The rails of the fourth level step the run screen's rarity bar on: the rarity card of the step

@@ -491,8 +491,7 @@ TEST_F(EventScreens, EveryMainPagesSettingsAndGiantHuntButtonsOpenTheirPopups) {
     using Vexa::Game::UI::Screen::Main::Pagination::Pages::Gear::UIPageGear;
     using Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero;
     Hunt()->SetUnlockEra(nullptr);
-    // The gear page shows its buttons once unlocked.
-    engine::SceneManager::FindFirstObjectByType<UIPageGear>(true)->pageUnlockEra = nullptr;
+    // A settings button shows whether or not its page is locked: the gear page stays locked.
     const auto find = [](engine::Transform* root, const std::string& name) -> engine::Transform* {
         for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
             if (t->gameObject()->name() == name) return t;
@@ -515,6 +514,9 @@ TEST_F(EventScreens, EveryMainPagesSettingsAndGiantHuntButtonsOpenTheirPopups) {
         press(pagination->paginationButtons[static_cast<std::size_t>(i)]->transform());
         ASSERT_TRUE(h.StepUntil([&] { return pagination->CurrentPageIndex() == i; }, 300));
 
+        if (auto* gear = dynamic_cast<UIPageGear*>(page)) {
+            ASSERT_TRUE(gear->lockedContent->activeSelf());
+        }
         engine::Transform* settings = find(page->transform(), "ButtonSettings");
         ASSERT_NE(settings, nullptr);
         press(settings);

@@ -65,6 +65,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "platform/canvas/GraphicRaycaster.h"
+#include "game/finish/UIRarityBar.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/App.h"
@@ -439,6 +440,33 @@ TEST_F(FlowScreens, LeavingAZoneGrantsTheEarnedSkillCardIntoTheRunScreensStrip) 
     const auto* card = slot->GetChild(0)->GetComponent<SkillCard>();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->SkillEntity(), skills->AcquiredSkills().front());
+}
+
+// Entering a zone empties the bar at once and slides its handle back to the start, for both
+// kinds of zone.
+TEST_F(FlowScreens, EnteringAZoneSlidesTheRarityBarsHandleBackToTheStart) {
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<SkillManager>();
+    StartRun();
+    h.Step();
+    auto* bar = UIScreenGame::Instance()->RarityBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->handle.get(), nullptr);
+    const float start = bar->HandlePositionX(0.f);
+    for (engine::Event<>* enter : {&PlayerController::OnEnterCleaningZone, &PlayerController::OnEnterRailSlideZone}) {
+        PlayerController::OnEnterCleaningZone.Invoke();
+        skills->AddCleaningZoneXP(5.f, nullptr, 0);
+        h.StepSeconds(0.5f);
+        const float reached = bar->handle->anchoredPosition().x;
+        ASSERT_GT(reached, start + 1.f);
+        enter->Invoke();
+        EXPECT_FLOAT_EQ(bar->fillImage->fillAmount(), 0.f);
+        h.Step();
+        const float sliding = bar->handle->anchoredPosition().x;
+        EXPECT_GT(sliding, start);
+        EXPECT_LT(sliding, reached);
+        h.StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(bar->handle->anchoredPosition().x, start);
+    }
 }
 
 // The rarity bar's backing strip fades away while the earned card flies to its slot and is back

@@ -1,5 +1,6 @@
 #include "game/meta/gear/GearWeaponCompanion.h"
 
+#include "animation/ZelvoPlayer.h"
 #include "core/LogSystem.h"
 #include "data/gear/DB_Gear.h"
 #include "data/gear/DB_PlayerGearInventory.h"
@@ -10,6 +11,7 @@
 #include "game/combat/WeaponController.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
+#include "game/meta/pets/PetCompanion.h"
 #include "game/runner/PlayerController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -120,6 +122,7 @@ void GearWeaponShootController::FireOnce() {
     const Bullets::BulletWeaponData data =
         Companion::ShotData(GearWeaponDamageResolver::ResolveDamage(weapon, equippedWeaponRow), weapon->GetRange());
     if (!Companion::FirePooledBullet(*pools, activeBulletPoolId, *bulletSpawnPoint, data)) return;
+    if (fbFire) fbFire->PlayAnimation();
     OnFired.Invoke();
 }
 
@@ -128,6 +131,7 @@ void GearWeaponShootController::FireOnce() {
 void GearWeaponController::Awake() {
     Companion::FindChildIfUnset(container, transform(), "Container");
     shootController = gameObject()->GetComponent<GearWeaponShootController>();
+    companionMovement = gameObject()->GetComponent<Pet::PetMovement>();
 }
 
 void GearWeaponController::SubscribeGear() {
@@ -151,25 +155,32 @@ void GearWeaponController::OnEnable() {
         if (shootController) shootController->StopShooting();
     });
     enterZoneSubscription = PlayerController::OnEnterCleaningZone.SubscribeScoped([this] {
-        if (shootController) shootController->StopShooting();
-        ShowContainer(false);
+        StopShooting();
+        feedbacks.PlayDestroyThen(fbDestroy, [this] { ShowContainer(false); });
     });
     exitZoneSubscription = PlayerController::OnExitCleaningZone.SubscribeScoped([this] {
         ShowContainer(true);
+        PlaySpawnThenIdleSequence();
         SyncShootingToPlayer();
     });
     if (!Companion::LevelNotificationsAvailable()) return;
     if (!levelLoadListener) {
         levelLoadListener = [this](const Core::EventPayload*) {
             TrySpawnOrUpdateVisual();
-            if (shootController) shootController->StopShooting();
+            SnapMovement();
+            StopShooting();
+            TryPlaySpawnSequenceIfCompanionPresent();
         };
         levelStartListener = [this](const Core::EventPayload*) {
             TrySpawnOrUpdateVisual();
+            SnapMovement();
+            if (fbTurnAround) fbTurnAround->PlayAnimation();
             SyncShootingToPlayer();
         };
         levelFinishListener = [this](const Core::EventPayload*) {
-            if (shootController) shootController->StopShooting();
+            StopShooting();
+            if (companionMovement) companionMovement->ClearFollowTarget();
+            feedbacks.ForgetSpawn();
         };
     }
     levelListenings = Companion::ListenToLevel(levelLoadListener, levelStartListener, levelFinishListener);
@@ -188,6 +199,7 @@ void GearWeaponController::OnDisable() {
     enterZoneSubscription.Reset();
     exitZoneSubscription.Reset();
     levelListenings.clear();
+    feedbacks.ForgetAll();
 }
 
 void GearWeaponController::OnDestroy() {
@@ -200,8 +212,36 @@ void GearWeaponController::ShowContainer(bool _show) {
     if (container) container->gameObject()->SetActive(_show);
 }
 
-void GearWeaponController::CleanupVisualImmediate() {
+void GearWeaponController::StopShooting() {
     if (shootController) shootController->StopShooting();
+}
+
+void GearWeaponController::BindFollowTarget() {
+    PlayerController* player = Companion::FindPlayer();
+    if (!player || !companionMovement) return;
+    companionMovement->SetFollowTarget(player->transform());
+    companionMovement->SnapToFollowOffset();
+}
+
+void GearWeaponController::SnapMovement() {
+    if (companionMovement) companionMovement->SnapToFollowOffset();
+}
+
+void GearWeaponController::PlaySpawnThenIdleSequence() {
+    if (!spawnedVisual) return;
+    feedbacks.PlaySpawnThenIdle(fbSpawn, [this] {
+        if (fbIdle && spawnedVisual) fbIdle->PlayAnimation();
+    });
+}
+
+void GearWeaponController::TryPlaySpawnSequenceIfCompanionPresent() {
+    if (HasActiveWeaponCompanion()) PlaySpawnThenIdleSequence();
+}
+
+void GearWeaponController::CleanupVisualImmediate() {
+    feedbacks.ForgetSpawn();
+    StopShooting();
+    if (companionMovement) companionMovement->ClearFollowTarget();
     if (spawnedVisual) engine::Destroy(spawnedVisual.get());
     spawnedVisual = nullptr;
     activeGearSet.reset();
@@ -223,13 +263,17 @@ void GearWeaponController::TrySpawnOrUpdateVisual() {
         CleanupVisualImmediate();
         return;
     }
-    if (!(spawnedVisual && activeGearSet == set)) {
+    // The same set keeps its visual through upgrades and rarity changes, without a new spawn.
+    const bool same = spawnedVisual && activeGearSet == set;
+    if (!same) {
         CleanupVisualImmediate();
         spawnedVisual = Companion::SpawnVisual(prefab, container ? container : transform());
         activeGearSet = set;
     }
     if (shootController) shootController->Initialize(row);
+    BindFollowTarget();
     ShowContainer(true);
+    if (!same) PlaySpawnThenIdleSequence();
 }
 
 bool GearWeaponController::HasActiveWeaponCompanion() const {
@@ -254,7 +298,9 @@ void GearWeaponController::RefreshFromLoadout() {
 }
 
 GearWeaponController* GearWeaponController::TryFindInstance() {
-    return engine::SceneManager::FindFirstObjectByType<GearWeaponController>();
+    if (PlayerController* player = Companion::FindPlayer())
+        if (auto* own = player->gameObject()->GetComponentInChildren<GearWeaponController>(true)) return own;
+    return engine::SceneManager::FindFirstObjectByType<GearWeaponController>(true);
 }
 
 }  // namespace Vexa::Game::Components::Gear

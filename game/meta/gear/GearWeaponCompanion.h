@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/EventListener.h"
+#include "game/meta/companion/CompanionFeedbacks.h"
 #include "game/meta/companion/CompanionShooting.h"
 #include "data/gear/eGearSet.h"
 #include "platform/engine/Behaviour.h"
@@ -22,6 +23,14 @@ class Transform;
 
 namespace Vexa::Game::Components::Weapons {
 class WeaponController;
+}
+
+namespace Vexa::Game::Components::Pet {
+class PetMovement;
+}
+
+namespace Qd::Zelvo::Runtime {
+class ZelvoPlayer;
 }
 
 namespace Vexa::Game::Components::Gear {
@@ -69,6 +78,8 @@ public:
     const std::string& ActivePoolId() const { return activeBulletPoolId; }
 
     engine::Transform* bulletSpawnPoint = nullptr;
+    // Played on each shot.
+    Qd::Zelvo::Runtime::ZelvoPlayer* fbFire = nullptr;
     // Raised on each shot, after the bullet left.
     engine::Event<> OnFired;
 
@@ -95,10 +106,16 @@ public:
     bool HasActiveWeaponCompanion() const;
     bool CanMirrorPlayerShooting() const;
     void RefreshFromLoadout();
+    void TryPlaySpawnSequenceIfCompanionPresent();
     static GearWeaponController* TryFindInstance();
 
     engine::Transform* container = nullptr;
     GearWeaponVisualCatalog visualCatalog;
+    // Appear, idle loop, disappear, and the turn to the track at the level start.
+    Qd::Zelvo::Runtime::ZelvoPlayer* fbSpawn = nullptr;
+    Qd::Zelvo::Runtime::ZelvoPlayer* fbIdle = nullptr;
+    Qd::Zelvo::Runtime::ZelvoPlayer* fbDestroy = nullptr;
+    Qd::Zelvo::Runtime::ZelvoPlayer* fbTurnAround = nullptr;
     engine::GameObject* SpawnedVisual() const { return spawnedVisual.get(); }
     std::optional<eGearSet> ActiveGearSet() const { return activeGearSet; }
 
@@ -113,14 +130,20 @@ private:
     void CleanupVisualImmediate();
     void ShowContainer(bool _show);
     void SubscribeGear();
+    void BindFollowTarget();
+    void SnapMovement();
+    void PlaySpawnThenIdleSequence();
+    void StopShooting();
 
     GearWeaponShootController* shootController = nullptr;
+    Pet::PetMovement* companionMovement = nullptr;
     engine::Ref<engine::GameObject> spawnedVisual;
     std::optional<eGearSet> activeGearSet;
     bool isSubscribed = false;
     bool listening = false;
     Core::EventListener levelLoadListener, levelStartListener, levelFinishListener;
     // Last: the handlers use the members above.
+    Companion::FeedbackSequence feedbacks;
     engine::ScopedSubscription loadoutSubscription, startedSubscription, stoppedSubscription, enterZoneSubscription,
         exitZoneSubscription;
     std::vector<engine::ScopedSubscription> levelListenings;

@@ -210,9 +210,7 @@ void PetController::OnDisable() {
     for (engine::ScopedSubscription* s :
          {&entitlementSub, &enterZoneSub, &exitZoneSub, &scaleDownSub, &startedSub, &stoppedSub})
         s->Reset();
-    ForgetSpawnHandler();
-    destroyCompleteId.Reset();
-    pendingAfterDestroyFeedback = nullptr;
+    feedbacks.ForgetAll();
     levelListenings.clear();
 }
 
@@ -273,44 +271,18 @@ void PetController::SyncPetShootingToPlayer() {
 
 // Animations.
 
-void PetController::ForgetSpawnHandler() {
-    spawnCompleteId.Reset();  // also from inside its own notification
-}
+void PetController::ForgetSpawnHandler() { feedbacks.ForgetSpawn(); }
 
 void PetController::PlayIdle() {
     if (fbIdle && spawnedPetVisual) fbIdle->PlayAnimation();
 }
 
 void PetController::PlaySpawnThenIdleSequence() {
-    if (!spawnedPetVisual) return;
-    if (fbSpawn && fbSpawn->GetZelvoPlayerEvents()) {
-        ForgetSpawnHandler();
-        spawnCompleteId = fbSpawn->GetZelvoPlayerEvents()->AddOnCompletePlayingScoped([this] {
-            ForgetSpawnHandler();
-            PlayIdle();
-        });
-        fbSpawn->PlayAnimation();
-        return;
-    }
-    PlayIdle();
+    if (spawnedPetVisual) feedbacks.PlaySpawnThenIdle(fbSpawn, [this] { PlayIdle(); });
 }
 
 void PetController::PlayDestroyThen(std::function<void()> _onComplete) {
-    pendingAfterDestroyFeedback = std::move(_onComplete);
-    if (fbDestroy && fbDestroy->GetZelvoPlayerEvents()) {
-        destroyCompleteId =
-            fbDestroy->GetZelvoPlayerEvents()->AddOnCompletePlayingScoped([this] { CompleteDestroy(); });
-        fbDestroy->PlayAnimation();
-        return;
-    }
-    CompleteDestroy();
-}
-
-void PetController::CompleteDestroy() {
-    destroyCompleteId.Reset();
-    std::function<void()> then = std::move(pendingAfterDestroyFeedback);
-    pendingAfterDestroyFeedback = nullptr;
-    if (then) then();
+    feedbacks.PlayDestroyThen(fbDestroy, std::move(_onComplete));
 }
 
 void PetController::Cleanup() {

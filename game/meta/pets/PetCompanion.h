@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/EventListener.h"
+#include "game/meta/companion/CompanionFeedbacks.h"
 #include "game/meta/companion/CompanionShooting.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
@@ -136,19 +137,17 @@ private:
     void PlayIdle();
     void PlayDestroyThen(std::function<void()> _onComplete);
     void ForgetSpawnHandler();
-    void CompleteDestroy();
     void StopShooting();
 
     PetMovement* petMovement = nullptr;
     PetShootController* petShootController = nullptr;
     engine::Ref<engine::GameObject> spawnedPetVisual;
-    std::function<void()> pendingAfterDestroyFeedback;
     glm::vec3 petContainerBaseLocalScale{1.f, 1.f, 1.f};
     bool petContainerSyncedWithExtraTroopStickGrowth = false;
     bool listening = false;
     Core::EventListener levelLoadListener, levelStartListener, levelFinishListener;
     // Last: the handlers use the members above.
-    engine::ScopedSubscription spawnCompleteId, destroyCompleteId;
+    Companion::FeedbackSequence feedbacks;
     engine::ScopedSubscription entitlementSub, enterZoneSub, exitZoneSub, scaleDownSub, startedSub, stoppedSub;
     std::vector<engine::ScopedSubscription> levelListenings;
 };

@@ -17,6 +17,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include <cmath>
+#include <limits>
+#include <utility>
 #include "platform/tabledb/Fields.h"
 #include "ui/flow/screens/UIScreenGame.h"
 
@@ -251,4 +253,63 @@ TEST_F(RingTest, ABrokenPieceJumpsIntoTheRunScreenAndPaysItsXpOnArrival) {
     EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), before + 10.f);
     h.StepSeconds(1.f);
     EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), before + 10.f) << "once";
+}
+
+// However large the overflow, the column ends up as using up one layer after another would:
+// the layers used up counted, the next one standing with the rest of the hit taken off its last
+// piece. Short hits walk the standing layers; longer ones count the layers past them.
+TEST_F(RingTest, AHitUsingUpManyLayersLeavesTheColumnAsLayerByLayerWould) {
+    for (const int layers : {2, 3, 4, 10, 60}) {
+        SCOPED_TRACE(layers);
+        column->CreateInitialLayers(3, nullptr);
+        const int first = column->TotalCreatedLayerCount() - 3;
+        double damage = 0.0;
+        for (int k = first; k < first + layers; ++k) damage += 4.0 * 10.0 * std::pow(1.25, k);
+        const double piece = 10.0 * std::pow(1.25, first + layers);
+        column->ApplyDamage(static_cast<float>(damage + 0.25 * piece));
+        ASSERT_EQ(column->ActiveLayers().size(), 3u);
+        EXPECT_EQ(column->TotalCreatedLayerCount(), first + 3 + layers);
+        EXPECT_NEAR(column->ActiveLayers()[0]->PieceHealth(), piece, piece * 1e-5);
+        const std::vector<float> healths = Healths(0);
+        ASSERT_EQ(healths.size(), 4u);
+        EXPECT_NEAR(healths.back(), 0.75 * piece, piece * 1e-3);
+        EXPECT_FLOAT_EQ(healths.front(), static_cast<float>(piece));
+    }
+}
+
+// Every pile kind takes a huge hit in one go: the shell pile through its damage detector, the
+// ring column through its damage; an infinite hit breaks nothing, and a column whose layers never
+// grow tougher, or have no health, still ends the hit.
+TEST_F(RingTest, EveryPileKindTakesAHugeHitAtOnce) {
+    const float huge[] = {1e30f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+    for (const float damage : huge) {
+        SCOPED_TRACE(damage);
+        CollectibleController* pile = MakePile(10, true);
+        Hit(pile, damage);
+        if (std::isinf(damage)) {
+            EXPECT_EQ(HiddenChildren(pile), 0);
+        }
+        EXPECT_TRUE(pile->gameObject()->activeSelf());
+        engine::DestroyImmediate(pile->gameObject());
+
+        for (const auto& [health, growth] : {std::pair{10.f, 1.25f}, std::pair{10.f, 1.f}, std::pair{0.f, 1.25f}}) {
+            SCOPED_TRACE(std::to_string(health) + " x " + std::to_string(growth));
+            column = engine::GameObject::Create("Column")->AddComponent<CollectibleLayerController>();
+            column->collectibleParts = {"Piece"};
+            column->cubesPerRing = 4;
+            column->verticalLayerCount = 1;
+            column->baseHealth = health;
+            column->healthMultiplier = growth;
+            column->CreateInitialLayers(3, nullptr);
+            const int before = column->TotalCreatedLayerCount();
+            column->ApplyDamage(damage);
+            ASSERT_EQ(column->ActiveLayers().size(), 3u);
+            if (std::isinf(damage)) {
+                EXPECT_EQ(column->TotalCreatedLayerCount(), before);
+                EXPECT_EQ(Healths(0).size(), 4u);
+            } else {
+                EXPECT_GT(column->TotalCreatedLayerCount(), before + 3);
+            }
+        }
+    }
 }

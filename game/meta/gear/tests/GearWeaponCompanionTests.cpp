@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoPlayerEvents.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_WeaponBullet.h"
 #include "data/weapons/DB_WeaponStats.h"
@@ -168,6 +170,37 @@ TEST_F(GearCompanion, BulletsCarryTheScaledDamageAndUnequippingDropsTheVisual) {
     shots = 0;
     h.StepSeconds(1.f);
     EXPECT_EQ(shots, 0) << "no weapon gear, no companion shots";
+}
+
+// A new set's visual grows in; a loadout change that keeps the set keeps it without a new spawn;
+// unequipping drops it at once, without the destroy animation.
+TEST_F(GearCompanion, OnlyANewVisualSpawnsAndUnequippingSkipsTheDestroyAnimation) {
+    std::vector<engine::ScopedSubscription> heard;
+    const auto feedback = [&](const char* name, int& plays) {
+        auto* player =
+            engine::GameObject::Create(name, controller->transform())->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+        player->SetTimelineDuration(0.2f);
+        player->SetZelvoPlayerEvents(std::make_shared<Qd::Zelvo::Runtime::ZelvoPlayerEvents>());
+        heard.push_back(player->GetZelvoPlayerEvents()->AddOnStartPlayingScoped([&plays] { ++plays; }));
+        return player;
+    };
+    int spawns = 0, destroys = 0, idles = 0;
+    controller->fbSpawn = feedback("Spawn", spawns);
+    controller->fbDestroy = feedback("Destroy", destroys);
+    controller->fbIdle = feedback("Idle", idles);
+    EquipKingBlade();
+    h.Step();
+    EXPECT_EQ(spawns, 1);
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(idles, 1) << "idle follows the spawn";
+    Manager()->RaiseLoadoutChanged();  // as a slot level-up tells it, the same piece worn
+    h.Step();
+    EXPECT_EQ(controller->ActiveGearSet(), eGearSet::King);
+    EXPECT_EQ(spawns, 1) << "the same set keeps its visual";
+    Manager()->Unequip(eGearSlotType::Weapon);
+    h.Step();
+    EXPECT_EQ(controller->SpawnedVisual(), nullptr);
+    EXPECT_EQ(destroys, 0);
 }
 
 }  // namespace
