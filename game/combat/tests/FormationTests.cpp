@@ -116,6 +116,18 @@ protected:
         DB_Weapons::_Prefab()->SetPath(row->RowIndex(), "Test/" + name);
         return row;
     }
+    // One timeline of one era, the player's progress in it.
+    static DB_Era* PlayerInOneEra() {
+        Vexa::Core::Data::RegisterCoreCalculators();
+        Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
+        DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* r) { r->Setname("Timeline 1"); });
+        DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) {
+            r->Setname("Era 1");
+            r->SetTimeline(timeline);
+        });
+        DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) { r->Setname("Default"); });
+        return era;
+    }
     std::vector<DB_Weapons*> PointWeapons() const {
         std::vector<DB_Weapons*> rows;
         for (const auto& point : squad->WeaponPoints())
@@ -211,14 +223,7 @@ TEST_F(Troops, AdoptedGiantTroopJoinsOnceAndWalksOntoItsPoint) {
 // row names none, as the squad's own troops.
 TEST_F(Troops, ATroopCountStepArmsItsTroopWithTheInventoryOrTheErasStartingWeapon) {
     using Vexa::Game::Components::Upgrade::UpgradeManager;
-    Vexa::Core::Data::RegisterCoreCalculators();
-    Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
-    DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* r) { r->Setname("Timeline 1"); });
-    DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) {
-        r->Setname("Era 1");
-        r->SetTimeline(timeline);
-    });
-    DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) { r->Setname("Default"); });
+    DB_Era* era = PlayerInOneEra();
     DB_Currency* cash = DB_Currency::NewEntity([](DB_Currency* r) { r->Setname("Cash"); });
     DB_CurrencyBalance* balance = DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* r) {
         r->Setname("Cash");
@@ -277,14 +282,7 @@ TEST_F(Troops, ATroopCountStepArmsItsTroopWithTheInventoryOrTheErasStartingWeapo
 // troops with the era's starting weapon: the first listed weapon, or the first recipe's when that
 // row names none, as the squad's own first troop and a troop-count step take it.
 TEST_F(Troops, AnAddTroopCardArmsItsTroopsWithTheErasStartingWeapon) {
-    Vexa::Core::Data::RegisterCoreCalculators();
-    Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
-    DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* r) { r->Setname("Timeline 1"); });
-    DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) {
-        r->Setname("Era 1");
-        r->SetTimeline(timeline);
-    });
-    DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) { r->Setname("Default"); });
+    DB_Era* era = PlayerInOneEra();
     squad->gameObject()->AddComponent<Vexa::Game::Components::Player::PlayerController>();
     auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<Vexa::Game::Managers::SkillManager>();
     DB_SkillsActive* card = DB_SkillsActive::NewEntity([](DB_SkillsActive* r) {
