@@ -132,8 +132,14 @@ TEST(DbCommand, ContentALevelCannotEndOnFailsTheCheckAndThePlay) {
         {"move speed 0", "RunnerSettings", [](nlohmann::json& rows) { rows[0]["MoveSpeed"] = 0.0; },
          "RunnerSettings.json: row \"Default\": MoveSpeed is 0; the squad must move forward (above 0) or no level "
          "can end"},
+        {"move speed on cleaning 0", "RunnerSettings",
+         [](nlohmann::json& rows) { rows[0]["MoveSpeedOnCleaning"] = 0.0; },
+         "RunnerSettings.json: row \"Default\": MoveSpeedOnCleaning is 0; the squad must move forward (above 0)"},
         {"slide speed below 0", "RunnerSettings", [](nlohmann::json& rows) { rows[0]["SlideSpeed"] = -1.5; },
-         "RunnerSettings.json: row \"Default\": SlideSpeed is -1.5;"},
+         "RunnerSettings.json: row \"Default\": SlideSpeed is -1.5; a steering factor must be 0 or above"},
+        {"slide speed on cleaning below 0", "RunnerSettings",
+         [](nlohmann::json& rows) { rows[0]["SlideSpeedOnCleaning"] = -0.5; },
+         "RunnerSettings.json: row \"Default\": SlideSpeedOnCleaning is -0.5; a steering factor must be 0 or above"},
         {"fire mode 99", "Weapons", [](nlohmann::json& rows) { rows[0]["FireMode"] = 99; },
          "field \"FireMode\": 99 is not a value of eWeaponFireMode"},
         {"fire mode -1", "Weapons", [](nlohmann::json& rows) { rows[0]["FireMode"] = -1; },
@@ -164,6 +170,31 @@ TEST(DbCommand, ContentALevelCannotEndOnFailsTheCheckAndThePlay) {
         EXPECT_NE(out.find(c.line), std::string::npos) << out.substr(0, 5000);
         EXPECT_FALSE(std::filesystem::exists(dir / "data" / "SaveData.json")) << "the save was touched";
     }
+}
+
+// A steering factor of 0 only takes the finger's steering away: the check raises nothing about the
+// runner row and a play of that content runs its level to the end.
+TEST(DbCommand, SteeringFactorsOfZeroAreContentThatPlays) {
+    const engine::testing::TempFolder dir("vexa-db-check-no-steering");
+    std::filesystem::copy(std::filesystem::path(VEXA_CONTENT_DIR), dir.path(),
+                          std::filesystem::copy_options::recursive);
+    EditRows(dir.path(), "RunnerSettings", [](nlohmann::json& rows) {
+        rows[0]["SlideSpeed"] = 0.0;
+        rows[0]["SlideSpeedOnCleaning"] = 0.0;
+    });
+    const CheckRun shipped = Check(kRoot / "content");
+    const CheckRun run = Check(dir);
+    EXPECT_EQ(run.code, shipped.code) << run.out;
+    EXPECT_EQ(run.out.find("RunnerSettings.json"), std::string::npos) << run.out;
+
+    ::setenv("VEXA_CONTENT_DIR", dir.path().c_str(), 1);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = RunPlay({"--levels", "1", "--seed", "1", "--data-dir", (dir / "data").string()});
+    const std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    ::unsetenv("VEXA_CONTENT_DIR");
+    EXPECT_EQ(code, 0) << out.substr(0, 5000);
+    EXPECT_EQ(out.find("RunnerSettings.json"), std::string::npos) << out.substr(0, 5000);
 }
 
 // Every column the shipped rows give is one the game reads: taken out of all the rows at once,

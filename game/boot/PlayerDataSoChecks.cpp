@@ -46,18 +46,25 @@ std::vector<std::string> ShippedContentProblems(const tabledb::Database& db) {
                             "regeneration cycle must be above 0 s",
                             row->name(), row->CycleDuration()));
     });
-    // A squad that does not move forward never reaches the level's end.
+    // A squad that does not move forward never reaches the level's end. A steering factor of 0
+    // only keeps the squad in its lane; below 0 steers it against the finger.
     if (const DB_RunnerSettings* runner =
-            DB_RunnerSettings::MetaDefault() != nullptr ? DB_RunnerSettings::E_Default() : nullptr)
-        for (const auto& [name, speed] :
-             {std::pair{"MoveSpeed", runner->MoveSpeed()}, std::pair{"SlideSpeed", runner->SlideSpeed()},
-              std::pair{"MoveSpeedOnCleaning", runner->MoveSpeedOnCleaning()},
-              std::pair{"SlideSpeedOnCleaning", runner->SlideSpeedOnCleaning()}})
+            DB_RunnerSettings::MetaDefault() != nullptr ? DB_RunnerSettings::E_Default() : nullptr) {
+        for (const auto& [name, speed] : {std::pair{"MoveSpeed", runner->MoveSpeed()},
+                                          std::pair{"MoveSpeedOnCleaning", runner->MoveSpeedOnCleaning()}})
             if (!(speed > 0.f) || !std::isfinite(speed))
                 problems.push_back(
                     fmt::format("RunnerSettings.json: row \"Default\": {} is {}; the squad must "
                                 "move forward (above 0) or no level can end",
                                 name, speed));
+        for (const auto& [name, factor] : {std::pair{"SlideSpeed", runner->SlideSpeed()},
+                                           std::pair{"SlideSpeedOnCleaning", runner->SlideSpeedOnCleaning()}})
+            if (!(factor >= 0.f) || !std::isfinite(factor))
+                problems.push_back(
+                    fmt::format("RunnerSettings.json: row \"Default\": {} is {}; a steering factor "
+                                "must be 0 or above",
+                                name, factor));
+    }
     return problems;
 }
 

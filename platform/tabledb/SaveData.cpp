@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
@@ -79,6 +80,17 @@ bool IdFrom(const json& v, RowId& out) {
         return true;
     }
     return v.is_string() && RowId::TryParse(v.get<std::string>(), out);
+}
+
+// A saved number of an enumeration must be one of its values, as in content.
+std::string EnumValueProblem(const Field& field, const Value& value) {
+    if (field.Kind() != FieldKind::Enum) return {};
+    const auto* n = std::get_if<std::int32_t>(&value);
+    if (n == nullptr) return {};
+    const auto& enumField = static_cast<const EnumFieldBase&>(field);
+    for (const auto& entry : enumField.EnumValues())
+        if (entry.second == *n) return {};
+    return std::to_string(*n) + " is not a value of " + std::string(enumField.EnumName());
 }
 
 // The saved value of a field of that kind; false when the JSON does not fit the kind.
@@ -437,6 +449,10 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
                 if (!FromJson(field->Kind(), it.value(), value)) {
                     report.refusedValues.push_back(where + " (not a " + std::string(KindName(field->Kind())) +
                                                    " value)");
+                    continue;
+                }
+                if (const std::string why = EnumValueProblem(*field, value); !why.empty()) {
+                    report.refusedValues.push_back(where + " (" + why + ")");
                     continue;
                 }
                 if (check) {

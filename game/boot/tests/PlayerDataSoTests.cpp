@@ -9,6 +9,7 @@
 
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/gear/DB_PlayerGearInventory.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/tests/SaveFixture.h"
 #include "platform/engine/Clock.h"
@@ -123,6 +124,8 @@ TEST_F(PlayerDataSoTest, WrongTypedFieldLoadsEverythingElseAndKeepsTheOriginalAs
 // Values of the right type whose meaning is impossible are refused one by one, each named.
 TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    DB_PlayerGearInventory* gear =
+        DB_PlayerGearInventory::NewEntity([](DB_PlayerGearInventory* r) { r->SetRarity(eGearRarity::Rare); });
     struct Case {
         const char* field;
         const tabledb::Row* row;
@@ -133,6 +136,9 @@ TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
         {"CurrentLevelIndex", progress, -7, [&] { return progress->CurrentLevelIndex(); }},
         {"Amount", Balance("Cash"), -5000, [] { return Get("Cash"); }},
         {"PrestigeLevel", progress, -1, [&] { return progress->PrestigeLevel(); }},
+        // An enumeration number outside its list, as content refuses it.
+        {"Rarity", gear, 99, [&] { return static_cast<std::int64_t>(gear->Rarity()); }},
+        {"Rarity", gear, -1, [&] { return static_cast<std::int64_t>(gear->Rarity()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

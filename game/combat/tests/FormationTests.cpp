@@ -10,6 +10,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/skills/DB_SkillsActive.h"
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_Upgrade.h"
 #include "data/weapons/DB_UpgradeCostvalue.h"
@@ -20,7 +21,9 @@
 #include "game/combat/UpgradeManager.h"
 #include "game/combat/WeaponController.h"
 #include "game/combat/tests/CombatFixture.h"
+#include "game/finish/SkillManager.h"
 #include "game/runner/CharacterManager.h"
+#include "game/runner/PlayerController.h"
 #include "platform/engine/Transform.h"
 #include "platform/tabledb/Fields.h"
 #include "platform/engine/GameObject.h"
@@ -112,6 +115,18 @@ protected:
         templates.emplace_back("Test/" + name, templ);
         DB_Weapons::_Prefab()->SetPath(row->RowIndex(), "Test/" + name);
         return row;
+    }
+    // One timeline of one era, the player's progress in it.
+    static DB_Era* PlayerInOneEra() {
+        Vexa::Core::Data::RegisterCoreCalculators();
+        Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
+        DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* r) { r->Setname("Timeline 1"); });
+        DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) {
+            r->Setname("Era 1");
+            r->SetTimeline(timeline);
+        });
+        DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) { r->Setname("Default"); });
+        return era;
     }
     std::vector<DB_Weapons*> PointWeapons() const {
         std::vector<DB_Weapons*> rows;
@@ -208,14 +223,7 @@ TEST_F(Troops, AdoptedGiantTroopJoinsOnceAndWalksOntoItsPoint) {
 // row names none, as the squad's own troops.
 TEST_F(Troops, ATroopCountStepArmsItsTroopWithTheInventoryOrTheErasStartingWeapon) {
     using Vexa::Game::Components::Upgrade::UpgradeManager;
-    Vexa::Core::Data::RegisterCoreCalculators();
-    Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
-    DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* r) { r->Setname("Timeline 1"); });
-    DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) {
-        r->Setname("Era 1");
-        r->SetTimeline(timeline);
-    });
-    DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) { r->Setname("Default"); });
+    DB_Era* era = PlayerInOneEra();
     DB_Currency* cash = DB_Currency::NewEntity([](DB_Currency* r) { r->Setname("Cash"); });
     DB_CurrencyBalance* balance = DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* r) {
         r->Setname("Cash");
@@ -268,4 +276,44 @@ TEST_F(Troops, ATroopCountStepArmsItsTroopWithTheInventoryOrTheErasStartingWeapo
         EXPECT_EQ(armed.back(), c.armed);
     }
     EXPECT_EQ(balance->Amount(), 70);
+}
+
+// An Add Troop card claimed while the squad holds no troop and no inventory holds a weapon arms its
+// troops with the era's starting weapon: the first listed weapon, or the first recipe's when that
+// row names none, as the squad's own first troop and a troop-count step take it.
+TEST_F(Troops, AnAddTroopCardArmsItsTroopsWithTheErasStartingWeapon) {
+    DB_Era* era = PlayerInOneEra();
+    squad->gameObject()->AddComponent<Vexa::Game::Components::Player::PlayerController>();
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<Vexa::Game::Managers::SkillManager>();
+    DB_SkillsActive* card = DB_SkillsActive::NewEntity([](DB_SkillsActive* r) {
+        r->Setname("Add Troop");
+        r->SetValue(2);
+    });
+
+    DB_Weapons* listed = Gun("Listed");
+    DB_Weapons* crafted = Gun("Crafted");
+    DB_WeaponList* firstListed = DB_WeaponList::NewEntity(era);
+    DB_WeaponList::NewEntity(era)->SetweaponData(Gun("ListedLater"));
+    DB_Anvil::NewEntity(era)->SetWeapon(crafted);
+
+    struct Case {
+        const char* what;
+        DB_Weapons* firstListRow;
+        DB_Weapons* armed;
+    } cases[] = {
+        {"the era's first listed weapon", listed, listed},
+        {"a first list row naming none: the first recipe's", nullptr, crafted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        squad->ClearTemporaryTroops();
+        squad->GeneratePoints();  // an empty squad: the card's troops are its only ones
+        h.Step();
+        ASSERT_EQ(squad->GetActiveTroopCount(), 0);
+        firstListed->SetweaponData(c.firstListRow);
+        skills->ApplyActiveSkill(card);
+        const std::vector<DB_Weapons*> armed = PointWeapons();
+        ASSERT_EQ(armed.size(), 2u) << "the claimed card added no troop";
+        for (DB_Weapons* weapon : armed) EXPECT_EQ(weapon, c.armed);
+    }
 }

@@ -267,6 +267,39 @@ TEST(SaveData, RefusedValuesAreSkippedAndTheRestApplies) {
     }
 }
 
+// A saved enumeration number must be one of the enumeration's values; any other is refused alone.
+TEST(SaveData, EnumNumbersOutsideTheirListAreRefused) {
+    FixtureDb f;
+    DB_Hero* hero = DB_Hero::E_Default();
+    const std::string id = hero->Id().ToString();
+    struct Case {
+        const char* value;
+        eHeroClass loaded;
+        bool refused;
+    };
+    const Case cases[] = {{"5", eHeroClass::Mage, false},
+                          {"3", eHeroClass::Archer, true},
+                          {"-1", eHeroClass::Archer, true},
+                          {"1", eHeroClass::Archer, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        hero->SetClass(eHeroClass::Archer);
+        hero->SetNotes("");
+        engine::testing::LogCapture log;
+        const auto report =
+            SaveData::Merge(*f.db, std::string(R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")") + id +
+                                       R"(", "fields": {"Class": )" + c.value + R"(, "Notes": "kept"}}]}]})");
+        EXPECT_EQ(hero->Class(), c.loaded);
+        EXPECT_EQ(hero->Notes(), "kept");
+        ASSERT_EQ(report.refusedValues.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_NE(report.refusedValues[0].find(std::string("(") + c.value + " is not a value of eHeroClass)"),
+                      std::string::npos)
+                << report.refusedValues[0];
+        }
+    }
+}
+
 TEST(SaveData, NonFiniteAndExtremeValuesRoundTrip) {
     FixtureDb f;
     DB_Hero* hero = DB_Hero::E_Default();
