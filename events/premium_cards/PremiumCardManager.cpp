@@ -443,14 +443,10 @@ void PremiumCardManager::ApplyEnergyOverride(DB_PremiumCard* card, PremiumCardMa
     }
     if (raiser != nullptr) raiser->OnEnergyCardMaxBalanceChanged.Invoke();
     if (!grantActivationReward || config == nullptr || config->ActivationEnergyReward() <= 0) return;
-    WalletManager* wallet = Wallet();
-    if (wallet == nullptr) return;
     DB_Currency* currency = config->TargetBalance() != nullptr && config->TargetBalance()->Currency() != nullptr
                                 ? config->TargetBalance()->Currency()
                                 : DB_Currency::E_Energy();
-    if (currency == nullptr) return;
-    wallet->AddBalance(currency, config->ActivationEnergyReward(), "premium_card_energy_activation",
-                       "premium_card_energy_activation", nullptr, 5, true);
+    GrantCardReward(currency, config->ActivationEnergyReward(), "premium_card_energy_activation", 5);
 }
 
 void PremiumCardManager::RestoreEnergyRegen(DB_PremiumCard* card) {
@@ -518,10 +514,21 @@ void PremiumCardManager::ClearStoredRaidOriginalMax(const DB_GameEvent* gameEven
 }
 
 void PremiumCardManager::GrantDiamond(DB_Currency* currency, std::int64_t amount, std::string_view source) {
+    GrantCardReward(currency, amount, source, static_cast<int>(std::min<std::int64_t>(amount, 10)));
+}
+
+// Every card grant goes through here: a currency without a wallet row is a content fault that is
+// logged and skipped, so it cannot break the level start, the era load or the prestige around it.
+void PremiumCardManager::GrantCardReward(DB_Currency* currency, std::int64_t amount, std::string_view source,
+                                         int particles) {
     WalletManager* wallet = Wallet();
     if (currency == nullptr || amount <= 0 || wallet == nullptr) return;
-    wallet->AddBalance(currency, amount, source, source, nullptr, static_cast<int>(std::min<std::int64_t>(amount, 10)),
-                       true);
+    if (wallet->GetBalance(currency) == nullptr) {
+        LogSystem::LogError(LOG_KEY, fmt::format("No wallet row for {0}; the {1} grant of {2} is not paid.",
+                                                 currency->name(), source, amount));
+        return;
+    }
+    wallet->AddBalance(currency, amount, source, source, nullptr, particles, true);
 }
 
 void PremiumCardManager::TryGrantEraStartDiamond() {
@@ -546,10 +553,7 @@ void PremiumCardManager::TryGrantPostPrestigeEnergy() {
                                 ? config->PostPrestigeEnergyCurrency()->Currency()
                                 : DB_Currency::E_Energy();
     if (currency == nullptr) currency = DB_Currency::E_Energy();
-    WalletManager* wallet = Wallet();
-    if (currency == nullptr || wallet == nullptr) return;
-    wallet->AddBalance(currency, config->PostPrestigeEnergyAmount(), "premium_card_post_prestige_energy",
-                       "premium_card_post_prestige_energy", nullptr, 5, true);
+    GrantCardReward(currency, config->PostPrestigeEnergyAmount(), "premium_card_post_prestige_energy", 5);
 }
 
 void PremiumCardManager::TryGrantPostPrestigeCardRewards() {

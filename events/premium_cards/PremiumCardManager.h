@@ -91,6 +91,7 @@ private:
     static void StoreRaidOriginalMax(const DB_GameEvent* gameEvent, std::int64_t value);
     static void ClearStoredRaidOriginalMax(const DB_GameEvent* gameEvent);
     static void GrantDiamond(DB_Currency* currency, std::int64_t amount, std::string_view source);
+    static void GrantCardReward(DB_Currency* currency, std::int64_t amount, std::string_view source, int particles);
     static void SaveProgress();
     // Applies the energy override without a manager (the save migration runs before it wakes).
     static void ApplyEnergyOverride(DB_PremiumCard* card, PremiumCardManager* raiser, bool grantActivationReward);

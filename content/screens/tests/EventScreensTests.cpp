@@ -2,6 +2,7 @@
 // option starts the event, Play on the event hub runs its level, the giants fall through their
 // damage detectors, and the success screen's Continue leaves the event.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@
 #include "ui/flow/screens/UIScreenLevelTransition.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/prestige/PrestigeRebuildManager.h"
 
 namespace {
 
@@ -825,6 +827,60 @@ TEST_F(EventScreens, ARunningDiamondCardPaysAtEveryLevelStart) {
     Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
     ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + amount);
+}
+
+// Every grant of the diamond card (level start, era start, after a prestige) to a currency with no
+// wallet row is logged as an error and skipped: the start, the era load and the reload go on. With
+// its currency back each grant pays.
+TEST_F(EventScreens, ADiamondCardGrantToACurrencyWithoutAWalletRowIsSkippedNotThrown) {
+    using Vexa::Game::Components::RunnerLevel::LevelManager;
+    DB_PremiumCard* card = PremiumCardManager::GetCard(ePremiumCardType::Diamond);
+    PremiumCardManager::Instance()->ActivateFromPurchase(card);
+    DB_PremiumCardDiamondConfig* config = card->PremiumCardDiamondConfig().front();
+    DB_Currency* paid = config->RewardCurrency();
+    DB_Currency* orphan = DB_Currency::NewEntity([](DB_Currency* c) { c->Setname("Orphan"); });
+    ASSERT_EQ(WalletManager::Instance()->GetBalance(orphan), nullptr);
+
+    struct Grant {
+        const char* source;
+        std::int64_t amount;
+        std::function<void()> drive;
+    };
+    const Grant grants[] = {
+        {"premium_card_level_start", config->LevelStartAmount(),
+         [this] {
+             Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+             ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
+             LevelManager::Instance()->ReloadLevel();
+             ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, 1200));
+         }},
+        {"premium_card_era_start", config->EraStartAmount(),
+         [this] {
+             LevelManager::Instance()->LoadNextEra();
+             ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, 1200));
+         }},
+        {"premium_card_prestige_start", config->PrestigeStartAmount(),
+         [this] {
+             LevelManager::Instance()->ReloadLevel(
+                 [] { Vexa::Game::Managers::PrestigeRebuildManager::GrantPostPrestigeCardRewardsAfterReload(); });
+             ASSERT_TRUE(h.StepUntil([] { return InMainMenu(); }, 1200));
+         }},
+    };
+    for (const Grant& grant : grants) {
+        SCOPED_TRACE(grant.source);
+        ASSERT_GT(grant.amount, 0);
+        config->SetRewardCurrency(orphan);
+        grant.drive();
+        EXPECT_TRUE(log.ErrorMentions(
+            fmt::format("[PremiumCardManager] No wallet row for Orphan; the {} grant of {} is not paid.", grant.source,
+                        grant.amount)));
+        // The next era empties the Diamond first: the grant is measured against the same drive.
+        const std::int64_t unpaid = Balance(paid);
+
+        config->SetRewardCurrency(paid);
+        grant.drive();
+        EXPECT_EQ(Balance(paid), unpaid + grant.amount);
+    }
 }
 
 // The popup's one title is the event's: the panel carries no second, empty one under it.
