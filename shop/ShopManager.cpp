@@ -515,13 +515,7 @@ void ShopManager::GiveBundleRewards(DB_ShopBundle* bundle, engine::GameObject* s
 
 void ShopManager::GiveBundleLineRewards(DB_ShopBundleItem* line, engine::GameObject* sender) {
     if (line == nullptr || line->ShopItem() == nullptr) return;
-    DB_ViewReward* q = line->ShopItem();
-    if (const auto* inner = dynamic_cast<const DB_ShopItem*>(q)) {
-        DB_ViewReward* innerReward = inner->Item();
-        if (ShopActivations::IsPet(innerReward) || dynamic_cast<DB_Currency*>(innerReward) != nullptr ||
-            dynamic_cast<DB_GearChest*>(innerReward) != nullptr)
-            q = innerReward;
-    }
+    DB_ViewReward* q = ShopActivations::BundleLineReward(line);
     const std::int64_t n = line->Amount();
     if (ShopActivations::IsPet(q)) {
         ShopActivations::ActivatePet(q);
