@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
+#include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
@@ -550,6 +551,14 @@ bool GameEventManager::TryResolveGiantHuntOutcome(eFinishState finishState) {
 
 void GameEventManager::AdvanceTierOnWin() {
     if (activeEvent == nullptr) return;
+    // A tier whose rewards cannot be credited is left as it was: the ticket is kept, nothing is
+    // paid and the tier does not advance, so the win can be had again once the wallet has the row.
+    if (const DB_EventProperty* tier = GetPlayingEventProperty(); tier != nullptr && !TierRewardsPayable(tier)) {
+        Core::Utilities::LogSystem::LogError(
+            Tag, fmt::format("The win of tier {} of '{}' is not counted: its rewards cannot be paid.",
+                             playingDifficultyIndex, activeEvent->name()));
+        return;
+    }
     if (!TrySpendEventTicket(activeEvent, "event_challenge_win"))
         LogWarn("GameEventManager: Challenge win resolved without spending ticket (insufficient balance).");
     if (const DB_EventProperty* tier = GetPlayingEventProperty()) {

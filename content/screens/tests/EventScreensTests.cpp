@@ -438,6 +438,56 @@ TEST_F(EventScreens, AQuickWinOrASweepWhoseRewardHasNoWalletRowKeepsItsTicket) {
     EXPECT_EQ(cash->Amount(), before + 2000);
 }
 
+// A challenge won by felling the giants pays only when the wallet can credit every reward of the
+// tier: with any one reward currency's row gone the win logs an error and keeps the ticket, the
+// tier and every balance; with the rows back the next win pays in full.
+TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier) {
+    const auto fellTheGiants = [this] {
+        for (GiantController* g : LiveGiants()) {
+            Vexa::Game::Data::Local::DamageData hit;
+            hit.Damage = g->CurrentHealth() + 1.f;
+            g->damageDetector->ApplyDamage(hit);
+            h.Step(2);
+        }
+        ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
+        Tap(UIScreenEventSuccess::Instance(), "Container/ButtonContinue");
+        // Leaving the event reopens its popup; closed again for the next run.
+        ASSERT_TRUE(h.StepUntil([] { return InMainMenu() && UIPopUpGameEvent::Instance()->IsVisible(); }, 1200));
+        UIPopUpGameEvent::Instance()->Hide(false);
+        h.Step(30);
+    };
+    std::vector<DB_Currency*> currencies;
+    for (const DB_EventReward* reward :
+         GameEventManager::CollectGrantedRewards(GameEventManager::GetEventPropertyAtIndex(Hunt(), 0)))
+        currencies.push_back(reward->Currency());
+    ASSERT_FALSE(currencies.empty());
+    std::vector<std::int64_t> before;
+    for (DB_Currency* currency : currencies) before.push_back(Balance(currency));
+
+    for (DB_Currency* missing : currencies) {
+        SCOPED_TRACE(missing->name());
+        StartHunt();
+        const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+        PlayHub();
+        DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+        row->SetCurrency(nullptr);
+        fellTheGiants();
+        row->SetCurrency(missing);
+        EXPECT_TRUE(log.ErrorMentions("[GameEventManager] No wallet row for " + missing->name()));
+        EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
+        EXPECT_EQ(Hunt()->EventLevelIndex(), 0);
+        for (std::size_t i = 0; i < currencies.size(); ++i) EXPECT_EQ(Balance(currencies[i]), before[i]);
+    }
+
+    StartHunt();
+    const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+    PlayHub();
+    fellTheGiants();
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
+    for (std::size_t i = 0; i < currencies.size(); ++i) EXPECT_GT(Balance(currencies[i]), before[i]);
+}
+
 // Out of tickets, the countdown under the rewarded ticket reads the regeneration's time left at
 // every frame: as the clock runs, after a jump of the clock, and after the regeneration restarts.
 TEST_F(EventScreens, TheTicketCountdownFollowsTheClockAndTheRegeneration) {
