@@ -103,6 +103,15 @@ bool GameEventManager::CanOpenEventPopup(const DB_GameEvent* gameEvent) {
     return gameEvent != nullptr && gameEvent->IsEnabled() && GetPropertyCount(gameEvent) > 0;
 }
 
+bool GameEventManager::IsEventUnlocked(const DB_GameEvent* gameEvent) {
+    return gameEvent != nullptr &&
+           Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(gameEvent->UnlockEra());
+}
+
+bool GameEventManager::CanOpenUnlockedEventPopup(const DB_GameEvent* gameEvent) {
+    return CanOpenEventPopup(gameEvent) && IsEventUnlocked(gameEvent);
+}
+
 bool GameEventManager::IsOnLatestSelectableTier(const DB_GameEvent* gameEvent, int selectedIndex) {
     if (gameEvent == nullptr) return false;
     if (GetPropertyCount(gameEvent) < 1) return selectedIndex == 0;
@@ -418,8 +427,7 @@ void GameEventManager::OnEnable() {
         // Without an event button of its own a page opens the hunt once its era is reached, as the
         // button would.
         DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
-        if (CanOpenEventPopup(hunt) &&
-            Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(hunt->UnlockEra()))
+        if (CanOpenUnlockedEventPopup(hunt))
             if (const auto& open = LiveOps::EventScreens::OpenEventPopup()) open(hunt, pageIndex);
     };
     LiveOpsHooks::OnRegenerationCredited = [](DB_Currency* currency) {
