@@ -610,6 +610,12 @@ bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {
                                          "', which no shop item sells; it stays with the store.");
         return false;
     }
+    // A paid order whose grant cannot be held now is left with the store, which sends it again.
+    if (std::string refusal; ShopActivations::IsRefused(item, refusal)) {
+        LogSystem::LogError(LOG_KEY, "Store order '" + _order.TransactionId + "' of " + item->name() + ": " + refusal +
+                                         "; it stays with the store.");
+        return false;
+    }
     LogSystem::Log(LOG_KEY, "Granting the store order '" + _order.TransactionId + "' of " + item->name() + ".");
     ResetPending();
     if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->BuyShopItem(item, false, "store_order");

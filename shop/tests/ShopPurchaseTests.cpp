@@ -9,7 +9,10 @@
 
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearChestDrop.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopStoreOrder.h"
+#include "platform/sdk/Store.h"
 #include "data/shop/DB_ShopBundleItem.h"
 #include "shop/ShopActivations.h"
 #include "core/EventManager.h"
@@ -126,8 +129,8 @@ std::map<std::string, std::int64_t> Balances() {
 // currencies' wallet rows gone: the purchase is refused with an error naming the currency before
 // anything is charged, granted or logged. The cards' own presses go the same way.
 TEST_F(ShopPurchases, APurchaseWhoseGrantHasNoWalletRowChargesAndGrantsNothing) {
-    using Vexa::Game::Components::Shop::eGearChestPurchaseChannel;
     using Vexa::Game::Components::Gear::GearChestShopItemResolver;
+    using Vexa::Game::Components::Shop::eGearChestPurchaseChannel;
     for (DB_Currency* currency : {DB_Currency::E_Diamond(), DB_Currency::E_RareKey(), DB_Currency::E_EpicKey()})
         SetBalance(currency, 5000);
     int opened = 0;
@@ -197,6 +200,51 @@ TEST_F(ShopPurchases, APurchaseWhoseGrantHasNoWalletRowChargesAndGrantsNothing) 
         EXPECT_EQ(Balances(), before);
         EXPECT_EQ(opened, 0);
     }
+}
+
+// A paid store order sent again at a start (the game stopped before its grant) for an item whose
+// grant has no wallet row is left with the store, unconfirmed and unrecorded; sent again with the
+// row back it is granted once. Walked over every store item that grants a currency.
+TEST_F(ShopPurchases, AStoreOrderWhoseGrantHasNoWalletRowStaysWithTheStore) {
+    int orders = 0;
+    for (DB_ShopItem* item : DB_ShopItem::FindEntities()) {
+        const DB_InAppPurchaseCatalog* product = item->IAPProduct();
+        if (product == nullptr) continue;
+        for (DB_Currency* missing : WalletCurrenciesOf(item)) {
+            SCOPED_TRACE(item->name() + " without " + missing->name());
+            sdk::StoreOrder order;
+            order.ProductId = product->DRDProductID();
+            order.TransactionId = "GPA.resent-" + std::to_string(++orders);
+            DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+            const auto before = Balances();
+            const int recorded = DB_ShopStoreOrder::CountEntities();
+            const int confirms = sdk::Store::CountCalls("confirm");
+            log.Clear();
+            row->SetCurrency(nullptr);
+            sdk::Store::RaisePending(order);
+            h.Step(4);
+            row->SetCurrency(missing);
+            EXPECT_TRUE(log.ErrorMentions("No wallet row for " + missing->name()));
+            EXPECT_EQ(Balances(), before);
+            EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), recorded);
+            EXPECT_EQ(sdk::Store::CountCalls("confirm"), confirms);
+
+            sdk::Store::RaisePending(order);
+            h.StepSeconds(2.f);
+            EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), recorded + 1);
+            EXPECT_EQ(sdk::Store::CountCalls("confirm"), confirms + 1);
+            // A pack pays its currency; a bundle's lines pay within its purchase limit only.
+            if (item->Item() == missing) {
+                EXPECT_GT(Balances()[missing->name()], before.at(missing->name()));
+            }
+            // A chest's reveal and summary, out of the way of the next order.
+            for (Vexa::UI::Core::Components::Element::UIElement* popup :
+                 std::initializer_list<Vexa::UI::Core::Components::Element::UIElement*>{
+                     UIPopUpGearChestRewardsAnim::Instance(), UIPopUpGearChestRewards::Instance()})
+                if (popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        }
+    }
+    EXPECT_GT(orders, 5);
 }
 
 TEST_F(ShopPurchases, AThreeAdItemPaysOnTheThirdAdAndASkippedAdLeavesNothingPending) {
