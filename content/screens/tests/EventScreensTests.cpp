@@ -139,6 +139,15 @@ protected:
         Tap(UIScreenEventMain::Instance(), "Container/ButtonPlay");
         ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     }
+    // Each giant takes one hit through its damage detector, a point more than its health.
+    void FellTheGiants(const std::vector<GiantController*>& giants) {
+        for (GiantController* g : giants) {
+            Vexa::Game::Data::Local::DamageData hit;
+            hit.Damage = g->CurrentHealth() + 1.f;
+            g->damageDetector->ApplyDamage(hit);
+            h.Step(2);
+        }
+    }
 
     // The collection page's tab, then the giant-hunt button on it: the event popup opens.
     void OpenPopupFromTheEventButton() {
@@ -197,12 +206,7 @@ TEST_F(EventScreens, AWonHuntSpendsOneTicketPaysMovesTheTierOnAndRestoresThePosi
     }
     EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy) << "an event run spends no Energy";
 
-    for (GiantController* g : giants) {
-        Vexa::Game::Data::Local::DamageData hit;
-        hit.Damage = g->CurrentHealth() + 1.f;
-        g->damageDetector->ApplyDamage(hit);
-        h.Step(2);
-    }
+    FellTheGiants(giants);
     ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
     EXPECT_FALSE(UIScreenEventFail::Instance()->IsVisible());
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
@@ -284,12 +288,7 @@ TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePop
     EXPECT_FALSE(popup->IsVisible());
     EXPECT_EQ(UIScreenEventMain::Instance()->levelLabel->levelText->text(), "Difficulty 1/10");
     PlayHub();
-    for (GiantController* g : LiveGiants()) {
-        Vexa::Game::Data::Local::DamageData hit;
-        hit.Damage = g->CurrentHealth() + 1.f;
-        g->damageDetector->ApplyDamage(hit);
-        h.Step(2);
-    }
+    FellTheGiants(LiveGiants());
     ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
     EXPECT_EQ(ShownSlots(UIScreenEventSuccess::Instance()->dynamicRewardList.get()), 2);
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
@@ -442,13 +441,8 @@ TEST_F(EventScreens, AQuickWinOrASweepWhoseRewardHasNoWalletRowKeepsItsTicket) {
 // tier: with any one reward currency's row gone the win logs an error and keeps the ticket, the
 // tier and every balance; with the rows back the next win pays in full.
 TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier) {
-    const auto fellTheGiants = [this] {
-        for (GiantController* g : LiveGiants()) {
-            Vexa::Game::Data::Local::DamageData hit;
-            hit.Damage = g->CurrentHealth() + 1.f;
-            g->damageDetector->ApplyDamage(hit);
-            h.Step(2);
-        }
+    const auto winAndLeave = [this] {
+        FellTheGiants(LiveGiants());
         ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
         Tap(UIScreenEventSuccess::Instance(), "Container/ButtonContinue");
         // Leaving the event reopens its popup; closed again for the next run.
@@ -471,7 +465,7 @@ TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier
         PlayHub();
         DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
         row->SetCurrency(nullptr);
-        fellTheGiants();
+        winAndLeave();
         row->SetCurrency(missing);
         EXPECT_TRUE(log.ErrorMentions("[GameEventManager] No wallet row for " + missing->name()));
         EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
@@ -482,7 +476,7 @@ TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier
     StartHunt();
     const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
     PlayHub();
-    fellTheGiants();
+    winAndLeave();
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
     EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
     for (std::size_t i = 0; i < currencies.size(); ++i) EXPECT_GT(Balance(currencies[i]), before[i]);
