@@ -314,6 +314,11 @@ bool GameEventManager::TryGrantTicketFromRewardedAd(DB_GameEvent* gameEvent) {
     if (gameEvent == nullptr || gameEvent->TicketCurrency() == nullptr || wallet == nullptr || HasTicket(gameEvent) ||
         !GameEventTicketRewardedGate::CanWatchRewardedTicketAd(gameEvent))
         return false;
+    if (TicketBalance(gameEvent) == nullptr) {
+        Core::Utilities::LogSystem::LogError(
+            Tag, "No wallet row for " + gameEvent->TicketCurrency()->name() + "; the rewarded ticket is not granted.");
+        return false;
+    }
     wallet->AddBalance(gameEvent->TicketCurrency(), TicketRewardedGrantAmount, TicketRewardedAdSource,
                        TicketRewardedAdGaItemType, nullptr, 5, false);
     GameEventTicketRewardedGate::OnSuccessfulWatch(gameEvent);

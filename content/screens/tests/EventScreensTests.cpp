@@ -139,6 +139,14 @@ protected:
         Tap(UIScreenEventMain::Instance(), "Container/ButtonPlay");
         ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     }
+    bool RewardedAdReady() {
+        return h.StepUntil(
+            [] {
+                return Vexa::Core::Managers::AdManager::Instance() &&
+                       Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady();
+            },
+            60 * 30);
+    }
     // Each giant takes one hit through its damage detector, a point more than its health.
     void FellTheGiants(const std::vector<GiantController*>& giants) {
         for (GiantController* g : giants) {
@@ -157,6 +165,13 @@ protected:
             "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/"
             "UnlockedContent");
         ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    }
+    // The hunt open from the first era, every ticket spent, then its popup from the event button.
+    void OpenPopupOutOfTickets() {
+        Hunt()->SetUnlockEra(nullptr);
+        WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
+                                                "test", "test", nullptr);
+        OpenPopupFromTheEventButton();
     }
     static UIPageCollection* CollectionPage() {
         return engine::SceneManager::FindFirstObjectByType<UIPageCollection>(true);
@@ -334,14 +349,27 @@ TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
     EXPECT_TRUE(log.HasLine("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked."));
 }
 
+// A rewarded ticket watched while the ticket currency has no wallet row is refused with an error
+// naming it: nothing is credited and the day's watch is not counted.
+TEST_F(EventScreens, ARewardedTicketWithoutItsWalletRowIsRefusedAndNotCounted) {
+    OpenPopupOutOfTickets();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    ASSERT_TRUE(Shown(popup->rewardedTicketButton.get()));
+    ASSERT_TRUE(RewardedAdReady());
+    DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(Hunt()->TicketCurrency());
+    row->SetCurrency(nullptr);
+    Tap(popup, "Container/Panel/ButtonRewardedTicket");
+    ASSERT_TRUE(h.StepUntil([this] { return log.ErrorMentions("[GameEventManager] No wallet row for "); }, 60 * 30));
+    row->SetCurrency(Hunt()->TicketCurrency());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    EXPECT_EQ(Hunt()->TicketRewardedDailyWatchCount(), 0);
+}
+
 // Out of tickets the popup swaps its actions for the rewarded ticket and the countdown; the ad's
 // ticket brings them back, and a quick win pays through its button and opens the next tier.
 TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThroughItsButton) {
-    Hunt()->SetUnlockEra(nullptr);
-    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
-                                            "test", "test", nullptr);
+    OpenPopupOutOfTickets();
     ASSERT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
-    OpenPopupFromTheEventButton();
     UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
     EXPECT_FALSE(Shown(popup->challengeButton.get()));
     EXPECT_FALSE(Shown(popup->quickWinButton.get()));
@@ -353,12 +381,7 @@ TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThro
     EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 59M", 0), 0u)
         << popup->remainingTimeText->text();
 
-    ASSERT_TRUE(h.StepUntil(
-        [] {
-            return Vexa::Core::Managers::AdManager::Instance() &&
-                   Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady();
-        },
-        60 * 30));
+    ASSERT_TRUE(RewardedAdReady());
     Tap(popup, "Container/Panel/ButtonRewardedTicket");
     ASSERT_TRUE(h.StepUntil([] { return GameEventManager::GetTicketBalance(Hunt()) == 1; }, 60 * 30));
     ASSERT_TRUE(h.StepUntil([popup] { return Shown(popup->challengeButton.get()); }, 60 * 30));
@@ -485,10 +508,7 @@ TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier
 // Out of tickets, the countdown under the rewarded ticket reads the regeneration's time left at
 // every frame: as the clock runs, after a jump of the clock, and after the regeneration restarts.
 TEST_F(EventScreens, TheTicketCountdownFollowsTheClockAndTheRegeneration) {
-    Hunt()->SetUnlockEra(nullptr);
-    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
-                                            "test", "test", nullptr);
-    OpenPopupFromTheEventButton();
+    OpenPopupOutOfTickets();
     UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
     ASSERT_TRUE(popup->remainingTimeArea->activeInHierarchy());
     const auto expected = [] {
