@@ -1,7 +1,11 @@
 #include "shop/ShopActivations.h"
 
 #include "core/LogSystem.h"
+#include "data/core/DB_Currency.h"
 #include "data/events/DB_PremiumCard.h"
+#include "data/gear/DB_GearChest.h"
+#include "data/gear/DB_GearChestDrop.h"
+#include "data/gear/DB_PlayerGearSettings.h"
 #include "platform/engine/DateTime.h"
 #include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopBundle.h"
@@ -9,6 +13,7 @@
 #include "data/shop/DB_ShopItem.h"
 #include "data/skills/DB_PetSettings.h"
 #include "events/common/LiveOpsHooks.h"
+#include "game/boot/WalletManager.h"
 #include "game/meta/pets/PetManager.h"
 #include "game/meta/vip/VIPOfferManager.h"
 
@@ -23,10 +28,32 @@ namespace {
 constexpr const char* kVipSection = "VIP Offer";
 
 bool LineNeedsPet(const DB_ShopBundleItem* line) {
-    const DB_ViewReward* reward = line->ShopItem();
-    if (ShopActivations::IsPet(reward)) return true;
-    const auto* inner = dynamic_cast<const DB_ShopItem*>(reward);
-    return inner != nullptr && ShopActivations::IsPet(inner->Item());
+    return ShopActivations::IsPet(ShopActivations::BundleLineReward(line));
+}
+
+bool CanDropGearStones(const DB_GearChest* chest) {
+    if (chest->GuaranteedDropType() == eGearChestDropType::GearStone) return true;
+    for (const DB_GearChestDrop* drop : chest->GearChestDrop())
+        if (drop != nullptr && drop->DropType() == eGearChestDropType::GearStone) return true;
+    return false;
+}
+
+// Whether what the reward puts in the wallet or opens has a place to go; message says what is missing.
+bool CanHoldReward(const DB_ViewReward* reward, std::string& message) {
+    const Game::Managers::WalletManager* wallet = Game::Managers::WalletManager::TryGetInstance();
+    const auto hasRow = [&](DB_Currency* currency) {
+        if (currency != nullptr && wallet != nullptr && wallet->GetBalance(currency) != nullptr) return true;
+        message = "No wallet row for " + (currency != nullptr ? currency->name() : std::string("a currency"));
+        return false;
+    };
+    if (auto* currency = dynamic_cast<DB_Currency*>(const_cast<DB_ViewReward*>(reward))) return hasRow(currency);
+    const auto* chest = dynamic_cast<const DB_GearChest*>(reward);
+    if (chest == nullptr) return true;
+    if (DB_PlayerGearSettings::E_Default() == nullptr) {
+        message = "No \"Default\" gear settings row to open " + chest->name();
+        return false;
+    }
+    return !CanDropGearStones(chest) || hasRow(DB_Currency::E_GearStone());
 }
 
 }  // namespace
@@ -74,9 +101,22 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
                 message = "Pets are not available";
                 return true;
             }
+            if (line != nullptr && !CanHoldReward(BundleLineReward(line), message)) return true;
         }
     }
-    return false;
+    return !CanHoldReward(reward, message);
+}
+
+DB_ViewReward* ShopActivations::BundleLineReward(const DB_ShopBundleItem* line) {
+    if (line == nullptr) return nullptr;
+    DB_ViewReward* reward = line->ShopItem();
+    if (const auto* inner = dynamic_cast<const DB_ShopItem*>(reward)) {
+        DB_ViewReward* innerReward = inner->Item();
+        if (IsPet(innerReward) || dynamic_cast<DB_Currency*>(innerReward) != nullptr ||
+            dynamic_cast<DB_GearChest*>(innerReward) != nullptr)
+            return innerReward;
+    }
+    return reward;
 }
 
 engine::TimeSpan ShopActivations::PremiumCardTimeLeft(const DB_PremiumCard* card) {

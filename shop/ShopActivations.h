@@ -7,6 +7,7 @@
 #include "platform/engine/TimeSpan.h"
 
 class DB_PremiumCard;
+class DB_ShopBundleItem;
 class DB_ShopItem;
 class DB_ViewReward;
 
@@ -22,9 +23,12 @@ public:
     // The premium lane of a fund; known once the fund manager is up.
     static bool IsFundShopItem(const DB_ShopItem* item);
 
-    // Whether the item (or a line of its bundle) needs an activation that cannot be done now;
-    // message then says why, for the purchase result.
+    // Whether the item (or a line of its bundle) needs an activation that cannot be done now, or
+    // grants a currency (a chest's gear stones among them) the wallet has no row for; message then
+    // says why, for the purchase result. Asked before anything is charged.
     static bool IsRefused(const DB_ShopItem* item, std::string& message);
+    // What a bundle line grants: a shop item's own pet, currency or chest, else the line's reward.
+    static DB_ViewReward* BundleLineReward(const DB_ShopBundleItem* line);
 
     // Each returns whether the activation happened.
     static bool ActivatePremiumCard(DB_ViewReward* card);

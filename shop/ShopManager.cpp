@@ -515,13 +515,7 @@ void ShopManager::GiveBundleRewards(DB_ShopBundle* bundle, engine::GameObject* s
 
 void ShopManager::GiveBundleLineRewards(DB_ShopBundleItem* line, engine::GameObject* sender) {
     if (line == nullptr || line->ShopItem() == nullptr) return;
-    DB_ViewReward* q = line->ShopItem();
-    if (const auto* inner = dynamic_cast<const DB_ShopItem*>(q)) {
-        DB_ViewReward* innerReward = inner->Item();
-        if (ShopActivations::IsPet(innerReward) || dynamic_cast<DB_Currency*>(innerReward) != nullptr ||
-            dynamic_cast<DB_GearChest*>(innerReward) != nullptr)
-            q = innerReward;
-    }
+    DB_ViewReward* q = ShopActivations::BundleLineReward(line);
     const std::int64_t n = line->Amount();
     if (ShopActivations::IsPet(q)) {
         ShopActivations::ActivatePet(q);
@@ -614,6 +608,12 @@ bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {
     if (item == nullptr) {
         LogSystem::LogError(LOG_KEY, "Store order '" + _order.TransactionId + "' is for product '" + _order.ProductId +
                                          "', which no shop item sells; it stays with the store.");
+        return false;
+    }
+    // A paid order whose grant cannot be held now is left with the store, which sends it again.
+    if (std::string refusal; ShopActivations::IsRefused(item, refusal)) {
+        LogSystem::LogError(LOG_KEY, "Store order '" + _order.TransactionId + "' of " + item->name() + ": " + refusal +
+                                         "; it stays with the store.");
         return false;
     }
     LogSystem::Log(LOG_KEY, "Granting the store order '" + _order.TransactionId + "' of " + item->name() + ".");

@@ -10,6 +10,7 @@
 #include "game/meta/gear/GearChestShop.h"
 #include "game/meta/gear/GearRules.h"
 #include "platform/engine/GameObject.h"
+#include "shop/ShopActivations.h"
 #include "shop/ShopManager.h"
 
 namespace Vexa::Game::Components::Shop {
@@ -69,83 +70,90 @@ tasks::Task<> ShopManager::DOPurchaseGearChestTask(DB_ShopItem* item, eGearChest
     pendingGearChestPurchaseChannel = channel;
     GearChestShopPhaseHelper::TryResetRewardedAdCounter(item, chest);
     ResultPtr result = NewResult();
+    std::string refusal;
     try {
-        switch (channel) {
-            case eGearChestPurchaseChannel::Free:
-                pendingShouldSaveShopPurchase = false;
-                if (!GearChestShopDbAccess::IsFreeConfigValid(chest)) {
-                    FailPurchase(result, "Free chest is not configured on DB_GearChest");
-                } else if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
-                    pendingChestOpenAmount = 1;
-                    result->State = PurchaseResult::eState::Success;
-                    result->IsPayoutCompleted = true;
-                } else {
-                    FailPurchase(result, "Free chest not available yet");
-                }
-                break;
-            case eGearChestPurchaseChannel::RewardedAd:
-                pendingShouldSaveShopPurchase = false;
-                if (!GearChestShopDbAccess::IsRewardedAdConfigValid(chest)) {
-                    FailPurchase(result, "Rewarded ad is not configured on DB_GearChest");
-                } else if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
-                    FailPurchase(result, "Use the free button");
-                } else if (GearChestShopPhaseHelper::IsRewardedAdBlocked(item, chest) ||
-                           !GearChestShopPhaseHelper::HasRewardedAdsRemaining(item, chest)) {
-                    FailPurchase(result, "Daily ad limit reached", "PurchaseLimitReached");
-                } else if (pendingExternal > 0) {
-                    FailPurchase(result, "Another purchase is in progress");
-                } else {
-                    pendingChestOpenAmount = 1;
-                    ++pendingExternal;
-                    struct Release {
-                        int& count;
-                        ~Release() { --count; }
-                    } release{pendingExternal};
-                    co_await DOTryRewardedAdPurchase(item, result, false, token);
-                    if (result->State == PurchaseResult::eState::Failed && result->FailureReason.empty())
-                        result->FailureReason = result->Message;
-                }
-                break;
-            case eGearChestPurchaseChannel::Key: {
-                if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
-                    FailPurchase(result, "Use the free button");
+        // Nothing is charged or claimed for a chest whose gear stones have nowhere to go.
+        if (ShopActivations::IsRefused(item, refusal)) {
+            LogSystem::LogError(LOG_KEY, item->name() + ": " + refusal + ".");
+            FailPurchase(result, refusal);
+        } else {
+            switch (channel) {
+                case eGearChestPurchaseChannel::Free:
+                    pendingShouldSaveShopPurchase = false;
+                    if (!GearChestShopDbAccess::IsFreeConfigValid(chest)) {
+                        FailPurchase(result, "Free chest is not configured on DB_GearChest");
+                    } else if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
+                        pendingChestOpenAmount = 1;
+                        result->State = PurchaseResult::eState::Success;
+                        result->IsPayoutCompleted = true;
+                    } else {
+                        FailPurchase(result, "Free chest not available yet");
+                    }
+                    break;
+                case eGearChestPurchaseChannel::RewardedAd:
+                    pendingShouldSaveShopPurchase = false;
+                    if (!GearChestShopDbAccess::IsRewardedAdConfigValid(chest)) {
+                        FailPurchase(result, "Rewarded ad is not configured on DB_GearChest");
+                    } else if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
+                        FailPurchase(result, "Use the free button");
+                    } else if (GearChestShopPhaseHelper::IsRewardedAdBlocked(item, chest) ||
+                               !GearChestShopPhaseHelper::HasRewardedAdsRemaining(item, chest)) {
+                        FailPurchase(result, "Daily ad limit reached", "PurchaseLimitReached");
+                    } else if (pendingExternal > 0) {
+                        FailPurchase(result, "Another purchase is in progress");
+                    } else {
+                        pendingChestOpenAmount = 1;
+                        ++pendingExternal;
+                        struct Release {
+                            int& count;
+                            ~Release() { --count; }
+                        } release{pendingExternal};
+                        co_await DOTryRewardedAdPurchase(item, result, false, token);
+                        if (result->State == PurchaseResult::eState::Failed && result->FailureReason.empty())
+                            result->FailureReason = result->Message;
+                    }
+                    break;
+                case eGearChestPurchaseChannel::Key: {
+                    if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
+                        FailPurchase(result, "Use the free button");
+                        break;
+                    }
+                    pendingShouldSaveShopPurchase = false;
+                    const std::int64_t n = GearChestDropConfig::ResolveKeyOpenCount(chest);
+                    DB_Currency* key = chest->KeyCurrency();
+                    if (n < 1) {
+                        FailPurchase(result, "No keys available");
+                    } else if (key == nullptr) {
+                        FailPurchase(result, "Key currency is not configured");
+                    } else {
+                        TryPurchaseCurrency(key, n, item->name(), result);
+                        if (result->State == PurchaseResult::eState::Success) pendingChestOpenAmount = n;
+                        else FailPurchase(result, result->Message);
+                    }
                     break;
                 }
-                pendingShouldSaveShopPurchase = false;
-                const std::int64_t n = GearChestDropConfig::ResolveKeyOpenCount(chest);
-                DB_Currency* key = chest->KeyCurrency();
-                if (n < 1) {
-                    FailPurchase(result, "No keys available");
-                } else if (key == nullptr) {
-                    FailPurchase(result, "Key currency is not configured");
-                } else {
-                    TryPurchaseCurrency(key, n, item->name(), result);
-                    if (result->State == PurchaseResult::eState::Success) pendingChestOpenAmount = n;
-                    else FailPurchase(result, result->Message);
+                case eGearChestPurchaseChannel::Fallback: {
+                    if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
+                        FailPurchase(result, "Use the free button");
+                        break;
+                    }
+                    if (GearChestDropConfig::ShouldUseKeyPurchase(chest)) {
+                        FailPurchase(result, "Use keys to open this chest");
+                        break;
+                    }
+                    pendingShouldSaveShopPurchase = false;
+                    DB_Currency* currency = chest->FallbackPriceCurrency();
+                    if (currency != nullptr && chest->FallbackPrice() > 0) {
+                        TryPurchaseCurrency(currency, chest->FallbackPrice(), item->name(), result);
+                        if (result->State == PurchaseResult::eState::Success) pendingChestOpenAmount = 1;
+                        else FailPurchase(result, result->Message);
+                    } else {
+                        FailPurchase(result, "Fallback price is not configured");
+                    }
+                    break;
                 }
-                break;
+                default: co_return;
             }
-            case eGearChestPurchaseChannel::Fallback: {
-                if (GearChestShopPhaseHelper::IsFreeAvailable(item, chest)) {
-                    FailPurchase(result, "Use the free button");
-                    break;
-                }
-                if (GearChestDropConfig::ShouldUseKeyPurchase(chest)) {
-                    FailPurchase(result, "Use keys to open this chest");
-                    break;
-                }
-                pendingShouldSaveShopPurchase = false;
-                DB_Currency* currency = chest->FallbackPriceCurrency();
-                if (currency != nullptr && chest->FallbackPrice() > 0) {
-                    TryPurchaseCurrency(currency, chest->FallbackPrice(), item->name(), result);
-                    if (result->State == PurchaseResult::eState::Success) pendingChestOpenAmount = 1;
-                    else FailPurchase(result, result->Message);
-                } else {
-                    FailPurchase(result, "Fallback price is not configured");
-                }
-                break;
-            }
-            default: co_return;
         }
         co_await HandlePurchaseResult(item, result, sender, std::move(onSuccess), std::move(onFail), std::move(source),
                                       token, eShopTransactionPresentation::Instant, false);

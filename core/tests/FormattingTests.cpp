@@ -146,6 +146,10 @@ TEST(Conversions, SplitCurrencyAndFlags) {
     EXPECT_TRUE(StringExtensions::StringToBool("True"));
     EXPECT_FALSE(StringExtensions::StringToBool("true"));
     EXPECT_FALSE(StringExtensions::StringToBool(""));
+    // The save's and the cloud copy's refusal lines list their items this way.
+    EXPECT_EQ(StringExtensions::JoinItems({}), "");
+    EXPECT_EQ(StringExtensions::JoinItems({"a.b"}), "a.b");
+    EXPECT_EQ(StringExtensions::JoinItems({"a.b", "c", "d.e"}), "a.b; c; d.e");
 }
 
 }  // namespace

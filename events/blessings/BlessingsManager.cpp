@@ -45,13 +45,6 @@ namespace {
 
 bool IsUnset(const DateTime& time) { return time == DateTime::MinValue; }
 
-bool NameMarksBlessings(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("bless") != std::string::npos;
-}
-
 int FreeClaimLimit() {
     const DB_BlessingsSettings* settings = BlessingsManager::Settings();
     return settings != nullptr ? std::max(settings->FreeRewardCount(), 0) : 1;
@@ -329,6 +322,17 @@ TimeSpan BlessingsManager::CardRemainingTime() {
     if (card == nullptr || IsUnset(card->EndTime())) return TimeSpan::Zero;
     const TimeSpan left = card->EndTime() - DateTime::Now();
     return left > TimeSpan::Zero ? left : TimeSpan::Zero;
+}
+
+bool BlessingsManager::NameMarksBlessings(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("bless") != std::string::npos;
+}
+
+bool BlessingsManager::IsBlessingsPremiumCard(const DB_PremiumCard* card) {
+    return card != nullptr && (card->CardType() == ePremiumCardType::Blessings || NameMarksBlessings(card->name()));
 }
 
 DB_PremiumCard* BlessingsManager::FindBlessingsPremiumCard() {

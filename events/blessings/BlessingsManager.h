@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     static bool IsCardActive();
     static engine::TimeSpan CardRemainingTime();
     static DB_PremiumCard* FindBlessingsPremiumCard();
+    // A premium card row's name marks the blessings card when it holds "bless" in any letter case;
+    // the row is the blessings card by that name or by its type.
+    static bool NameMarksBlessings(const std::string& name);
+    static bool IsBlessingsPremiumCard(const DB_PremiumCard* card);
     void PurchaseCard(DB_ShopItem* shopItem, Callback onSuccess, Callback onFailed);
     void ActivateCard();
     void SyncCardEndTimeFromPremium(engine::DateTime endTime);

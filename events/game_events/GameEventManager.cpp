@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
+#include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
@@ -100,6 +101,15 @@ bool GameEventManager::IsEventCompleted(const DB_GameEvent* gameEvent) {
 
 bool GameEventManager::CanOpenEventPopup(const DB_GameEvent* gameEvent) {
     return gameEvent != nullptr && gameEvent->IsEnabled() && GetPropertyCount(gameEvent) > 0;
+}
+
+bool GameEventManager::IsEventUnlocked(const DB_GameEvent* gameEvent) {
+    return gameEvent != nullptr &&
+           Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(gameEvent->UnlockEra());
+}
+
+bool GameEventManager::CanOpenUnlockedEventPopup(const DB_GameEvent* gameEvent) {
+    return CanOpenEventPopup(gameEvent) && IsEventUnlocked(gameEvent);
 }
 
 bool GameEventManager::IsOnLatestSelectableTier(const DB_GameEvent* gameEvent, int selectedIndex) {
@@ -304,6 +314,11 @@ bool GameEventManager::TryGrantTicketFromRewardedAd(DB_GameEvent* gameEvent) {
     if (gameEvent == nullptr || gameEvent->TicketCurrency() == nullptr || wallet == nullptr || HasTicket(gameEvent) ||
         !GameEventTicketRewardedGate::CanWatchRewardedTicketAd(gameEvent))
         return false;
+    if (TicketBalance(gameEvent) == nullptr) {
+        Core::Utilities::LogSystem::LogError(
+            Tag, "No wallet row for " + gameEvent->TicketCurrency()->name() + "; the rewarded ticket is not granted.");
+        return false;
+    }
     wallet->AddBalance(gameEvent->TicketCurrency(), TicketRewardedGrantAmount, TicketRewardedAdSource,
                        TicketRewardedAdGaItemType, nullptr, 5, false);
     GameEventTicketRewardedGate::OnSuccessfulWatch(gameEvent);
@@ -417,8 +432,7 @@ void GameEventManager::OnEnable() {
         // Without an event button of its own a page opens the hunt once its era is reached, as the
         // button would.
         DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
-        if (CanOpenEventPopup(hunt) &&
-            Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(hunt->UnlockEra()))
+        if (CanOpenUnlockedEventPopup(hunt))
             if (const auto& open = LiveOps::EventScreens::OpenEventPopup()) open(hunt, pageIndex);
     };
     LiveOpsHooks::OnRegenerationCredited = [](DB_Currency* currency) {
@@ -550,6 +564,14 @@ bool GameEventManager::TryResolveGiantHuntOutcome(eFinishState finishState) {
 
 void GameEventManager::AdvanceTierOnWin() {
     if (activeEvent == nullptr) return;
+    // A tier whose rewards cannot be credited is left as it was: the ticket is kept, nothing is
+    // paid and the tier does not advance, so the win can be had again once the wallet has the row.
+    if (const DB_EventProperty* tier = GetPlayingEventProperty(); tier != nullptr && !TierRewardsPayable(tier)) {
+        Core::Utilities::LogSystem::LogError(
+            Tag, fmt::format("The win of tier {} of '{}' is not counted: its rewards cannot be paid.",
+                             playingDifficultyIndex, activeEvent->name()));
+        return;
+    }
     if (!TrySpendEventTicket(activeEvent, "event_challenge_win"))
         LogWarn("GameEventManager: Challenge win resolved without spending ticket (insufficient balance).");
     if (const DB_EventProperty* tier = GetPlayingEventProperty()) {

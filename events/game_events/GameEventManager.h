@@ -42,6 +42,10 @@ public:
     static int GetDefaultPopupTierIndex(const DB_GameEvent* gameEvent);
     static bool IsEventCompleted(const DB_GameEvent* gameEvent);
     static bool CanOpenEventPopup(const DB_GameEvent* gameEvent);
+    // Whether the player's era has reached the event's unlock era (no unlock era: always); and
+    // whether its popup can open now, both that and CanOpenEventPopup.
+    static bool IsEventUnlocked(const DB_GameEvent* gameEvent);
+    static bool CanOpenUnlockedEventPopup(const DB_GameEvent* gameEvent);
     static bool CanEnterEvent(const DB_GameEvent* gameEvent) { return CanOpenEventPopup(gameEvent); }
     static bool IsOnLatestSelectableTier(const DB_GameEvent* gameEvent, int selectedIndex);
     static int GetSweepTargetIndex(const DB_GameEvent* gameEvent, int selectedIndex);

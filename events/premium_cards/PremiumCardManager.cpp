@@ -56,13 +56,6 @@ std::string_view TypeName(ePremiumCardType type) {
     return "Unknown";
 }
 
-bool NameMarksBlessings(const std::string& name) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("bless") != std::string::npos;
-}
-
 int EventRowIndex(const DB_GameEvent* gameEvent) {
     const auto events = DB_GameEvent::FindEntities();
     const auto it = std::find(events.begin(), events.end(), gameEvent);
@@ -168,7 +161,7 @@ void PremiumCardManager::ActivateFromPurchase(DB_PremiumCard* card) {
         case ePremiumCardType::Raid: ApplyRaidCardBenefits(card); break;
         case ePremiumCardType::Energy: ApplyEnergyCardBenefits(card, true); break;
         default:
-            if (!card->name().empty() && NameMarksBlessings(card->name()))
+            if (!card->name().empty() && Blessings::BlessingsManager::NameMarksBlessings(card->name()))
                 card->SetCardType(ePremiumCardType::Blessings);
             break;
     }

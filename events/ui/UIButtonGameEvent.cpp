@@ -66,7 +66,7 @@ void UIButtonGameEvent::RefreshFromDatabase() {
         return;
     }
     gameObject()->SetActive(true);
-    const bool unlocked = SkillProgressUnlock::IsUnlockedForCurrentProgress(gameEvent->UnlockEra());
+    const bool unlocked = GameEventManager::IsEventUnlocked(gameEvent);
     ApplyUnlockState(unlocked);
     ApplySprite(background.get(), gameEvent->ButtonSprite());
     ApplySprite(iconImage.get(), gameEvent->ButtonSprite());
@@ -139,7 +139,7 @@ void UIButtonGameEvent::TryEnterEvent() {
     LogStep("start");
     if (gameEvent == nullptr)
         return engine::Debug::LogWarning("[GameEventLevelDebug] [TryEnterEvent] ABORT eventRef or Entity null.");
-    if (!SkillProgressUnlock::IsUnlockedForCurrentProgress(gameEvent->UnlockEra()))
+    if (!GameEventManager::IsEventUnlocked(gameEvent))
         return engine::Debug::LogWarning("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked.");
     LogStep("unlocked");
     if (!GameEventManager::CanOpenEventPopup(gameEvent))
@@ -192,8 +192,7 @@ bool UIPageCollection::IsActivePage() const {
 void UIPageCollection::OnClickBtnGiantHunt() {
     if (auto* button = gameObject()->GetComponentInChildren<UIButtonGameEvent>(true)) return button->TryEnterEvent();
     DB_GameEvent* hunt = DB_GameEvent::GetEntity(std::string_view("GiantHunt"));
-    if (GameEventManager::CanOpenEventPopup(hunt) &&
-        SkillProgressUnlock::IsUnlockedForCurrentProgress(hunt->UnlockEra()))
+    if (GameEventManager::CanOpenUnlockedEventPopup(hunt))
         if (UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance()) popup->Open(hunt, GetCollectionPageIndex());
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/EventManager.h"
 #include "core/LogSystem.h"
+#include "core/StringExtensions.h"
 #include "data/core/DB_CloudSaveSettings.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -420,12 +421,10 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
         return false;
     }
     if (!report.refusedValues.empty()) {
-        std::string items;
-        for (const std::string& item : report.refusedValues) items += (items.empty() ? "" : "; ") + item;
-        LogError(
-            fmt::format("The cloud copy had {} value(s) that could not be used ({}); they keep their "
-                        "previous values.",
-                        report.refusedValues.size(), items));
+        LogError(fmt::format(
+            "The cloud copy had {} value(s) that could not be used ({}); they keep their "
+            "previous values.",
+            report.refusedValues.size(), Core::Utilities::StringExtensions::JoinItems(report.refusedValues)));
     }
     if (!replaced.empty()) {
         Log("The local save was kept as " + replaced + " before the cloud copy replaced it.");

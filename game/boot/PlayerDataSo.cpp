@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "core/StringExtensions.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -31,6 +32,7 @@ namespace Vexa::Core::Data {
 
 namespace fs = std::filesystem;
 using Utilities::LogSystem;
+using Utilities::StringExtensions;
 
 namespace {
 
@@ -84,12 +86,6 @@ bool IsUtcStamp(std::string_view text) {
     return true;
 }
 
-std::string JoinItems(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
-    return text;
-}
-
 }  // namespace
 
 engine::Routine PlayerDataSo::DOInitialization() {
@@ -130,29 +126,31 @@ void PlayerDataSo::LoadFile() {
                 std::error_code ec;
                 fs::copy_file(path, copy, ec);
                 if (!ec)
-                    LogSystem::LogError(
-                        LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}); "
-                                             "they keep their previous values, everything else was "
-                                             "loaded, and the original file was kept as {}.",
-                                             path, report.refusedValues.size(), JoinItems(report.refusedValues), copy));
+                    LogSystem::LogError(LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}); "
+                                                             "they keep their previous values, everything else was "
+                                                             "loaded, and the original file was kept as {}.",
+                                                             path, report.refusedValues.size(),
+                                                             StringExtensions::JoinItems(report.refusedValues), copy));
                 else {
                     State().saveBlocked = "its original could not be copied aside (" + ec.message() +
                                           "); copy it away, then restart to save again";
-                    LogSystem::LogError(LoadTag, fmt::format("The save {} had {} value(s) that could not be used ({}) "
-                                                             "and could not be copied aside ({}); the rest was loaded "
-                                                             "and the game will not save over it.",
-                                                             path, report.refusedValues.size(),
-                                                             JoinItems(report.refusedValues), ec.message()));
+                    LogSystem::LogError(LoadTag,
+                                        fmt::format("The save {} had {} value(s) that could not be used ({}) "
+                                                    "and could not be copied aside ({}); the rest was loaded "
+                                                    "and the game will not save over it.",
+                                                    path, report.refusedValues.size(),
+                                                    StringExtensions::JoinItems(report.refusedValues), ec.message()));
                 }
             }
             if (!report.lostRows.empty()) {
-                State().saveBlocked = "it holds rows this game's content does not have (" + JoinItems(report.lostRows) +
+                State().saveBlocked = "it holds rows this game's content does not have (" +
+                                      StringExtensions::JoinItems(report.lostRows) +
                                       "); fix the content, or move the save away to start fresh";
                 LogSystem::LogError(LoadTag, fmt::format("The save {} holds rows this game's content does not have "
                                                          "({}); the game will not save over it, so that progress is "
                                                          "not lost. Fix the content, or move the save away to start "
                                                          "fresh.",
-                                                         path, JoinItems(report.lostRows)));
+                                                         path, StringExtensions::JoinItems(report.lostRows)));
             }
             ApplyPersistedIsLevelLooped();
             LogSystem::Log(LoadTag, "Player Data Loaded");

@@ -19,6 +19,8 @@
 #include "shop/ui/UIGearChestInfoSection.h"
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "data/events/DB_PremiumCard.h"
+#include "data/skills/DB_BlessingsCardSettings.h"
+#include "events/blessings/BlessingsManager.h"
 #include "shop/ShopActivations.h"
 #include "events/premium_cards/PremiumCardManager.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
@@ -628,6 +630,52 @@ TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
     followsForFrames(2);
     card->txtBoostRemainingTime->SetText("other");
     followsForFrames(1);
+}
+
+// The blessings card's card reads its own row's time while that runs; while only the blessings
+// feature's card runs (bought in the blessings popup, the row left unset) it shows that card's time
+// and its row takes that end time; with neither running the line is hidden.
+TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
+    using Vexa::Game::Managers::Blessings::BlessingsManager;
+    Boot();
+    DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+    OpenShopPage();
+    engine::Transform* tab = UIShopContentController::Find()->transform()->parent()->Find("ButtonTabCards");
+    ASSERT_NE(tab, nullptr);
+    Tap(tab->gameObject());
+    h.Step(2);
+    UIButtonShopItemBase* card = Card("Blessings Card");
+    ASSERT_NE(card, nullptr);
+    auto* row = dynamic_cast<DB_PremiumCard*>(Item("Blessings Card")->Item());
+    ASSERT_TRUE(BlessingsManager::IsBlessingsPremiumCard(row));
+    ASSERT_NE(BlessingsManager::CardSettings(), nullptr);
+    const engine::DateTime now = engine::DateTime::Now();
+    struct Case {
+        const char* name;
+        engine::DateTime rowEnd, blessingsEnd;
+        bool shown;
+        engine::DateTime shownEnd, rowEndAfter;
+    };
+    const engine::DateTime unset = engine::DateTime::MinValue;
+    const engine::DateTime inTwoDays = now.AddDays(2), inFiveDays = now.AddDays(5);
+    for (const Case& c : std::vector<Case>{
+             {"neither runs", unset, unset, false, unset, unset},
+             {"only the blessings card runs", unset, inTwoDays, true, inTwoDays, inTwoDays},
+             {"both run", inFiveDays, inTwoDays, true, inFiveDays, inFiveDays},
+             {"only the row runs", inFiveDays, unset, true, inFiveDays, inFiveDays},
+         }) {
+        SCOPED_TRACE(c.name);
+        row->SetEndTime(c.rowEnd);
+        BlessingsManager::CardSettings()->SetEndTime(c.blessingsEnd);
+        h.Step(2);
+        EXPECT_EQ(card->txtBoostRemainingTime->enabled(), c.shown);
+        EXPECT_TRUE(card->txtBoostRemainingTime->transform()->parent()->gameObject()->activeSelf());
+        EXPECT_EQ(row->EndTime(), c.rowEndAfter);
+        if (c.shown) {
+            EXPECT_EQ(card->txtBoostRemainingTime->text(),
+                      Vexa::Game::UI::Popups::Offers::RemainingTimeText(c.shownEnd - engine::DateTime::Now()));
+        }
+    }
 }
 
 TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {

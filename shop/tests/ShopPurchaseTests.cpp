@@ -2,7 +2,21 @@
 // the ad stand-in, the simulated clock for the refills, keys for the chests.
 #include <vector>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+
 #include "data/gear/DB_GearChest.h"
+#include "data/gear/DB_GearChestDrop.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopStoreOrder.h"
+#include "platform/sdk/Store.h"
+#include "data/shop/DB_ShopBundleItem.h"
+#include "shop/ShopActivations.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
 #include "game/meta/gear/GearManager.h"
 #include "platform/engine/Clock.h"
@@ -78,6 +92,159 @@ TEST_F(ShopPurchases, TwoFreeThenThreePaidThenTheLimitRefuses) {
     EXPECT_TRUE(log.Contains("[ShopManager] Purchase failed: Purchase limit reached"));
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 70);
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 100);
+}
+
+// The currencies a shop item puts in the wallet: its own currency, a chest's gear stones, and
+// the same for each line of its bundle.
+std::vector<DB_Currency*> WalletCurrenciesOf(DB_ShopItem* item) {
+    std::vector<DB_Currency*> found;
+    const auto add = [&](DB_ViewReward* reward) {
+        DB_Currency* currency = dynamic_cast<DB_Currency*>(reward);
+        if (const auto* chest = dynamic_cast<const DB_GearChest*>(reward)) {
+            const auto drops = chest->GearChestDrop();
+            if (std::any_of(drops.begin(), drops.end(),
+                            [](const DB_GearChestDrop* d) { return d->DropType() == eGearChestDropType::GearStone; }))
+                currency = DB_Currency::E_GearStone();
+        }
+        if (currency != nullptr && std::find(found.begin(), found.end(), currency) == found.end())
+            found.push_back(currency);
+    };
+    add(item->Item());
+    if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(item->Item()))
+        for (const DB_ShopBundleItem* line : bundle->ShopBundleItem())
+            add(Vexa::Game::Components::Shop::ShopActivations::BundleLineReward(line));
+    return found;
+}
+
+std::map<std::string, std::int64_t> Balances() {
+    std::map<std::string, std::int64_t> amounts;
+    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* row) {
+        if (row->Currency() != nullptr) amounts[row->Currency()->name()] = row->Amount();
+    });
+    return amounts;
+}
+
+// Every shop item that puts a currency in the wallet, bought on every path it has (the purchase
+// for every item, each of the chest card's four channels for a chest) with one of those
+// currencies' wallet rows gone: the purchase is refused with an error naming the currency before
+// anything is charged, granted or logged. The cards' own presses go the same way.
+TEST_F(ShopPurchases, APurchaseWhoseGrantHasNoWalletRowChargesAndGrantsNothing) {
+    using Vexa::Game::Components::Gear::GearChestShopItemResolver;
+    using Vexa::Game::Components::Shop::eGearChestPurchaseChannel;
+    for (DB_Currency* currency : {DB_Currency::E_Diamond(), DB_Currency::E_RareKey(), DB_Currency::E_EpicKey()})
+        SetBalance(currency, 5000);
+    int opened = 0;
+    Vexa::Game::Managers::GearManager::GetOrCreate()->ActionChestOpened.Subscribe(
+        [&](DB_GearChest*, int) { ++opened; });
+    int purchases = 0, chests = 0, bundles = 0;
+    for (DB_ShopItem* item : DB_ShopItem::FindEntities()) {
+        for (DB_Currency* missing : WalletCurrenciesOf(item)) {
+            SCOPED_TRACE(item->name() + " without " + missing->name());
+            std::vector<std::function<void(ShopManager::Callback)>> paths = {[item](ShopManager::Callback fail) {
+                ShopManager::Instance()->DOPurchase(item, nullptr, {}, std::move(fail), "shop_btn");
+            }};
+            DB_GearChest* chest = nullptr;
+            if (GearChestShopItemResolver::TryGetGearChest(item, chest))
+                for (auto channel : {eGearChestPurchaseChannel::Free, eGearChestPurchaseChannel::RewardedAd,
+                                     eGearChestPurchaseChannel::Key, eGearChestPurchaseChannel::Fallback})
+                    paths.push_back([item, channel](ShopManager::Callback fail) {
+                        ShopManager::Instance()->DOPurchaseGearChest(item, channel, nullptr, {}, std::move(fail),
+                                                                     "shop_gear_chest");
+                    });
+            for (const auto& buy : paths) {
+                DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+                ASSERT_NE(row, nullptr);
+                const auto before = Balances();
+                const std::size_t logged = DB_ShopPurchasedItems::CountEntities();
+                log.Clear();
+                row->SetCurrency(nullptr);
+                bool failed = false;
+                buy([&failed] { failed = true; });
+                ASSERT_TRUE(h.StepUntil([&] { return failed; }, 60 * 10));
+                row->SetCurrency(missing);
+                EXPECT_TRUE(log.ErrorMentions("No wallet row for " + missing->name()));
+                EXPECT_EQ(Balances(), before);
+                EXPECT_EQ(DB_ShopPurchasedItems::CountEntities(), logged);
+                EXPECT_EQ(opened, 0);
+                ++purchases;
+            }
+            chests += chest != nullptr ? 1 : 0;
+            bundles += dynamic_cast<DB_ShopBundle*>(item->Item()) != nullptr ? 1 : 0;
+        }
+    }
+    EXPECT_GT(purchases, 20);
+    EXPECT_GT(chests, 0);
+    EXPECT_GT(bundles, 0);
+
+    // The cards: the energy pack's price and the chest's price button, each with its grant's row gone.
+    Item("Rare Chest")->SetUnlockLevel(nullptr);
+    SetBalance(DB_Currency::E_RareKey(), 0);
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(40);
+    for (const auto& [card, missing] : std::vector<std::pair<const char*, DB_Currency*>>{
+             {"Energy Small", DB_Currency::E_Energy()}, {"Rare Chest", DB_Currency::E_GearStone()}}) {
+        SCOPED_TRACE(card);
+        DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+        const auto before = Balances();
+        log.Clear();
+        row->SetCurrency(nullptr);
+        engine::GameObject* object = UIShopContentController::Find()->GetShopItemGameObject(card);
+        ASSERT_NE(object, nullptr);
+        auto* chestCard = object->GetComponent<Vexa::Game::UI::Screens::Shop::UIButtonShopItemGearChest>();
+        Tap(chestCard != nullptr ? (chestCard->freeButtonContainer->activeSelf() ? chestCard->btnFree->gameObject()
+                                                                                 : chestCard->btnPurchase->gameObject())
+                                 : object);
+        h.Step(30);
+        row->SetCurrency(missing);
+        EXPECT_TRUE(log.ErrorMentions("No wallet row for " + missing->name()));
+        EXPECT_EQ(Balances(), before);
+        EXPECT_EQ(opened, 0);
+    }
+}
+
+// A paid store order sent again at a start (the game stopped before its grant) for an item whose
+// grant has no wallet row is left with the store, unconfirmed and unrecorded; sent again with the
+// row back it is granted once. Walked over every store item that grants a currency.
+TEST_F(ShopPurchases, AStoreOrderWhoseGrantHasNoWalletRowStaysWithTheStore) {
+    int orders = 0;
+    for (DB_ShopItem* item : DB_ShopItem::FindEntities()) {
+        const DB_InAppPurchaseCatalog* product = item->IAPProduct();
+        if (product == nullptr) continue;
+        for (DB_Currency* missing : WalletCurrenciesOf(item)) {
+            SCOPED_TRACE(item->name() + " without " + missing->name());
+            sdk::StoreOrder order;
+            order.ProductId = product->DRDProductID();
+            order.TransactionId = "GPA.resent-" + std::to_string(++orders);
+            DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+            const auto before = Balances();
+            const int recorded = DB_ShopStoreOrder::CountEntities();
+            const int confirms = sdk::Store::CountCalls("confirm");
+            log.Clear();
+            row->SetCurrency(nullptr);
+            sdk::Store::RaisePending(order);
+            h.Step(4);
+            row->SetCurrency(missing);
+            EXPECT_TRUE(log.ErrorMentions("No wallet row for " + missing->name()));
+            EXPECT_EQ(Balances(), before);
+            EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), recorded);
+            EXPECT_EQ(sdk::Store::CountCalls("confirm"), confirms);
+
+            sdk::Store::RaisePending(order);
+            h.StepSeconds(2.f);
+            EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), recorded + 1);
+            EXPECT_EQ(sdk::Store::CountCalls("confirm"), confirms + 1);
+            // A pack pays its currency; a bundle's lines pay within its purchase limit only.
+            if (item->Item() == missing) {
+                EXPECT_GT(Balances()[missing->name()], before.at(missing->name()));
+            }
+            // A chest's reveal and summary, out of the way of the next order.
+            for (Vexa::UI::Core::Components::Element::UIElement* popup :
+                 std::initializer_list<Vexa::UI::Core::Components::Element::UIElement*>{
+                     UIPopUpGearChestRewardsAnim::Instance(), UIPopUpGearChestRewards::Instance()})
+                if (popup != nullptr && popup->IsVisible()) popup->Hide(false);
+        }
+    }
+    EXPECT_GT(orders, 5);
 }
 
 TEST_F(ShopPurchases, AThreeAdItemPaysOnTheThirdAdAndASkippedAdLeavesNothingPending) {

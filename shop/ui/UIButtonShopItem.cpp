@@ -12,6 +12,8 @@
 #include "data/core/DB_Timeline.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/events/DB_PremiumCard.h"
+#include "data/skills/DB_BlessingsCardSettings.h"
+#include "events/blessings/BlessingsManager.h"
 #include "shop/ShopActivations.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopItem.h"
@@ -251,9 +253,22 @@ void UIButtonShopItemBase::UpdateTimeSlider(engine::TimeSpan _remaining, float _
 void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
     engine::Text* text = txtBoostRemainingTime.get();
     if (text == nullptr) return;
-    const auto* card = shopItemData != nullptr ? dynamic_cast<const DB_PremiumCard*>(shopItemData->Item()) : nullptr;
-    const engine::TimeSpan left = Components::Shop::ShopActivations::PremiumCardTimeLeft(card);
-    const bool active = left > engine::TimeSpan();
+    auto* card = shopItemData != nullptr ? dynamic_cast<DB_PremiumCard*>(shopItemData->Item()) : nullptr;
+    engine::TimeSpan left = Components::Shop::ShopActivations::PremiumCardTimeLeft(card);
+    bool active = left > engine::TimeSpan();
+    using Blessings = ::Vexa::Game::Managers::Blessings::BlessingsManager;
+    if (Blessings::IsBlessingsPremiumCard(card)) {
+        if (engine::Transform* parent = text->transform()->parent(); parent != nullptr)
+            if (!parent->gameObject()->activeSelf()) parent->gameObject()->SetActive(true);
+        // A blessings card bought in the blessings popup runs in its own settings row: the card row
+        // takes that end time (saved with the next save).
+        if (!active && Blessings::IsCardActive()) {
+            left = Blessings::CardRemainingTime();
+            active = left > engine::TimeSpan();
+            if (const engine::DateTime end = Blessings::CardSettings()->EndTime(); card->EndTime() != end)
+                card->SetEndTime(end);
+        }
+    }
     if (text->enabled() != active) text->SetEnabled(active);
     if (!active) return;
     boostCountdown.ShowKeyed(text, CountdownText::KeyOf(left), [&] { return Popups::Offers::RemainingTimeText(left); });

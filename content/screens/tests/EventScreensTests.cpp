@@ -141,6 +141,23 @@ protected:
         Tap(UIScreenEventMain::Instance(), "Container/ButtonPlay");
         ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     }
+    bool RewardedAdReady() {
+        return h.StepUntil(
+            [] {
+                return Vexa::Core::Managers::AdManager::Instance() &&
+                       Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady();
+            },
+            60 * 30);
+    }
+    // Each giant takes one hit through its damage detector, a point more than its health.
+    void FellTheGiants(const std::vector<GiantController*>& giants) {
+        for (GiantController* g : giants) {
+            Vexa::Game::Data::Local::DamageData hit;
+            hit.Damage = g->CurrentHealth() + 1.f;
+            g->damageDetector->ApplyDamage(hit);
+            h.Step(2);
+        }
+    }
 
     // The collection page's tab, then the giant-hunt button on it: the event popup opens.
     void OpenPopupFromTheEventButton() {
@@ -150,6 +167,13 @@ protected:
             "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/"
             "UnlockedContent");
         ASSERT_TRUE(h.StepUntil([] { return UIPopUpGameEvent::Instance()->IsVisible(); }, 300));
+    }
+    // The hunt open from the first era, every ticket spent, then its popup from the event button.
+    void OpenPopupOutOfTickets() {
+        Hunt()->SetUnlockEra(nullptr);
+        WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
+                                                "test", "test", nullptr);
+        OpenPopupFromTheEventButton();
     }
     static UIPageCollection* CollectionPage() {
         return engine::SceneManager::FindFirstObjectByType<UIPageCollection>(true);
@@ -199,12 +223,7 @@ TEST_F(EventScreens, AWonHuntSpendsOneTicketPaysMovesTheTierOnAndRestoresThePosi
     }
     EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy) << "an event run spends no Energy";
 
-    for (GiantController* g : giants) {
-        Vexa::Game::Data::Local::DamageData hit;
-        hit.Damage = g->CurrentHealth() + 1.f;
-        g->damageDetector->ApplyDamage(hit);
-        h.Step(2);
-    }
+    FellTheGiants(giants);
     ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
     EXPECT_FALSE(UIScreenEventFail::Instance()->IsVisible());
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
@@ -286,12 +305,7 @@ TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePop
     EXPECT_FALSE(popup->IsVisible());
     EXPECT_EQ(UIScreenEventMain::Instance()->levelLabel->levelText->text(), "Difficulty 1/10");
     PlayHub();
-    for (GiantController* g : LiveGiants()) {
-        Vexa::Game::Data::Local::DamageData hit;
-        hit.Damage = g->CurrentHealth() + 1.f;
-        g->damageDetector->ApplyDamage(hit);
-        h.Step(2);
-    }
+    FellTheGiants(LiveGiants());
     ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
     EXPECT_EQ(ShownSlots(UIScreenEventSuccess::Instance()->dynamicRewardList.get()), 2);
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
@@ -337,14 +351,27 @@ TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
     EXPECT_TRUE(log.HasLine("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked."));
 }
 
+// A rewarded ticket watched while the ticket currency has no wallet row is refused with an error
+// naming it: nothing is credited and the day's watch is not counted.
+TEST_F(EventScreens, ARewardedTicketWithoutItsWalletRowIsRefusedAndNotCounted) {
+    OpenPopupOutOfTickets();
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    ASSERT_TRUE(Shown(popup->rewardedTicketButton.get()));
+    ASSERT_TRUE(RewardedAdReady());
+    DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(Hunt()->TicketCurrency());
+    row->SetCurrency(nullptr);
+    Tap(popup, "Container/Panel/ButtonRewardedTicket");
+    ASSERT_TRUE(h.StepUntil([this] { return log.ErrorMentions("[GameEventManager] No wallet row for "); }, 60 * 30));
+    row->SetCurrency(Hunt()->TicketCurrency());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    EXPECT_EQ(Hunt()->TicketRewardedDailyWatchCount(), 0);
+}
+
 // Out of tickets the popup swaps its actions for the rewarded ticket and the countdown; the ad's
 // ticket brings them back, and a quick win pays through its button and opens the next tier.
 TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThroughItsButton) {
-    Hunt()->SetUnlockEra(nullptr);
-    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
-                                            "test", "test", nullptr);
+    OpenPopupOutOfTickets();
     ASSERT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
-    OpenPopupFromTheEventButton();
     UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
     EXPECT_FALSE(Shown(popup->challengeButton.get()));
     EXPECT_FALSE(Shown(popup->quickWinButton.get()));
@@ -356,12 +383,7 @@ TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThro
     EXPECT_EQ(popup->remainingTimeText->text().rfind("Remaining time: 1H 59M", 0), 0u)
         << popup->remainingTimeText->text();
 
-    ASSERT_TRUE(h.StepUntil(
-        [] {
-            return Vexa::Core::Managers::AdManager::Instance() &&
-                   Vexa::Core::Managers::AdManager::Instance()->IsRewardedAdReady();
-        },
-        60 * 30));
+    ASSERT_TRUE(RewardedAdReady());
     Tap(popup, "Container/Panel/ButtonRewardedTicket");
     ASSERT_TRUE(h.StepUntil([] { return GameEventManager::GetTicketBalance(Hunt()) == 1; }, 60 * 30));
     ASSERT_TRUE(h.StepUntil([popup] { return Shown(popup->challengeButton.get()); }, 60 * 30));
@@ -440,13 +462,55 @@ TEST_F(EventScreens, AQuickWinOrASweepWhoseRewardHasNoWalletRowKeepsItsTicket) {
     EXPECT_EQ(cash->Amount(), before + 2000);
 }
 
+// A challenge won by felling the giants pays only when the wallet can credit every reward of the
+// tier: with any one reward currency's row gone the win logs an error and keeps the ticket, the
+// tier and every balance; with the rows back the next win pays in full.
+TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier) {
+    const auto winAndLeave = [this] {
+        FellTheGiants(LiveGiants());
+        ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
+        Tap(UIScreenEventSuccess::Instance(), "Container/ButtonContinue");
+        // Leaving the event reopens its popup; closed again for the next run.
+        ASSERT_TRUE(h.StepUntil([] { return InMainMenu() && UIPopUpGameEvent::Instance()->IsVisible(); }, 1200));
+        UIPopUpGameEvent::Instance()->Hide(false);
+        h.Step(30);
+    };
+    std::vector<DB_Currency*> currencies;
+    for (const DB_EventReward* reward :
+         GameEventManager::CollectGrantedRewards(GameEventManager::GetEventPropertyAtIndex(Hunt(), 0)))
+        currencies.push_back(reward->Currency());
+    ASSERT_FALSE(currencies.empty());
+    std::vector<std::int64_t> before;
+    for (DB_Currency* currency : currencies) before.push_back(Balance(currency));
+
+    for (DB_Currency* missing : currencies) {
+        SCOPED_TRACE(missing->name());
+        StartHunt();
+        const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+        PlayHub();
+        DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+        row->SetCurrency(nullptr);
+        winAndLeave();
+        row->SetCurrency(missing);
+        EXPECT_TRUE(log.ErrorMentions("[GameEventManager] No wallet row for " + missing->name()));
+        EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
+        EXPECT_EQ(Hunt()->EventLevelIndex(), 0);
+        for (std::size_t i = 0; i < currencies.size(); ++i) EXPECT_EQ(Balance(currencies[i]), before[i]);
+    }
+
+    StartHunt();
+    const std::int64_t tickets = GameEventManager::GetTicketBalance(Hunt());
+    PlayHub();
+    winAndLeave();
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
+    EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
+    for (std::size_t i = 0; i < currencies.size(); ++i) EXPECT_GT(Balance(currencies[i]), before[i]);
+}
+
 // Out of tickets, the countdown under the rewarded ticket reads the regeneration's time left at
 // every frame: as the clock runs, after a jump of the clock, and after the regeneration restarts.
 TEST_F(EventScreens, TheTicketCountdownFollowsTheClockAndTheRegeneration) {
-    Hunt()->SetUnlockEra(nullptr);
-    WalletManager::Instance()->SpendBalance(Hunt()->TicketCurrency(), GameEventManager::GetTicketBalance(Hunt()),
-                                            "test", "test", nullptr);
-    OpenPopupFromTheEventButton();
+    OpenPopupOutOfTickets();
     UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
     ASSERT_TRUE(popup->remainingTimeArea->activeInHierarchy());
     const auto expected = [] {
