@@ -12,7 +12,6 @@
 #include "events/ui/UIPopUpGameEvent.h"
 #include "events/ui/UIScreenEventMain.h"
 #include "game/boot/GameManager.h"
-#include "game/inventory/SkillProgressUnlock.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -35,9 +34,7 @@ int ActualLevel() {
 
 // The hunt can be played now: open, unlocked, a ticket held and its default tier in reach.
 bool HuntWanted(const DB_GameEvent* hunt) {
-    return hunt != nullptr && GameEventManager::CanOpenEventPopup(hunt) &&
-           Vexa::Game::Components::Player::Progress::SkillProgressUnlock::IsUnlockedForCurrentProgress(
-               hunt->UnlockEra()) &&
+    return hunt != nullptr && GameEventManager::CanOpenUnlockedEventPopup(hunt) &&
            GameEventManager::CanChallengeTier(hunt, GameEventManager::GetDefaultPopupTierIndex(hunt));
 }
 
