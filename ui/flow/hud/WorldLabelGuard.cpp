@@ -917,14 +917,23 @@ void WorldLabelGuard::Decide() {
                 still = false;
             }
     }
-    // No text with letters: nothing to place, whatever the view.
-    if (still && _stillLast) {
-        bool any = false;
-        for (const Shown& shown : _texts) any = any || shown.shown;
-        if (!any) {
-            _ranAt = engine::Time::frameCount();
-            return;
+    // No text with letters: nothing to place, whatever the view. Seen, standing nowhere, with no
+    // place to measure the next move from; the next verdict with letters reads everything anew.
+    bool any = false;
+    for (const Shown& shown : _texts) any = any || shown.shown;
+    if (!any) {
+        _ranAt = engine::Time::frameCount();
+        _lastLow = glm::vec2(1e9f);
+        _stillLast = true;
+        _behind = true;
+        _stamp = Stamp{};
+        _stampKept = true;
+        if (!givesWay) Forget();
+        if (!_seen) {
+            _seen = true;
+            _group->SetAlpha(1.f);
         }
+        return;
     }
     const View& view = ViewOf(camera);
     const float width = view.width, height = view.height, margin = view.margin;

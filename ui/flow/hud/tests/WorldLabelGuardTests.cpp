@@ -420,6 +420,9 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
          false},
         {"that number empties", [&] { otherText->SetText(""); }, true},
         {"and reads again", [&] { otherText->SetText("24"); }, false},
+        // A number with no letters is seen and stands nowhere, whatever lies over it.
+        {"its own text empties under that number", write(""), true},
+        {"and reads again", write("40"), false},
         {"a second one drawn after it comes over it too",
          [&] {
              third->transform()->SetPosition({-0.5f, 0.2f, 9.f});
@@ -442,6 +445,11 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
              box->SetAnchoredPosition({900.f, 100.f});
          },
          true},
+        // Written again after the camera moved while it was empty, it keeps no room for that move.
+        {"its text empties", write(""), true},
+        {"the camera steps aside while it is empty", step({2.f, 0.f, 0.f}), true},
+        {"its text reads again there", write("40"), true},
+        {"the camera steps back", step({}), true},
         {"the camera turns until the edge cuts it",
          [&] { s.eye->transform()->SetPosition(eye + glm::vec3(2.9f, 0, 0)); }, false},
         {"and back", [&] { s.eye->transform()->SetPosition(eye); }, true},
