@@ -239,7 +239,8 @@ Parameters AnalyticManager::GetCommonUserParameters() {
     if (DB_Timeline::CountEntities() > progress->CurrentTimelineIndex() && progress->CurrentTimelineIndex() >= 0)
         if (DB_Timeline* timeline = DB_Timeline::GetEntity(progress->CurrentTimelineIndex()))
             timelineName = timeline->name();
-    if (timelineName.empty()) timelineName = fmt::format("Timeline{}", progress->ActualTimelineIndex() + 1);
+    if (timelineName.empty())
+        timelineName = fmt::format("Timeline{}", FirebaseEventRules::ToOneBasedIndex(progress->ActualTimelineIndex()));
 
     p.emplace_back("level_number", std::int64_t{FirebaseEventRules::ToOneBasedIndex(progress->CurrentLevelIndex())});
     p.emplace_back("era_number", std::int64_t{eraNumber});

@@ -1,6 +1,7 @@
 #include "services/analytics/AnalyticManager.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <regex>
 
@@ -381,6 +382,27 @@ TEST_F(AnalyticManagerTest, PerformedPrestigeReportsTheNewLevel) {
     const auto events = sdk::ProductAnalytics::Events("prestige_lvl_up");
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["prestige_level"], 3) << "level 2 after the prestige";
+}
+
+}  // namespace
+}  // namespace Vexa::Game::Managers
+
+namespace Vexa::Game::Managers {
+namespace {
+
+// The run counters stop at the largest count; their one-based numbers stop there too.
+TEST_F(AnalyticManagerTest, OneBasedNumbersOfTheLargestCountsSaturate) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    progress->SetCurrentLevelIndex(Largest);
+    progress->SetCurrentEraIndex(Largest);
+    progress->SetCurrentTimelineIndex(Largest);
+    progress->SetActualLevelIndex(Largest);
+    progress->SetActualTimelineIndex(Largest);
+    analytics->ButtonClicked("era_info");
+    const auto event = sdk::ProductAnalytics::Events("button_click").at(0);
+    for (const char* key : {"level_number", "era_number", "timeline_number", "total_level_number"})
+        EXPECT_EQ(event[key], Largest) << key;
+    EXPECT_EQ(event["timeline_name"], "Timeline2147483647") << "no timeline row: the run's timeline count";
 }
 
 }  // namespace
