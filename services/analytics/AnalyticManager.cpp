@@ -23,6 +23,7 @@
 #include "data/world/DB_Era.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/SystemInfo.h"
 #include "platform/engine/Time.h"
@@ -238,7 +239,8 @@ Parameters AnalyticManager::GetCommonUserParameters() {
     if (DB_Timeline::CountEntities() > progress->CurrentTimelineIndex() && progress->CurrentTimelineIndex() >= 0)
         if (DB_Timeline* timeline = DB_Timeline::GetEntity(progress->CurrentTimelineIndex()))
             timelineName = timeline->name();
-    if (timelineName.empty()) timelineName = fmt::format("Timeline{}", progress->ActualTimelineIndex() + 1);
+    if (timelineName.empty())
+        timelineName = fmt::format("Timeline{}", FirebaseEventRules::ToOneBasedIndex(progress->ActualTimelineIndex()));
 
     p.emplace_back("level_number", std::int64_t{FirebaseEventRules::ToOneBasedIndex(progress->CurrentLevelIndex())});
     p.emplace_back("era_number", std::int64_t{eraNumber});
@@ -253,9 +255,10 @@ Parameters AnalyticManager::GetCommonUserParameters() {
     p.emplace_back("diamond_balance", Balance(DB_Currency::E_Diamond()));
     p.emplace_back("energy_balance", Balance(DB_Currency::E_Energy()));
     p.emplace_back("prestige_balance", Balance(DB_Currency::E_Prestige()));
-    // No prestige manager is in this build, so prestige never counts as unlocked here.
+    const PrestigeManager* prestige = PrestigeManager::Instance();
+    const bool prestigeUnlocked = prestige != nullptr && prestige->IsPrestigeUnlocked();
     p.emplace_back("prestige_level",
-                   std::int64_t{FirebaseEventRules::ResolvePrestigeParam(false, progress->PrestigeLevel())});
+                   std::int64_t{FirebaseEventRules::ResolvePrestigeParam(prestigeUnlocked, progress->PrestigeLevel())});
     return p;
 }
 

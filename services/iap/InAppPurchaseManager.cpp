@@ -229,8 +229,9 @@ void InAppPurchaseManager::OnPurchasesFetched(const std::vector<sdk::StoreOrder>
 }
 
 void InAppPurchaseManager::ReportStartFailure(const std::string& error) {
-    LogSystem::Log(Tag, "IAP Start Failed: " + error);
-    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->IAPInitializeFailed(error);
+    const std::string text = "IAP Start Failed: " + error;
+    LogSystem::Log(Tag, text);
+    if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->IAPInitializeFailed(text);
     initStatus = eInitStatus::Failed;
 }
 

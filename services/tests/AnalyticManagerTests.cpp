@@ -1,6 +1,7 @@
 #include "services/analytics/AnalyticManager.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <regex>
 
@@ -8,6 +9,8 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
+#include "data/skills/DB_PrestigeConfig.h"
+#include "game/meta/prestige/PrestigeManager.h"
 #include "platform/sdk/Attribution.h"
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/SocialSdk.h"
@@ -302,6 +305,104 @@ TEST_F(AnalyticManagerTest, ProgressEventsCarryTheirNamesValuesAndCommonParamete
             EXPECT_EQ(design.back()["id"], c.design);
         }
     }
+}
+
+}  // namespace
+}  // namespace Vexa::Game::Managers
+
+namespace Vexa::Game::Managers {
+namespace {
+
+// Every product event that carries the prestige level, read from what the service received.
+std::vector<std::pair<std::string, nlohmann::json>> PrestigeLevelsSent() {
+    std::vector<std::pair<std::string, nlohmann::json>> sent;
+    for (const auto& call : sdk::ProductAnalytics::Calls())
+        if (call["call"] == "log_event" && call["params"].contains("prestige_level"))
+            sent.emplace_back(call["name"].get<std::string>(), call["params"]["prestige_level"]);
+    return sent;
+}
+
+TEST_F(AnalyticManagerTest, PrestigeLevelParameterFollowsThePrestigeUnlock) {
+    progress->SetPrestigeLevel(2);
+    Params finished;
+    finished.IntVals["last_obstacle_initial_health"] = 10;
+    const std::function<void()> senders[] = {
+        [&] { analytics->LevelStarted(0, nullptr); },
+        [&] { analytics->LevelFinished(Finish::Win, 0, &finished); },
+        [&] { analytics->LevelFinished(Finish::Lose, 0, nullptr); },
+        [&] { analytics->ButtonClicked("era_info"); },
+        [&] { analytics->TutorialShowed("first_merge"); },
+        [&] { analytics->GoldCurrencySpent("level_end_double_reward_paid", "Gold", 5); },
+        [&] { analytics->AnvilItemCraft(2); },
+        [&] { analytics->PrestigeUpgrade(2, 10); },
+        [&] { analytics->PrestigeStatUpgrade("Damage", 0); },
+        [&] {
+            analytics->PrepareSimulationSkillClaimContext(1);
+            analytics->SimulationSkillEarned("burn", "Rare");
+        },
+        [&] { analytics->BuyShopItem(nullptr, false, "shop_btn"); },
+    };
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        int want;  // the common parameter; "buy_shop_item" always sends the raw level
+    };
+    PrestigeManager* prestige = nullptr;
+    const Case cases[] = {
+        {"no prestige manager", [] {}, 0},
+        {"locked in the first era", [&] { prestige = Make<PrestigeManager>("PrestigeManager"); }, 0},
+        {"unlocked from the second era", [&] { progress->SetCurrentEraIndex(1); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        c.enter();
+        const std::size_t before = PrestigeLevelsSent().size();
+        for (const auto& send : senders) send();
+        const auto sent = PrestigeLevelsSent();
+        std::string names;
+        for (std::size_t i = before; i < sent.size(); ++i) names += sent[i].first + " ";
+        ASSERT_EQ(sent.size() - before, std::size(senders)) << names;
+        for (std::size_t i = before; i < sent.size(); ++i)
+            EXPECT_EQ(sent[i].second, sent[i].first == "buy_shop_item" ? 2 : c.want) << sent[i].first;
+    }
+    ASSERT_NE(prestige, nullptr);
+}
+
+// A prestige performed by the player reports the level it reached, counted from one.
+TEST_F(AnalyticManagerTest, PerformedPrestigeReportsTheNewLevel) {
+    DB_PrestigeConfig::NewEntity([](DB_PrestigeConfig* row) {
+        row->Setname("Default");
+        row->SetLevelIntervalForPrestige(3);
+    });
+    auto* prestige = Make<PrestigeManager>("PrestigeManager");
+    progress->SetCurrentEraIndex(1);
+    progress->SetPrestigeLevel(1);
+    progress->SetPrestigeLevelProgress(3);
+    ASSERT_TRUE(prestige->PerformPrestige());
+    const auto events = sdk::ProductAnalytics::Events("prestige_lvl_up");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["prestige_level"], 3) << "level 2 after the prestige";
+}
+
+}  // namespace
+}  // namespace Vexa::Game::Managers
+
+namespace Vexa::Game::Managers {
+namespace {
+
+// The run counters stop at the largest count; their one-based numbers stop there too.
+TEST_F(AnalyticManagerTest, OneBasedNumbersOfTheLargestCountsSaturate) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    progress->SetCurrentLevelIndex(Largest);
+    progress->SetCurrentEraIndex(Largest);
+    progress->SetCurrentTimelineIndex(Largest);
+    progress->SetActualLevelIndex(Largest);
+    progress->SetActualTimelineIndex(Largest);
+    analytics->ButtonClicked("era_info");
+    const auto event = sdk::ProductAnalytics::Events("button_click").at(0);
+    for (const char* key : {"level_number", "era_number", "timeline_number", "total_level_number"})
+        EXPECT_EQ(event[key], Largest) << key;
+    EXPECT_EQ(event["timeline_name"], "Timeline2147483647") << "no timeline row: the run's timeline count";
 }
 
 }  // namespace

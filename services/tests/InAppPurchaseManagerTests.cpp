@@ -88,7 +88,7 @@ TEST_F(InAppPurchaseManagerTest, NoStoreAnswerTimesOutAfterItsBudgetAndALateAnsw
     EXPECT_EQ(iap->InitStatus(), InAppPurchaseManager::eInitStatus::Failed);
     EXPECT_GE(engine::Time::realtimeSinceStartup(), 45.f);
     EXPECT_EQ(sdk::ProductAnalytics::Events("iap_initialized_failed").at(0)["error"],
-              "IAP initialization timeout (45s, no response from store).");
+              "IAP Start Failed: IAP initialization timeout (45s, no response from store).");
     iap->RestorePurchases();
     EXPECT_TRUE(
         log.HasLine("[InAppPurchaseManager] UIScreenInAppMessages is null. Restore message: Store not ready. Try "
@@ -112,6 +112,12 @@ TEST_F(InAppPurchaseManagerTest, StartFailuresAreReported) {
         ASSERT_TRUE(RunToEnd(manager, manager->DOInitialization(), 100));
         EXPECT_EQ(manager->InitStatus(), InAppPurchaseManager::eInitStatus::Failed);
         EXPECT_TRUE(log.HasLine("[InAppPurchaseManager] IAP Start Failed: " + c.prefix)) << c.prefix;
+        // Analytics receive the logged text as it stands.
+        const auto reported = sdk::ProductAnalytics::Events("iap_initialized_failed");
+        ASSERT_FALSE(reported.empty()) << c.prefix;
+        EXPECT_EQ(reported.back()["error"], "IAP Start Failed: " + c.prefix);
+        EXPECT_EQ(sdk::GameAnalytics::CallsOf("error").back()["message"],
+                  "IAP_Initialize_Failed / Error : IAP Start Failed: " + c.prefix);
         engine::DestroyImmediate(manager->gameObject());
     }
 }
