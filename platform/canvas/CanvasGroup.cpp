@@ -20,11 +20,28 @@ thread_local unsigned char groupBySlot[kKeptSlots];
 
 // Visits the enabled groups from the object up, stopping after one that ignores its parents.
 // Called for every raycast and press: it reads the components in place, with no list made.
+// Whether the object may hold a group: a note taken while no component was added since says
+// for certain when it holds none (one destroyed since only takes groups away).
+bool MayHoldGroup(const GameObject* go) {
+    GameObject::GroupNote& note = go->canvasGroupNote();
+    if (note.at == go->componentAdds()) return note.any;
+    note.at = go->componentAdds();
+    note.any = false;
+    for (Component* c : go->components())
+        if (IsLive(c) && CanvasGroup::Of(c) != nullptr) {
+            note.any = true;
+            break;
+        }
+    return note.any;
+}
+
 template <typename Visit>
 void ForEachGroup(const GameObject* go, const Visit& visit) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        const GameObject* object = t->gameObject();
+        if (!MayHoldGroup(object)) continue;
         bool stop = false;
-        for (Component* c : t->gameObject()->components()) {
+        for (Component* c : object->components()) {
             if (!IsLive(c)) continue;
             const CanvasGroup* g = CanvasGroup::Of(c);
             if (g == nullptr || !g->enabled()) continue;

@@ -34,9 +34,6 @@ ScreenSize& Size() {
     return size;
 }
 
-// Made or freed cameras, for the kept main camera.
-std::uint64_t s_registryChanges = 0;
-
 }  // namespace
 
 Camera::Camera() {
@@ -63,23 +60,14 @@ std::vector<Camera*> Camera::allCameras() {
     return found;
 }
 
-Camera* Camera::main() {
-    // Kept until a camera is made or freed, an object's activity, parts or tag change.
-    struct Kept {
-        bool valid = false;
-        std::uint64_t tree = 0, tags = 0, cameras = 0;
-        Camera* main = nullptr;
-    };
-    static Kept kept;
-    if (kept.valid && kept.tree == TreeChanges() && kept.tags == TagChanges() && kept.cameras == s_registryChanges)
-        return kept.main;
-    kept = Kept{true, TreeChanges(), TagChanges(), s_registryChanges, nullptr};
+Camera* Camera::FindMain() {
+    s_main = MainNote{true, TreeChanges(), TagChanges(), s_registryChanges, nullptr};
     for (Camera* c : allCameras())
         if (c->CompareTag("MainCamera")) {
-            kept.main = c;
+            s_main.main = c;
             break;
         }
-    return kept.main;
+    return s_main.main;
 }
 
 void Camera::SetScreenSize(int width, int height) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -22,13 +23,30 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+class Camera;
+namespace detail {
+// The main camera as last found, and the counts it was found at.
+struct MainCameraNote {
+    bool valid = false;
+    std::uint64_t tree = 0, tags = 0, cameras = 0;
+    Camera* main = nullptr;
+};
+}  // namespace detail
+
 class Camera : public Cloneable<Camera, Behaviour> {
 public:
     Camera();
     ~Camera() override;
 
     // The first enabled camera on an active object tagged "MainCamera", in creation order.
-    static Camera* main();
+    // Kept until a camera is made or freed, an object's activity, parts or tag change; asked
+    // many times a frame, so the kept answer is read here without a call.
+    [[gnu::always_inline]] static Camera* main() {
+        const MainNote& kept = s_main;
+        if (kept.valid && kept.tree == TreeChanges() && kept.tags == TagChanges() && kept.cameras == s_registryChanges)
+            return kept.main;
+        return FindMain();
+    }
     static std::vector<Camera*> allCameras();  // enabled ones on active objects
 
     float fieldOfView() const { return _fieldOfView; }  // vertical, degrees
@@ -113,6 +131,11 @@ public:
     bool operator==(const Camera&) const = default;
 
 private:
+    using MainNote = detail::MainCameraNote;
+    static inline MainNote s_main;
+    static inline std::uint64_t s_registryChanges = 0;  // made or freed cameras
+    static Camera* FindMain();
+
     float _fieldOfView = 60.f;
     bool _orthographic = false;
     float _orthographicSize = 5.f;

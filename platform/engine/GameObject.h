@@ -123,6 +123,13 @@ public:
         std::uint8_t hooks = 0;
     };
     QuietHooks& quietTriggerHooks() const { return _quietTriggerHooks; }
+    // The canvas groups' note: whether any component here was a canvas group while
+    // componentAdds() was at (walks up the groups pass the objects without one).
+    struct GroupNote {
+        std::uint32_t at = 0;
+        bool any = false;
+    };
+    GroupNote& canvasGroupNote() const { return _canvasGroupNote; }
 
 private:
     friend class Lifecycle;
@@ -163,6 +170,7 @@ private:
     std::vector<Component*> _components;  // live ones, in order
     std::uint32_t _componentAdds = 1;
     mutable QuietHooks _quietTriggerHooks;
+    mutable GroupNote _canvasGroupNote;
     std::vector<std::unique_ptr<Component>> _owned;  // live and destroyed, freed at frame end
 };
 

@@ -77,6 +77,10 @@ private:
     Transient<bool> _changed{false};  // in the world's list of colliders to look at in the next sync
     Transient<physics::Shape> _syncedShape;
     Transient<Bounds> _syncedBounds;
+    // The cells along Z the synced box covers, unless it is in the wide list.
+    Transient<long> _cell0{0};
+    Transient<long> _cell1{0};
+    Transient<bool> _wideCells{true};
     Transient<Rigidbody*> _syncedBody{nullptr};
     Transient<std::uint64_t> _bodyEpoch{0};   // the world's body epoch when _syncedBody was found
     Transient<std::uint64_t> _chainStamp{0};  // the newest hierarchy stamp above it then

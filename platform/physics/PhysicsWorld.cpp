@@ -52,7 +52,7 @@ void PhysicsWorld::Remove(Collider* collider) {
         Collider* last = _colliders.back();
         _colliders.pop_back();
         if (last != collider) {
-            if (last->_inCells) Unplace(last, last->_syncedBounds);
+            if (last->_inCells) Unplace(last);
             last->_registryIndex = index;
             _colliders[index] = last;
             if (last->_inCells) Place(last);
@@ -199,23 +199,25 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
         if (c->_inCells) TakeOut(c);
         return;
     }
-    const Bounds before = c->_syncedBounds;
     const bool wasIn = c->_inCells;
     c->_syncedShape = c->CurrentShape();
     c->_syncedBounds = c->_syncedShape.bounds();
+    long a0 = 0, a1 = 0;
+    const bool wideNow = !CellRange(c->_syncedBounds, a0, a1);
+    // Out of the cells it was kept in, when they are not the ones its new box covers.
+    const bool moves = wasIn && (wideNow != c->_wideCells || (!wideNow && (a0 != c->_cell0 || a1 != c->_cell1)));
+    if (moves) Unplace(c);
+    c->_cell0 = a0;
+    c->_cell1 = a1;
+    c->_wideCells = wideNow;
     if (!wasIn) {
         c->_inCells = true;
         c->_activeIndex = _active.size();
         _active.push_back(c);
         _sidesChanged = true;
         Place(c);
-    } else {
-        long b0 = 0, b1 = 0, a0 = 0, a1 = 0;
-        const bool wideBefore = !CellRange(before, b0, b1), wideNow = !CellRange(c->_syncedBounds, a0, a1);
-        if (wideBefore != wideNow || (!wideNow && (b0 != a0 || b1 != a1))) {
-            Unplace(c, before);
-            Place(c);
-        }
+    } else if (moves) {
+        Place(c);
     }
     if (withBodies) {
         // Its body follows the objects above it, not where they stand: one whose chain of parents
@@ -248,30 +250,28 @@ void PhysicsWorld::Place(Collider* c) {
     auto insert = [c](std::vector<Collider*>& list) {
         list.insert(std::lower_bound(list.begin(), list.end(), c->_registryIndex.get(), &Before), c);
     };
-    long c0 = 0, c1 = 0;
-    if (!CellRange(c->_syncedBounds, c0, c1)) {
+    if (c->_wideCells) {
         insert(_wide);
         return;
     }
-    for (long cell = c0; cell <= c1; ++cell) insert(_buckets[BucketOf(cell)]);
+    for (long cell = c->_cell0; cell <= c->_cell1; ++cell) insert(_buckets[BucketOf(cell)]);
 }
 
-void PhysicsWorld::Unplace(Collider* c, const Bounds& box) {
+void PhysicsWorld::Unplace(Collider* c) {
     auto drop = [c](std::vector<Collider*>& list) {
         auto it = std::lower_bound(list.begin(), list.end(), c->_registryIndex.get(), &Before);
         if (it != list.end() && *it == c) list.erase(it);
         else std::erase(list, c);
     };
-    long c0 = 0, c1 = 0;
-    if (!CellRange(box, c0, c1)) {
+    if (c->_wideCells) {
         drop(_wide);
         return;
     }
-    for (long cell = c0; cell <= c1; ++cell) drop(_buckets[BucketOf(cell)]);
+    for (long cell = c->_cell0; cell <= c->_cell1; ++cell) drop(_buckets[BucketOf(cell)]);
 }
 
 void PhysicsWorld::TakeOut(Collider* c) {
-    Unplace(c, c->_syncedBounds);
+    Unplace(c);
     _sidesChanged = true;
     const std::size_t index = c->_activeIndex;
     if (index < _active.size() && _active[index] == c) {
@@ -427,7 +427,7 @@ void PhysicsWorld::FindTriggerPairs() {
         for (Collider* a : _activeTriggers) {
             if (!a->_isTrigger) continue;
             const Bounds& box = a->_syncedBounds;
-            ForEachCandidate(box.min().z, box.max().z, [&](Collider* b) {
+            ForEachSharingCells(a, [&](Collider* b) {
                 // The flags first: most candidates fail there, and the boxes cost more.
                 if (b == a || !b->_inCells) return true;
                 if (!a->_syncedBody && !b->_syncedBody) return true;
@@ -442,7 +442,7 @@ void PhysicsWorld::FindTriggerPairs() {
         for (Collider* x : _activeWithBodies) {
             if (!x->_syncedBody) continue;
             const Bounds& box = x->_syncedBounds;
-            ForEachCandidate(box.min().z, box.max().z, [&](Collider* y) {
+            ForEachSharingCells(x, [&](Collider* y) {
                 if (y == x || !y->_inCells) return true;
                 if (!x->_isTrigger && !y->_isTrigger) return true;
                 // Both with bodies: the lower serial takes the pair.

@@ -58,6 +58,9 @@ public:
     template <typename Visit>
     void ForEachCandidate(float zMin, float zMax, Visit&& visit);
     // Enabled, live and on an active object.
+    // The same for the z range of a synced collider's synced box, from the cells kept with it.
+    template <typename Visit>
+    void ForEachSharingCells(const Collider* collider, Visit&& visit);
     static bool TakesPart(const Collider* collider);
     // The collider's shape now: the synced one while it has not changed since, else computed
     // into scratch.
@@ -88,7 +91,7 @@ private:
     static bool BodyDue(const Collider* collider, std::uint64_t epoch);
     static bool Before(const Collider* collider, std::size_t index);  // registry order
     void Place(Collider* collider);                                   // into the cells its synced box covers
-    void Unplace(Collider* collider, const Bounds& box);              // out of the cells the box covers
+    void Unplace(Collider* collider);                                 // out of the cells it was placed in
     void TakeOut(Collider* collider);                                 // out of the cells and the active list
     // The collider's attachedRigidbody, looked up through the objects that hold a body (taken
     // once a sync) so the parents' other components are not searched.
@@ -184,6 +187,27 @@ void PhysicsWorld::ForEachCandidate(float zMin, float zMax, Visit&& visit) {
                 if (!offer(c)) return;
         }
     }
+    for (Collider* c : _wide)
+        if (!offer(c)) return;
+}
+
+template <typename Visit>
+void PhysicsWorld::ForEachSharingCells(const Collider* collider, Visit&& visit) {
+    const Bounds& box = collider->_syncedBounds;
+    if (collider->_wideCells || !(std::abs(box.min().z) < 1e9f && std::abs(box.max().z) < 1e9f)) {
+        ForEachCandidate(box.min().z, box.max().z, visit);
+        return;
+    }
+    const std::uint32_t stamp = ++_queryStamp;
+    auto offer = [&](Collider* c) {
+        if (c->_queryStamp == stamp) return true;
+        c->_queryStamp = stamp;
+        return visit(c);
+    };
+    // With the cell of slack on each side, as ForEachCandidate.
+    for (long cell = collider->_cell0 - 1; cell <= collider->_cell1 + 1; ++cell)
+        for (Collider* c : _buckets[BucketOf(cell)])
+            if (!offer(c)) return;
     for (Collider* c : _wide)
         if (!offer(c)) return;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <tuple>
+#include <vector>
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
@@ -8,6 +10,8 @@
 #include "platform/canvas/UIBehaviour.h"
 #include "platform/engine/ComponentCast.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/testing/Harness.h"
 
 namespace engine {
@@ -111,6 +115,51 @@ TEST(CanvasGroup, OfAnswersAsTheCastAndTheAlphaFollowsTheGroups) {
     outer->SetEnabled(false);
     EXPECT_FLOAT_EQ(CanvasGroup::GetEffectiveAlpha(leaf), 1.f);
     EXPECT_EQ(CanvasGroup::Of(fading), fading);
+}
+
+// A walk up the groups notes the objects that hold none: a group added later to one of them (on
+// the object itself, its parent or the top), or a copy made of the tree, is met from the next
+// walk, and one destroyed leaves every reading (a graphic's shown alpha, the interaction and
+// raycast flags) at once.
+TEST(CanvasGroup, GroupsAddedOrDestroyedAfterAWalkCountFromTheNextOne) {
+    testing::Harness h;
+    GameObject* top = GameObject::Create<RectTransform>("Top");
+    GameObject* middle = GameObject::Create<RectTransform>("Middle", top->transform());
+    GameObject* leaf = GameObject::Create<RectTransform>("Leaf", middle->transform());
+    auto* image = leaf->AddComponent<Image>();
+    const auto read = [&](const GameObject* go) {
+        return std::tuple(CanvasGroup::GetEffectiveAlpha(go), CanvasGroup::AllowsInteraction(go),
+                          CanvasGroup::AllowsRaycasts(go));
+    };
+    EXPECT_EQ(read(leaf), std::tuple(1.f, true, true));
+    struct Step {
+        GameObject* holder;
+        float alpha;
+        bool interactable, blocks;
+        std::tuple<float, bool, bool> seen;
+    };
+    std::vector<CanvasGroup*> groups;
+    for (const Step& step :
+         {Step{top, 0.5f, true, false, {0.5f, true, false}}, Step{middle, 0.5f, false, true, {0.25f, false, false}},
+          Step{leaf, 0.5f, true, true, {0.125f, false, false}}}) {
+        auto* group = step.holder->AddComponent<CanvasGroup>();
+        group->SetAlpha(step.alpha);
+        group->SetInteractable(step.interactable);
+        group->SetBlocksRaycasts(step.blocks);
+        groups.push_back(group);
+        EXPECT_EQ(read(leaf), step.seen) << step.holder->name();
+        EXPECT_FLOAT_EQ(image->shownColor().a, std::get<0>(step.seen)) << step.holder->name();
+    }
+    GameObject* copy = Instantiate(top);
+    const GameObject* copyLeaf = copy->transform()->GetChild(0)->GetChild(0)->gameObject();
+    EXPECT_EQ(read(copyLeaf), std::tuple(0.125f, false, false));
+    DestroyImmediate(groups[1]);
+    EXPECT_EQ(read(leaf), std::tuple(0.25f, true, false));
+    EXPECT_FLOAT_EQ(image->shownColor().a, 0.25f);
+    DestroyImmediate(groups[0]);
+    DestroyImmediate(groups[2]);
+    EXPECT_EQ(read(leaf), std::tuple(1.f, true, true));
+    EXPECT_EQ(read(copyLeaf), std::tuple(0.125f, false, false));
 }
 
 }  // namespace

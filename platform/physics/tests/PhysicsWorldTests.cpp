@@ -583,5 +583,69 @@ TEST(PhysicsWorld, BoxContactsAreRaisedExactlyWhereTheBoxesOverlap) {
     EXPECT_GT(apart, 40);
 }
 
+// Bodies stepping along Z across the broad phase's cell borders past triggers that start or end
+// on a border, in a cell of their own or longer than the cells: after every step the touching
+// pairs are those whose boxes overlap. Midway the first trigger goes, so the last one made takes
+// its place in the world's lists, and its contacts still follow.
+TEST(PhysicsWorld, ContactsFollowBodiesAcrossCellBordersEveryStep) {
+    testing::Harness h;
+    Journal journal;
+    constexpr float cell = PhysicsWorld::kCellSize;
+    struct Zone {
+        float z0, z1;  // the trigger's extent along Z
+    };
+    const Zone zones[] = {
+        {cell, 2 * cell},                 // exactly one cell, borders at both ends
+        {3 * cell - 0.25f, 3 * cell},     // ends on a border
+        {5 * cell, 5 * cell + 0.25f},     // starts on a border
+        {cell, 41 * cell},                // longer than a collider's cells: the wide list
+        {6 * cell + 1.f, 6 * cell + 2.f}  // inside a cell
+    };
+    struct Pair {
+        BoxCollider* zone;
+        BoxCollider* hand;
+        bool touching = false;
+    };
+    std::vector<Pair> pairs;
+    int made = 0;
+    for (const float step : {0.25f, 1.f, 2.5f}) {
+        for (const Zone& zone : zones) {
+            const float x = 100.f * float(made++);
+            GameObject* z = GameObject::Create("Zone" + std::to_string(made));
+            z->transform()->SetPosition({x, 0.f, (zone.z0 + zone.z1) * 0.5f});
+            auto* zoneBox = z->AddComponent<BoxCollider>();
+            zoneBox->SetIsTrigger(true);
+            zoneBox->SetSize({1.f, 1.f, zone.z1 - zone.z0});
+            z->AddComponent<ContactRecorder>(&journal);
+            GameObject* hand = GameObject::Create("Hand" + std::to_string(made));
+            hand->transform()->SetPosition({x, 0.f, -1.f});
+            auto* handBox = hand->AddComponent<BoxCollider>();
+            handBox->SetSize({1.f, 1.f, 1.f});
+            hand->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            hand->AddComponent<Mover>(step);
+            pairs.push_back({zoneBox, handBox});
+        }
+    }
+    int touches = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        if (frame == 30) {
+            DestroyImmediate(pairs.front().zone->gameObject());
+            pairs.erase(pairs.begin());
+        }
+        journal.clear();
+        h.Step(1, kFixed);
+        for (Pair& p : pairs) {
+            const std::string name = p.zone->gameObject()->name(), hand = p.hand->gameObject()->name();
+            if (Count(journal, name + ":Enter(" + hand + ")") == 1) p.touching = true;
+            if (Count(journal, name + ":Exit(" + hand + ")") == 1) p.touching = false;
+            const physics::Shape a = p.zone->CurrentShape(), b = p.hand->CurrentShape();
+            const bool overlap = a.bounds().Intersects(b.bounds()) && physics::Overlap(a, b);
+            EXPECT_EQ(p.touching, overlap) << name << " at frame " << frame;
+            touches += overlap;
+        }
+    }
+    EXPECT_GT(touches, 200);
+}
+
 }  // namespace
 }  // namespace engine
