@@ -81,9 +81,20 @@ bool IdFrom(const json& v, RowId& out) {
     return v.is_string() && RowId::TryParse(v.get<std::string>(), out);
 }
 
-// The saved value of a field of that kind; false when the JSON does not fit the kind.
-bool FromJson(FieldKind kind, const json& v, Value& out) {
-    switch (kind) {
+// A saved whole number as a 32-bit int; false when it is not one or does not fit.
+bool Int32From(const json& v, std::int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT32_MAX
+                               : v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX)
+        return false;
+    out = static_cast<std::int32_t>(v.get<std::int64_t>());
+    return true;
+}
+
+// The saved value of a field; false when the JSON does not fit the field's kind (or, for an
+// enum, names no value of its type).
+bool FromJson(const Field& field, const json& v, Value& out) {
+    switch (field.Kind()) {
         case FieldKind::Name:
         case FieldKind::String:
         case FieldKind::Text:
@@ -92,11 +103,10 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
             return true;
         case FieldKind::Int:
         case FieldKind::Enum: {
-            if (!v.is_number_integer()) return false;
-            const auto n = v.get<std::int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX))
-                return false;
-            out = static_cast<std::int32_t>(n);
+            std::int32_t n = 0;
+            if (!Int32From(v, n)) return false;
+            if (field.Kind() == FieldKind::Enum && !static_cast<const EnumFieldBase&>(field).HasValue(n)) return false;
+            out = n;
             return true;
         }
         case FieldKind::Long:
@@ -129,7 +139,7 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
         }
         case FieldKind::Color:
         case FieldKind::Vector2: {
-            const std::size_t n = kind == FieldKind::Color ? 4 : 2;
+            const std::size_t n = field.Kind() == FieldKind::Color ? 4 : 2;
             if (!v.is_array() || v.size() != n) return false;
             float c[4] = {0, 0, 0, 0};
             for (std::size_t i = 0; i < n; ++i)
@@ -142,10 +152,9 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
             if (!v.is_array()) return false;
             std::vector<std::int32_t> list;
             for (const json& e : v) {
-                if (!e.is_number_integer()) return false;
-                const auto n = e.get<std::int64_t>();
-                if (n < INT32_MIN || n > INT32_MAX) return false;
-                list.push_back(static_cast<std::int32_t>(n));
+                std::int32_t n = 0;
+                if (!Int32From(e, n)) return false;
+                list.push_back(n);
             }
             out = std::move(list);
             return true;
@@ -434,9 +443,13 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
                     continue;
                 }
                 Value value;
-                if (!FromJson(field->Kind(), it.value(), value)) {
-                    report.refusedValues.push_back(where + " (not a " + std::string(KindName(field->Kind())) +
-                                                   " value)");
+                if (!FromJson(*field, it.value(), value)) {
+                    report.refusedValues.push_back(where + " (" +
+                                                   (field->Kind() == FieldKind::Enum && it.value().is_number_integer()
+                                                        ? it.value().dump() + " is not a value of " +
+                                                              static_cast<const EnumFieldBase*>(field)->EnumName()
+                                                        : "not a " + std::string(KindName(field->Kind())) + " value") +
+                                                   ")");
                     continue;
                 }
                 if (check) {
