@@ -238,14 +238,19 @@ bool ToInt32(const json& v, std::int32_t& out) {
     return true;
 }
 
+// A JSON number as a float; false when it is not a number or lies past the float range (it
+// would load as infinity).
+bool ToFloat(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 }  // namespace
 
 bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string& error) const {
-    auto number = [&](float& f) {
-        if (!v.is_number()) return false;
-        f = v.get<float>();
-        return true;
-    };
     switch (field.Kind()) {
         case FieldKind::Name:
         case FieldKind::String:
@@ -264,14 +269,20 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             return true;
         }
         case FieldKind::Long:
-            if (!v.is_number_integer() ||
-                (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
-                break;
+            if (!v.is_number_integer()) break;
+            if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+                error = "integer out of the 64-bit range";
+                return false;
+            }
             out = v.get<std::int64_t>();
             return true;
         case FieldKind::Float: {
+            if (!v.is_number()) break;
             float f = 0;
-            if (!number(f)) break;
+            if (!ToFloat(v, f)) {
+                error = "number out of the float range";
+                return false;
+            }
             out = f;
             return true;
         }
@@ -305,7 +316,10 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
                     error = "expected numbers";
                     return false;
                 }
-                c[i] = v[i].get<float>();
+                if (!ToFloat(v[i], c[i])) {
+                    error = "number out of the float range";
+                    return false;
+                }
             }
             if (n == 4) out = glm::vec4(c[0], c[1], c[2], c[3]);
             else out = glm::vec2(c[0], c[1]);
@@ -333,13 +347,11 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             const auto& enumField = static_cast<const EnumFieldBase&>(field);
             if (v.is_number_integer()) {
                 // A number stands for the value of that number, which the list must have.
-                const bool negative = !v.is_number_unsigned() && v.get<std::int64_t>() < 0;
-                for (const auto& [name, value] : enumField.EnumValues())
-                    if (negative ? v.get<std::int64_t>() == value
-                                 : value >= 0 && v.get<std::uint64_t>() == static_cast<std::uint64_t>(value)) {
-                        out = value;
-                        return true;
-                    }
+                std::int32_t n = 0;
+                if (ToInt32(v, n) && enumField.HasValue(n)) {
+                    out = n;
+                    return true;
+                }
                 error = v.dump() + " is not a value of " + enumField.EnumName();
                 return false;
             }

@@ -154,6 +154,12 @@ public:
     // The enum type's value names, in declaration order (content gives values by name).
     const std::string& EnumName() const { return _enumName; }
     const std::vector<std::pair<std::string, std::int32_t>>& EnumValues() const { return _values; }
+    // Whether the enum type has a value of that number (content and saves may give any number).
+    bool HasValue(std::int64_t value) const {
+        for (const auto& entry : _values)
+            if (entry.second == value) return true;
+        return false;
+    }
     void SetEnum(std::string_view enumName, std::vector<std::pair<std::string, std::int32_t>> values) {
         _enumName = enumName;
         _values = std::move(values);

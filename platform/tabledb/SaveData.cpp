@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
@@ -82,20 +81,20 @@ bool IdFrom(const json& v, RowId& out) {
     return v.is_string() && RowId::TryParse(v.get<std::string>(), out);
 }
 
-// A saved number of an enumeration must be one of its values, as in content.
-std::string EnumValueProblem(const Field& field, const Value& value) {
-    if (field.Kind() != FieldKind::Enum) return {};
-    const auto* n = std::get_if<std::int32_t>(&value);
-    if (n == nullptr) return {};
-    const auto& enumField = static_cast<const EnumFieldBase&>(field);
-    for (const auto& entry : enumField.EnumValues())
-        if (entry.second == *n) return {};
-    return std::to_string(*n) + " is not a value of " + std::string(enumField.EnumName());
+// A saved whole number as a 32-bit int; false when it is not one or does not fit.
+bool Int32From(const json& v, std::int32_t& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT32_MAX
+                               : v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX)
+        return false;
+    out = static_cast<std::int32_t>(v.get<std::int64_t>());
+    return true;
 }
 
-// The saved value of a field of that kind; false when the JSON does not fit the kind.
-bool FromJson(FieldKind kind, const json& v, Value& out) {
-    switch (kind) {
+// The saved value of a field; false when the JSON does not fit the field's kind (or, for an
+// enum, names no value of its type).
+bool FromJson(const Field& field, const json& v, Value& out) {
+    switch (field.Kind()) {
         case FieldKind::Name:
         case FieldKind::String:
         case FieldKind::Text:
@@ -104,11 +103,10 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
             return true;
         case FieldKind::Int:
         case FieldKind::Enum: {
-            if (!v.is_number_integer()) return false;
-            const auto n = v.get<std::int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT32_MAX))
-                return false;
-            out = static_cast<std::int32_t>(n);
+            std::int32_t n = 0;
+            if (!Int32From(v, n)) return false;
+            if (field.Kind() == FieldKind::Enum && !static_cast<const EnumFieldBase&>(field).HasValue(n)) return false;
+            out = n;
             return true;
         }
         case FieldKind::Long:
@@ -141,7 +139,7 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
         }
         case FieldKind::Color:
         case FieldKind::Vector2: {
-            const std::size_t n = kind == FieldKind::Color ? 4 : 2;
+            const std::size_t n = field.Kind() == FieldKind::Color ? 4 : 2;
             if (!v.is_array() || v.size() != n) return false;
             float c[4] = {0, 0, 0, 0};
             for (std::size_t i = 0; i < n; ++i)
@@ -154,10 +152,9 @@ bool FromJson(FieldKind kind, const json& v, Value& out) {
             if (!v.is_array()) return false;
             std::vector<std::int32_t> list;
             for (const json& e : v) {
-                if (!e.is_number_integer()) return false;
-                const auto n = e.get<std::int64_t>();
-                if (n < INT32_MIN || n > INT32_MAX) return false;
-                list.push_back(static_cast<std::int32_t>(n));
+                std::int32_t n = 0;
+                if (!Int32From(e, n)) return false;
+                list.push_back(n);
             }
             out = std::move(list);
             return true;
@@ -446,13 +443,13 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
                     continue;
                 }
                 Value value;
-                if (!FromJson(field->Kind(), it.value(), value)) {
-                    report.refusedValues.push_back(where + " (not a " + std::string(KindName(field->Kind())) +
-                                                   " value)");
-                    continue;
-                }
-                if (const std::string why = EnumValueProblem(*field, value); !why.empty()) {
-                    report.refusedValues.push_back(where + " (" + why + ")");
+                if (!FromJson(*field, it.value(), value)) {
+                    report.refusedValues.push_back(where + " (" +
+                                                   (field->Kind() == FieldKind::Enum && it.value().is_number_integer()
+                                                        ? it.value().dump() + " is not a value of " +
+                                                              static_cast<const EnumFieldBase*>(field)->EnumName()
+                                                        : "not a " + std::string(KindName(field->Kind())) + " value") +
+                                                   ")");
                     continue;
                 }
                 if (check) {

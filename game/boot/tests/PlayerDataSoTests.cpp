@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "data/core/DB_Timeline.h"
@@ -14,7 +15,9 @@
 #include "game/boot/tests/SaveFixture.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/tabledb/Field.h"
 #include "platform/tabledb/SaveData.h"
+#include "platform/tabledb/Table.h"
 
 namespace {
 
@@ -159,6 +162,42 @@ TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
         EXPECT_TRUE(LoggedContaining(engine::LogType::Warning, std::string(".") + c.field)) << "named";
         EXPECT_EQ(FilesStartingWith("SaveData.json.refused-").size(), 1u);
     }
+}
+
+// Every saved enum field of the game: a number its type lacks (a hand-edited or damaged file) is
+// refused and named, the field keeps its value and the rest of the file loads.
+TEST_F(PlayerDataSoTest, SavedEnumNumbersOutsideTheirTypeAreRefused) {
+    int walked = 0;
+    for (tabledb::Table* table : db.Tables())
+        for (tabledb::Field* field : table->Fields()) {
+            if (field->Kind() != tabledb::FieldKind::Enum || !field->IsSaved()) continue;
+            SCOPED_TRACE(table->Name() + "." + field->Name());
+            ++walked;
+            auto* enumField = static_cast<tabledb::EnumFieldBase*>(field);
+            ASSERT_FALSE(enumField->EnumValues().empty());
+            const std::int32_t good = enumField->EnumValues().back().second;
+            std::int32_t missing = 0;
+            while (enumField->HasValue(missing)) ++missing;
+            tabledb::Row* row = table->CreateRow();
+            enumField->SetRawStoredValueOf(*row, good);
+            Set("Diamond", 9);
+            ASSERT_TRUE(PlayerDataSo::SaveToFile());
+            EditSavedRow(row, [&](auto& fields) { fields[field->Name()] = missing; });
+            EditSavedRow(Balance("Diamond"), [](auto& fields) { fields["Amount"] = 11; });
+            for (const auto& old : FilesStartingWith("SaveData.json.refused-")) std::filesystem::remove(old);
+            ClearLog();
+
+            PlayerDataSo::LoadFile();
+            EXPECT_EQ(enumField->GetRawStoredValueOf(*row), good);
+            EXPECT_EQ(Get("Diamond"), 11);
+            EXPECT_TRUE(
+                LoggedContaining(engine::LogType::Warning,
+                                 fmt::format("{}.{} of row {} ({} is not a value of {})", table->Name(), field->Name(),
+                                             row->Id().ToString(), missing, enumField->EnumName())));
+            EXPECT_EQ(FilesStartingWith("SaveData.json.refused-").size(), 1u);
+            table->DeleteRow(row);
+        }
+    EXPECT_GE(walked, 2) << "the gear rarity and the premium card type";
 }
 
 // The timelines played count every loop back, so a looped player's count passes the timelines the

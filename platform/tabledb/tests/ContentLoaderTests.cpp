@@ -73,6 +73,7 @@ TEST(ContentLoader, ProblemsNameFileRowAndField) {
         {R"({"rows": [{"name": "A", "Levl": 1}]})", 0, "Levl", "no such field"},
         {R"({"rows": [{"name": "A"}, {"name": "B", "Level": "three"}]})", 1, "Level", "int"},
         {R"({"rows": [{"name": "A", "Level": 3000000000}]})", 0, "Level", "32-bit"},
+        {R"({"rows": [{"name": "A", "Gold": 9223372036854775808}]})", 0, "Gold", "64-bit"},
         {R"({"rows": [{"name": "A", "Class": "Rogue"}]})", 0, "Class", "eHeroClass"},
         // Numbers stand for values only where the enumeration has them (0, 1 and 5).
         {R"({"rows": [{"name": "A", "Class": 99}]})", 0, "Class", "99 is not a value of eHeroClass"},
@@ -83,6 +84,11 @@ TEST(ContentLoader, ProblemsNameFileRowAndField) {
         {R"({"rows": [{"name": "A", "Class": 18446744073709551615}]})", 0, "Class", "is not a value"},
         {R"({"rows": [{"name": "A", "Best": "Ruby"}]})", 0, "Best", "Ruby"},
         {R"({"rows": [{"name": "A", "Tint": [1, 2]}]})", 0, "Tint", "[r, g, b, a]"},
+        // Past the float range a number would load as infinity.
+        {R"({"rows": [{"name": "A", "Power": 1e39}]})", 0, "Power", "float range"},
+        {R"({"rows": [{"name": "A", "Power": -1e300}]})", 0, "Power", "float range"},
+        {R"({"rows": [{"name": "A", "Tint": [1, 1, 1e39, 1]}]})", 0, "Tint", "float range"},
+        {R"({"rows": [{"name": "A", "Offset": [0, -1e39]}]})", 0, "Offset", "float range"},
         {R"({"rows": [{"name": "A", "LastSeen": "yesterday"}]})", 0, "LastSeen", "ISO 8601"},
         {R"({"rows": [{"name": "A", "Items": []}]})", 0, "Items", "not given in content"},
         {R"({"rows": [{"name": "A", "Loot": {"table": "Nope", "name": "x"}}]})", 0, "Loot", "Nope"},

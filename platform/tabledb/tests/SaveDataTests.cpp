@@ -245,12 +245,20 @@ TEST(SaveData, RefusedValuesAreSkippedAndTheRestApplies) {
         {R"("Level": 8, "Gold": -5000, "Notes": "kept")", 8, 100, "Hero.Gold"},
         {R"("Level": 8, "Gold": 7, "LastSeen": "2020", "Notes": "kept")", 8, 7, "Hero.LastSeen"},
         {R"("Level": 3000000000, "Gold": 7, "Notes": "kept")", 4, 7, "Hero.Level"},
+        // Enum numbers the type does not have (eHeroClass is 0, 1 and 5), and list numbers
+        // past 64 bits signed that would wrap to small ones.
+        {R"("Level": 8, "Gold": 7, "Class": 2, "Notes": "kept")", 8, 7, "2 is not a value of eHeroClass"},
+        {R"("Level": 8, "Gold": 7, "Class": -1, "Notes": "kept")", 8, 7, "Hero.Class"},
+        {R"("Level": 8, "Gold": 7, "Class": 4294967301, "Notes": "kept")", 8, 7, "Hero.Class"},
+        {R"("Level": 8, "Gold": 7, "Steps": [18446744073709551615], "Notes": "kept")", 8, 7, "Hero.Steps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);
         hero->SetLevel(4);
         hero->SetGold(100);
         hero->SetNotes("");
+        hero->SetClass(eHeroClass::Archer);
+        hero->SetSteps({4});
         engine::testing::LogCapture log;
         const auto report =
             SaveData::Merge(*f.db,
@@ -260,6 +268,8 @@ TEST(SaveData, RefusedValuesAreSkippedAndTheRestApplies) {
         EXPECT_EQ(hero->Level(), c.level);
         EXPECT_EQ(hero->Gold(), c.gold);
         EXPECT_EQ(hero->Notes(), "kept");
+        EXPECT_EQ(hero->Class(), eHeroClass::Archer);
+        EXPECT_EQ(hero->Steps(), std::vector<std::int32_t>{4});
         ASSERT_EQ(report.refusedValues.size(), 1u);
         EXPECT_NE(report.refusedValues[0].find(c.refused), std::string::npos);
         ASSERT_EQ(log.Warnings().size(), 1u);
