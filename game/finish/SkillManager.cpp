@@ -20,9 +20,8 @@
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_StatsPlayerInLevel.h"
-#include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/EraTracks.h"
-#include "data/world/DB_Era.h"
+#include "data/weapons/EraWeapons.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "game/boot/WalletManager.h"
@@ -407,12 +406,7 @@ DB_Weapons* SkillManager::ResolveWeaponForAddTroop() const {
     if (DB_PlayerWeaponInventory* row =
             DB_PlayerWeaponInventory::FindEntity([](DB_PlayerWeaponInventory* r) { return r->Weapon() != nullptr; }))
         return row->Weapon();
-    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
-    if (era) {
-        std::vector<DB_WeaponList*> list = era->WeaponList();
-        if (!list.empty() && list.front()) return list.front()->weaponData();
-    }
-    return nullptr;
+    return Vexa::Data::EraStartingWeapon(Vexa::Data::EraTracks::CurrentEra());
 }
 
 void SkillManager::ScheduleDelayedAddWeaponCraft(int count) {

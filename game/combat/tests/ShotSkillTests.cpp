@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +20,6 @@ using Vexa::Game::Managers::SkillManager;
 using Vexa::Game::Managers::SkillRules;
 
 namespace {
-
-std::string ShippedTable(const std::string& file) {
-    std::ifstream in(std::filesystem::path(VEXA_CONTENT_DIR) / "database" / file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What one animation shot does under a skill.
 struct Effect {
@@ -138,3 +128,4 @@ TEST_F(ShotSkills, EveryShippedShotSkillChangesTheShotsUntilTheClear) {
     for (const auto& [type, effect] : byType) EXPECT_EQ(walked.count(type), 1u) << type;
     EXPECT_EQ(walked.count("AddBullet"), 1u);
 }
+
