@@ -178,8 +178,12 @@ float SkillManager::PassiveModifier(DB_StatParameters* stat) const {
 }
 
 void SkillManager::ApplyPassiveSkill(DB_SkillsPassive* skill) {
-    if (!skill || !skill->Stat()) return;
+    if (!skill) return;
     DB_StatParameters* stat = skill->Stat();
+    if (!stat) {
+        Debug::LogWarning("[SkillManager] Skill " + skill->name() + " names no stat; it changes nothing.");
+        return;
+    }
     const std::string statName = stat->name();
     if (!SkillRules::IsSupportedPassiveStat(statName)) {
         Debug::LogWarning("[SkillManager] Skill stat " + statName + " is not yet supported.");
