@@ -570,15 +570,17 @@ void BulletController::ApplySkillHitDamage(DamageDetector* _target, const glm::v
     ResolveConfigs();
     const bool critical = SkillTests::RollPercent(bulletWeaponData.CriticalChance);
 
-    if (isExplosiveShotActive) {
+    if (isExplosiveShotActive && explosiveShotConfig) {
         if (Managers::SkillManager* skills = Managers::SkillManager::Instance()) skills->TryApplyExplosiveSlowMotion();
         PrimaryAreaHit(_target, _point, _normal, explosiveShotConfig, true, critical);
         return;
     }
-    if (isElectricShotActive) {
+    if (isElectricShotActive && !isExplosiveShotActive && electricShotConfig) {
         PrimaryAreaHit(_target, _point, _normal, electricShotConfig, _playEffect, critical);
         return;
     }
+    // An area skill held without its damage row hits as a plain skill shot, with no effects.
+    const bool areaSkillWithoutRow = isExplosiveShotActive || isElectricShotActive;
     const float base = GetEffectiveBaseDamage();
     float skillMultiplier = 1.f;
     if (isBurnShotActive && burnShotConfig) skillMultiplier = GetInstantDamageMultiplier(burnShotConfig, _target);
@@ -589,7 +591,7 @@ void BulletController::ApplySkillHitDamage(DamageDetector* _target, const glm::v
     const float crit = critical ? bulletWeaponData.CriticalMultiplier : 1.f;
     Deliver(_target, std::ceil(crit * base * skillMultiplier), critical, _point, _normal);
     hitTargets.insert(_target);
-    ApplyDotRecords(_target, _point, isBurnShotActive, true, false, base);
+    if (!areaSkillWithoutRow) ApplyDotRecords(_target, _point, isBurnShotActive, true, false, base);
     if (_playEffect) PlayHitExplosionEffect(_point, _normal);
 }
 

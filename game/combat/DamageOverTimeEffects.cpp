@@ -8,12 +8,16 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tasks/FrameAwaitables.h"
+#include "data/skills/SkillDamageRules.h"
 
 namespace Vexa::Game::Components::Effects {
 
 using Core::Utilities::CancellationTokenSourceExtensions;
 
 int DamageOverTimeEffect::TickCount(float _duration, float _interval) {
+    // A positive duration and tick count as the skill damage rows do: 0.3 s every 0.1 s is 3 ticks,
+    // not the 4 that the float quotient's hair above 3 would round up to.
+    if (_duration > 0.f && _interval > 0.f) return Vexa::Data::SkillDamageRules::TickCount(_duration, _interval);
     const double quotient = std::ceil(static_cast<double>(_duration) / static_cast<double>(_interval));
     // An infinite or undefined quotient (interval 0) counts as the smallest integer: no tick.
     if (!std::isfinite(quotient) || quotient < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();

@@ -3,6 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +45,14 @@ protected:
     }
 
     static DB_StatParameters* Kind(const std::string& name) { return DB_StatParameters::GetEntity(name); }
+
+    // The text of a shipped table file, content/database/<file>.
+    static std::string ShippedTable(const std::string& file) {
+        std::ifstream in(std::filesystem::path(VEXA_CONTENT_DIR) / "database" / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     static DB_Weapons* Weapon(const std::string& name, float damage) {
         DB_Weapons* weapon = DB_Weapons::NewEntity([&](DB_Weapons* row) { row->Setname(name); });

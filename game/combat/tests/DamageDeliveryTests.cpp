@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -192,4 +193,29 @@ TEST_F(Target, EffectWithoutDetectorLogsAndStaysInert) {
     const BurnEffectData burn = Burn(4, 3, 1);
     effect->ApplyBurn(&burn);
     EXPECT_EQ(started, 0);
+}
+
+// Every damage-over-time effect ticks duration / tick times, rounded up, the way the skill damage
+// rows count: 0.3 s every 0.1 s is three ticks though the float quotient lies a hair above 3.
+TEST_F(Target, EveryDamageOverTimeEffectTicksTheRowsCount) {
+    using namespace Vexa::Game::Data::Local;
+    struct Case {
+        float duration, tick;
+        int ticks;
+    };
+    for (const Case& c : {Case{0.3f, 0.1f, 3}, Case{1.f, 0.4f, 3}, Case{3.f, 0.5f, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.duration << " / " << c.tick);
+        hits.clear();
+        const BurnEffectData burn(1, c.duration, c.tick, nullptr, glm::vec3(0));
+        const FreezeEffectData freeze(2, c.duration, c.tick, nullptr, glm::vec3(0));
+        const ToxicEffectData toxic(3, c.duration, c.tick, nullptr, glm::vec3(0));
+        const ElectricEffectData electric(4, c.duration, c.tick, nullptr, glm::vec3(0));
+        detector->ApplyBurnEffect(&burn);
+        detector->ApplyFreezeEffect(&freeze);
+        detector->ApplyToxicEffect(&toxic);
+        detector->ApplyElectricEffect(&electric);
+        h.StepSeconds(c.duration + 1.f);
+        for (float kind : {1.f, 2.f, 3.f, 4.f})
+            EXPECT_EQ(std::count(hits.begin(), hits.end(), kind), c.ticks) << "effect of damage " << kind;
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/skills/DB_SkillRarity.h"
 #include "data/skills/DB_SkillsActive.h"
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_Upgrade.h"
@@ -22,9 +26,11 @@
 #include "game/combat/WeaponController.h"
 #include "game/combat/tests/CombatFixture.h"
 #include "game/finish/SkillManager.h"
-#include "game/runner/CharacterManager.h"
+#include "game/finish/SkillRules.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/CharacterManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Fields.h"
 #include "platform/engine/GameObject.h"
 
@@ -116,8 +122,8 @@ protected:
         DB_Weapons::_Prefab()->SetPath(row->RowIndex(), "Test/" + name);
         return row;
     }
-    // One timeline of one era, the player's progress in it.
-    static DB_Era* PlayerInOneEra() {
+    // One timeline of one era, the player's current era.
+    static DB_Era* PlayerEra() {
         Vexa::Core::Data::RegisterCoreCalculators();
         Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
         DB_Timeline* timeline = DB_Timeline::NewEntity([](DB_Timeline* r) { r->Setname("Timeline 1"); });
@@ -223,7 +229,7 @@ TEST_F(Troops, AdoptedGiantTroopJoinsOnceAndWalksOntoItsPoint) {
 // row names none, as the squad's own troops.
 TEST_F(Troops, ATroopCountStepArmsItsTroopWithTheInventoryOrTheErasStartingWeapon) {
     using Vexa::Game::Components::Upgrade::UpgradeManager;
-    DB_Era* era = PlayerInOneEra();
+    DB_Era* era = PlayerEra();
     DB_Currency* cash = DB_Currency::NewEntity([](DB_Currency* r) { r->Setname("Cash"); });
     DB_CurrencyBalance* balance = DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* r) {
         r->Setname("Cash");
@@ -278,23 +284,32 @@ TEST_F(Troops, ATroopCountStepArmsItsTroopWithTheInventoryOrTheErasStartingWeapo
     EXPECT_EQ(balance->Amount(), 70);
 }
 
-// An Add Troop card claimed while the squad holds no troop and no inventory holds a weapon arms its
-// troops with the era's starting weapon: the first listed weapon, or the first recipe's when that
-// row names none, as the squad's own first troop and a troop-count step take it.
-TEST_F(Troops, AnAddTroopCardArmsItsTroopsWithTheErasStartingWeapon) {
-    DB_Era* era = PlayerInOneEra();
-    squad->gameObject()->AddComponent<Vexa::Game::Components::Player::PlayerController>();
-    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<Vexa::Game::Managers::SkillManager>();
-    DB_SkillsActive* card = DB_SkillsActive::NewEntity([](DB_SkillsActive* r) {
-        r->Setname("Add Troop");
-        r->SetValue(2);
-    });
+// Every shipped add-troop skill, drawn for its rarity as a zone's card draws it, arms the troops it
+// adds like a troop-count step: with the squad and both inventories empty, the era's first listed
+// weapon, or the first recipe's weapon when that row names none.
+TEST_F(Troops, EveryShippedAddTroopSkillArmsItsTroopsWithTheErasStartingWeapon) {
+    using Vexa::Game::Managers::SkillManager;
+    using Vexa::Game::Managers::SkillRules;
+    // The shipped rarities, and of the active skills only the add-troop rows, so that a draw for a
+    // rarity can only give one of them.
+    nlohmann::json active = nlohmann::json::parse(ShippedTable("SkillsActive.json"));
+    nlohmann::json troopRows = nlohmann::json::array();
+    for (const nlohmann::json& row : active["rows"])
+        if (SkillRules::GetSkillTypeFromName(row["name"].get<std::string>()) == "AddTroop") troopRows.push_back(row);
+    active["rows"] = troopRows;
+    ASSERT_TRUE(tabledb::ContentLoader::LoadTexts(
+                    db, {{"SkillRarity.json", ShippedTable("SkillRarity.json")}, {"SkillsActive.json", active.dump()}})
+                    .empty());
+    ASSERT_GT(DB_SkillsActive::CountEntities(), 0);
 
+    DB_Era* era = PlayerEra();
+    squad->gameObject()->AddComponent<Vexa::Game::Components::Player::PlayerController>();
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<SkillManager>();
     DB_Weapons* listed = Gun("Listed");
     DB_Weapons* crafted = Gun("Crafted");
     DB_WeaponList* firstListed = DB_WeaponList::NewEntity(era);
-    DB_WeaponList::NewEntity(era)->SetweaponData(Gun("ListedLater"));
     DB_Anvil::NewEntity(era)->SetWeapon(crafted);
+    squad->GeneratePoints();  // an empty formation and empty inventories
 
     struct Case {
         const char* what;
@@ -306,14 +321,29 @@ TEST_F(Troops, AnAddTroopCardArmsItsTroopsWithTheErasStartingWeapon) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        squad->ClearTemporaryTroops();
-        squad->GeneratePoints();  // an empty squad: the card's troops are its only ones
-        h.Step();
-        ASSERT_EQ(squad->GetActiveTroopCount(), 0);
         firstListed->SetweaponData(c.firstListRow);
-        skills->ApplyActiveSkill(card);
-        const std::vector<DB_Weapons*> armed = PointWeapons();
-        ASSERT_EQ(armed.size(), 2u) << "the claimed card added no troop";
-        for (DB_Weapons* weapon : armed) EXPECT_EQ(weapon, c.armed);
+        std::set<DB_ViewSkills*> drawn;
+        for (int attempt = 0; attempt < 200 && static_cast<int>(drawn.size()) < DB_SkillsActive::CountEntities();
+             ++attempt) {
+            for (int r = 0; r < DB_SkillRarity::CountEntities(); ++r) {
+                bool filteredOut = false;
+                auto* skill = dynamic_cast<DB_SkillsActive*>(
+                    skills->DrawAndApplySkill(DB_SkillRarity::GetEntity(r), filteredOut));
+                if (skill == nullptr) continue;
+                SCOPED_TRACE(skill->name());
+                drawn.insert(skill);
+                std::string count, unused;
+                const std::string rarity = skill->Rarity() ? skill->Rarity()->name() : std::string();
+                SkillRules::ParseSkillParameters(skill->name(), rarity, count, unused);
+                const std::vector<DB_Weapons*> armed = PointWeapons();
+                EXPECT_EQ(armed.size(),
+                          static_cast<std::size_t>(SkillRules::ResolveAddTroopCount(skill->Value(), count, rarity)));
+                for (DB_Weapons* weapon : armed) EXPECT_EQ(weapon, c.armed);
+                skills->ClearAllSkills();
+                h.Step();
+                ASSERT_EQ(squad->GetActiveTroopCount(), 0);
+            }
+        }
+        EXPECT_EQ(static_cast<int>(drawn.size()), DB_SkillsActive::CountEntities()) << "a shipped row was never drawn";
     }
 }

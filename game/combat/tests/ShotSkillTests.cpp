@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/skills/DB_SkillDamageConfig.h"
 #include "data/skills/DB_SkillsActive.h"
+#include "game/finish/LevelEndColumnController.h"
 #include "game/finish/SkillManager.h"
 #include "game/finish/SkillRules.h"
 #include "game/combat/tests/ShotFixture.h"
@@ -23,13 +23,6 @@ using Vexa::Game::Managers::SkillManager;
 using Vexa::Game::Managers::SkillRules;
 
 namespace {
-
-std::string ShippedTable(const std::string& file) {
-    std::ifstream in(std::filesystem::path(VEXA_CONTENT_DIR) / "database" / file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What one animation shot does under a skill.
 struct Effect {
@@ -137,4 +130,50 @@ TEST_F(ShotSkills, EveryShippedShotSkillChangesTheShotsUntilTheClear) {
     // Every kind of shot skill is shipped, and each was walked.
     for (const auto& [type, effect] : byType) EXPECT_EQ(walked.count(type), 1u) << type;
     EXPECT_EQ(walked.count("AddBullet"), 1u);
+}
+
+// An area shot skill held without its damage row hits as a plain skill shot: the burn row's
+// multiplier for a level-end column, no area damage, no effect and no slow motion; for each of
+// the two area skills.
+TEST_F(ShotSkills, AnAreaSkillWithoutItsDamageRowHitsAsAPlainSkillShot) {
+    DB_SkillDamageConfig* burn = BulletController::ResolveSkillDamageConfig("BurnShot");
+    ASSERT_NE(burn, nullptr);
+    ASSERT_GT(burn->EndMult(), 1.f);
+    for (const char* key : {"ExplosiveShot", "ElectricShot"}) {
+        DB_SkillDamageConfig* row = DB_SkillDamageConfig::GetEntity(std::string_view(key));
+        ASSERT_NE(row, nullptr) << key;
+        DB_SkillDamageConfig::MetaDefault()->DeleteRow(row);
+    }
+    engine::GameObject* column = engine::GameObject::Create("Column");
+    column->SetLayer(kTargetLayer);
+    column->transform()->SetPosition({0, 0, 2});
+    column->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(1.f));
+    column->AddComponent<Vexa::Game::Components::LevelEnd::LevelEndColumnController>();
+    auto* detector = column->AddComponent<DamageDetector>();
+    ASSERT_TRUE(detector->IsLevelEndColumnTarget());
+    Record(detector, "Column");
+    int effects = 0;
+    detector->OnBurnEffectCreated.Subscribe([&](auto*) { ++effects; });
+    detector->OnElectricEffectCreated.Subscribe([&](auto*) { ++effects; });
+
+    Shoot();
+    ASSERT_EQ(taken.size(), 1u);
+    const float plain = taken[0].second.Damage;
+    for (const char* area : {"explosiveshot", "electricshot"}) {
+        SCOPED_TRACE(area);
+        skills->TestGrantShot("burnshot", "BurnShot");
+        skills->TestGrantShot(area, area);
+        ASSERT_EQ(skills->AcquiredSkillsCount(), 2);
+        taken.clear();
+        weapon->FireFromAnimation();
+        h.StepSeconds(0.5f);
+        EXPECT_FALSE(skills->IsExplosiveSlowMotionActive());
+        h.StepSeconds(1.f);
+        ASSERT_EQ(taken.size(), 1u) << "an area hit without its row";
+        EXPECT_EQ(taken[0].first, "Column");
+        EXPECT_FLOAT_EQ(taken[0].second.Damage, std::ceil(plain * burn->EndMult()));
+        EXPECT_EQ(effects, 0);
+        h.StepSeconds(5.f);
+        skills->ClearAllSkills();
+    }
 }

@@ -150,6 +150,11 @@ TEST_F(SkillFixture, PassiveSkillsWriteTheRunStatsAndTheClearTakesThemBack) {
     skills->ApplyPassiveSkill(Passive("Troops", "TroopCount", 2.f, eSkillValueEffectType::Plus));
     EXPECT_TRUE(log.Contains("[SkillManager] Skill stat TroopCount is not yet supported."));
     EXPECT_FLOAT_EQ(InLevel("TroopCount"), -1.f);  // no row made for it
+    DB_SkillsPassive* statless = Passive("Statless", "FireRate", 7.f, eSkillValueEffectType::Plus);
+    statless->SetStat(nullptr);
+    skills->ApplyPassiveSkill(statless);
+    EXPECT_TRUE(log.Contains("[SkillManager] Skill Statless names no stat; it changes nothing."));
+    EXPECT_FLOAT_EQ(InLevel("FireRate"), 10.f);
 
     skills->ApplyPassiveSkill(Passive("Speed", "GameSpeed", 1.2f, eSkillValueEffectType::Multiply));
     EXPECT_TRUE(SkillManager::HasPassiveGameSpeedSkill());

@@ -9,7 +9,6 @@
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_AnvilWeaponRarity.h"
 #include "data/weapons/DB_StatParameters.h"
-#include "data/weapons/DB_WeaponList.h"
 #include "data/weapons/DB_WeaponStats.h"
 #include "data/weapons/DB_Weapons.h"
 #include "data/weapons/EraTracks.h"
@@ -118,24 +117,18 @@ engine::GameObject* WeaponAnimHelper::SpawnFrame(DB_Era* era, const FrameSlot& s
     }
     auto* weaponFrame = frame->GetComponent<Vexa::Game::UI::Frames::UIFrameWeapon>();
     if (weaponFrame == nullptr) return frame;
-    const std::vector<DB_WeaponList*> weapons = era->WeaponList();
-    if (!weapons.empty()) {
-        const DB_WeaponList* row = weapons.front();
-        const DB_Weapons* weapon = row ? row->weaponData() : nullptr;
-        if (weapon == nullptr) return frame;
-        for (DB_Anvil* anvil : anvils)
-            if (anvil != nullptr && anvil->Weapon() == weapon) {
-                weaponFrame->Setup(anvil);
-                return frame;
-            }
-        if (anvils.empty()) {
-            Debug::LogWarning(slot.noAnvil);
+    // The era's starting weapon, as its damage figure beside the frame takes it.
+    const DB_Weapons* weapon = Vexa::Data::EraStartingWeapon(era);
+    for (DB_Anvil* anvil : anvils)
+        if (anvil != nullptr && anvil->Weapon() == weapon) {
+            weaponFrame->Setup(anvil);
             return frame;
         }
-        weaponFrame->Setup(anvils.front());
+    if (anvils.empty()) {
+        if (weapon != nullptr) Debug::LogWarning(slot.noAnvil);
         return frame;
     }
-    if (!anvils.empty()) weaponFrame->Setup(anvils.front());
+    weaponFrame->Setup(anvils.front());
     return frame;
 }
 

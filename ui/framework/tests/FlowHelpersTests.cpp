@@ -8,7 +8,15 @@
 #include "animation/modules/ZelvoClipPosition.h"
 #include "animation/modules/ZelvoClipScale.h"
 #include "animation/modules/game/ZelvoJumpToTarget.h"
+#include "data/core/CoreCalculators.h"
+#include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
+#include "data/core/ProgressCalculators.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_AnvilWeaponRarity.h"
+#include "data/weapons/DB_WeaponList.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/weapons/EraWeapons.h"
 #include "data/world/DB_Era.h"
 #include "ui/framework/UIManager.h"
 #include "platform/canvas/Text.h"
@@ -18,6 +26,9 @@
 #include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "ui/framework/ProfilerRenderStatsLabel.h"
 #include "ui/framework/UITargetFollower.h"
+#include "ui/flow/upgrades/UIFrameWeapon.h"
+#include "ui/flow/upgrades/WeaponAnimHelper.h"
+#include "platform/tabledb/Fields.h"
 #include "game/testing/UIFixture.h"
 
 namespace ui_test {
@@ -168,6 +179,72 @@ TEST_F(FlowHelpers, PreviousEraCrossesIntoTheTimelineBefore) {
         SCOPED_TRACE(testing::Message() << c.timeline << "/" << c.era);
         EXPECT_EQ(EraAnimHelper::GetPreviousEraForDisplay(c.timeline, c.era, *c.list), c.previous);
     }
+}
+
+// Each weapon frame of an era change shows the recipe of the weapon whose damage stands beside it,
+// the era's starting weapon: the first listed one, or the first recipe's when that row names none.
+TEST_F(FlowHelpers, EraChangeFramesShowTheErasStartingWeapon) {
+    Vexa::Core::Data::RegisterCoreCalculators();
+    Vexa::Game::Components::Player::Progress::CalculatedCurrentEra::ResetStatics();
+    engine::GameObject* frameTemplate = engine::GameObject::Create<engine::RectTransform>("Frame");
+    frameTemplate->AddComponent<Vexa::Game::UI::Frames::UIFrameWeapon>();
+    frameTemplate->SetActive(false);
+    tabledb::AssetField::SetLoader(tabledb::AssetKind::Prefab, [&](std::string_view path) -> void* {
+        return path == "Test/Frame" ? frameTemplate : nullptr;
+    });
+    DB_AnvilWeaponRarity* rarity = DB_AnvilWeaponRarity::NewEntity();
+    DB_AnvilWeaponRarity::_BasicFramePrefab()->SetPath(rarity->RowIndex(), "Test/Frame");
+    DB_Timeline* timeline = DB_Timeline::NewEntity();
+    DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) {
+        r->Setname("Default");
+        r->SetCurrentEraIndex(1);
+    });
+    struct EraRows {
+        DB_Era* era;
+        DB_WeaponList* firstListed;
+        DB_Weapons* second;
+    };
+    std::vector<EraRows> eras;
+    for (int i = 0; i < 2; ++i) {
+        DB_Era* era = DB_Era::NewEntity([&](DB_Era* r) { r->SetTimeline(timeline); });
+        DB_Weapons* first = DB_Weapons::NewEntity();
+        DB_Weapons* second = DB_Weapons::NewEntity();
+        for (DB_Weapons* weapon : {first, second})
+            DB_Anvil::NewEntity(era, [&](DB_Anvil* r) {
+                r->SetWeapon(weapon);
+                r->SetRarity(rarity);
+            });
+        eras.push_back({era, DB_WeaponList::NewEntity(era), second});
+    }
+    engine::GameObject* change = engine::GameObject::Create<engine::RectTransform>("EraChange");
+    change->SetActive(false);
+    auto* helper = change->AddComponent<Vexa::Game::Helpers::WeaponAnimHelper>();
+    helper->weapon1Parent = engine::GameObject::Create<engine::RectTransform>("W1", change->transform())->transform();
+    helper->weapon2Parent = engine::GameObject::Create<engine::RectTransform>("W2", change->transform())->transform();
+    helper->weapon3Parent = engine::GameObject::Create<engine::RectTransform>("W3", change->transform())->transform();
+
+    const auto shown = [](engine::GameObject* frame) -> DB_Weapons* {
+        auto* weapon = frame ? frame->GetComponent<Vexa::Game::UI::Frames::UIFrameWeapon>() : nullptr;
+        return weapon && weapon->Entity() ? weapon->Entity()->Weapon() : nullptr;
+    };
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "a listed weapon" : "a first list row naming none");
+        for (const EraRows& rows : eras) rows.firstListed->SetweaponData(listed ? rows.second : nullptr);
+        change->SetActive(true);
+        const std::pair<engine::GameObject*, DB_Era*> frames[] = {{helper->SpawnedWeapon1Frame(), eras[0].era},
+                                                                  {helper->SpawnedWeapon2Frame(), eras[1].era},
+                                                                  {helper->SpawnedWeapon3Frame(), eras[1].era}};
+        for (const auto& [frame, era] : frames) {
+            ASSERT_NE(frame, nullptr);
+            DB_Weapons* starting = Vexa::Data::EraStartingWeapon(era);
+            ASSERT_NE(starting, nullptr);
+            EXPECT_EQ(shown(frame), starting);
+        }
+        EXPECT_EQ(shown(helper->SpawnedWeapon2Frame()),
+                  listed ? eras[1].second : eras[1].era->Anvil().front()->Weapon());
+        change->SetActive(false);
+    }
+    tabledb::AssetField::SetLoader(tabledb::AssetKind::Prefab, nullptr);
 }
 
 }  // namespace
