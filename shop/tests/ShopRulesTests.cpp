@@ -37,6 +37,7 @@
 namespace shoptest {
 namespace {
 
+using Vexa::Game::Components::Shop::ShopPurchasedItemsLookup;
 using Vexa::Game::Components::Shop::ShopPurchasePhaseHelper;
 using Vexa::Game::Components::Shop::SpecialOffer::SpecialOfferRules;
 using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
@@ -280,6 +281,27 @@ TEST_F(ShopRules, EveryShippedRowTheShopBuildsFromHasItsTemplate) {
             EXPECT_NE(line->OfferPopupItemPrefab()->Prefab(), nullptr) << offer->name() << ": " << line->name();
         }
     });
+}
+
+// The refill check resets a cycle once its time has passed, and only a cycle with purchases in
+// it: the ads watched towards the first purchase of a refilled cycle stay counted.
+TEST_F(ShopRules, TheRefillCheckKeepsTheAdsWatchedInARefilledCycle) {
+    DB_ShopItem* pack = Item("Cash Ad Pack");
+    ASSERT_GT(pack->Price(), 1);
+    ASSERT_GT(pack->RePurchaseTimeLimit(), 0.f);
+    const auto lastBoughtLongAgo = [pack](int count) {
+        Log(pack, count);
+        ShopPurchasedItemsLookup::FindByItem(pack)->SetPurchasedTime(
+            engine::DateTime::Now().AddHours(-2.0 * pack->RePurchaseTimeLimit()));
+        pack->SetAmountPaid(1);
+    };
+    lastBoughtLongAgo(pack->PurchaseLimit());
+    h.StepSeconds(2.5f);
+    EXPECT_EQ(pack->PurchasedAmount(), 0) << "the used-up cycle starts over";
+    EXPECT_EQ(pack->AmountPaid(), 0);
+    lastBoughtLongAgo(0);
+    h.StepSeconds(2.5f);
+    EXPECT_EQ(pack->AmountPaid(), 1) << "the ad watched in the new cycle still counts";
 }
 
 TEST_F(ShopRules, ResettingThePurchaseLogKeepsPaidEntitlements) {
