@@ -28,7 +28,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "shop/ShopManager.h"
+#include "shop/ui/UIEnergyPackList.h"
 #include "shop/ui/UIShopContentController.h"
+#include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/flow/screens/UIScreenMain.h"
 
 namespace shoptest {
@@ -109,6 +111,18 @@ protected:
         h.Step(30);
         ASSERT_NE(UIShopContentController::Find(), nullptr);
         ASSERT_TRUE(UIShopContentController::Find()->gameObject()->activeInHierarchy());
+    }
+    // Play pressed on the stages page with no energy: the energy popup is up; its pack list.
+    void PlayWithoutEnergy(Vexa::Game::UI::Screens::Shop::UIEnergyPackList*& list) {
+        list = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
+        SetBalance(DB_Currency::E_Energy(), 0);
+        TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+        h.Step(30);
+        auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+        ASSERT_TRUE(energy != nullptr && energy->IsVisible());
+        list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+        ASSERT_NE(list, nullptr);
     }
     void TapCard(const std::string& item) {
         engine::GameObject* card = UIShopContentController::Find()->GetShopItemGameObject(item);

@@ -3,6 +3,7 @@
 // over an ad card, the gear chest's channel footer pressed button by button, and the
 // out-of-energy screen's pack buttons.
 #include <algorithm>
+#include <any>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,17 @@
 #include "ui/framework/UIElementKinds.h"
 #include "ui/framework/UISlider.h"
 #include "shop/ui/UIButtonShopItemBundle.h"
+#include "ui/flow/popups/UIPopupCloudSavePrompt.h"
 #include "shop/ui/UILabelShopCategory.h"
 #include "shop/ui/UIButtonEnergyPackSimple.h"
 #include "shop/ui/UIScreenOutOfEnergy.h"
 #include "platform/sdk/DebugPanel.h"
 #include "data/core/DB_CloudSaveSettings.h"
 #include "data/shop/DB_ShopStoreOrder.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopBundleItem.h"
+#include "data/shop/DB_ShopNoAds.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/TimeSpan.h"
 #include "game/boot/DebugOptions.h"
@@ -64,6 +70,7 @@ namespace {
 
 using Vexa::Core::Managers::AdManager;
 using Vexa::Game::UI::UIRewardedAdChecker;
+using Vexa::Game::UI::Popups::CloudSave::UIPopupCloudSavePrompt;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards;
 using Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim;
 using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
@@ -592,6 +599,95 @@ TEST_F(ShopCards, ABundleBoughtFromItsCardGrantsEveryLineAndOpensItsChest) {
     EXPECT_EQ(reveal->remainingText->text(), "0");
 }
 
+// Every line of a shop-page bundle whose reward a store item also sells alone as a
+// non-consumable: bought in the bundle first, the line counts for that item; owned already, the
+// line's slot hides and the bundle does not grant it again.
+class BundleLinesSoldAlone : public ShopCards {
+protected:
+    struct Shared {
+        DB_ShopItem* bundle;
+        std::size_t line;
+        DB_ShopItem* alone;
+    };
+    static std::vector<Shared> SharedLines() {
+        std::vector<Shared> found;
+        for (DB_ShopItem* bundleItem : DB_Shop::E_Bundles()->ShopItem()) {
+            const auto* bundle = dynamic_cast<const DB_ShopBundle*>(bundleItem->Item());
+            if (bundle == nullptr) continue;
+            const std::vector<DB_ShopBundleItem*> lines = bundle->ShopBundleItem();
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                DB_ShopItem* alone = nullptr;
+                DB_ShopItem::ForEachEntity([&](DB_ShopItem* candidate) {
+                    const DB_InAppPurchaseCatalog* product = candidate->IAPProduct();
+                    if (product != nullptr && product->ProductType() == eStoreProductType::NonConsumable &&
+                        candidate->Item() == lines[i]->ShopItem())
+                        alone = candidate;
+                });
+                if (alone != nullptr) found.push_back({bundleItem, i, alone});
+            }
+        }
+        return found;
+    }
+    static int BundleLinesLogged(const engine::testing::LogCapture& capture) {
+        return static_cast<int>(std::count_if(capture.lines.begin(), capture.lines.end(), [](const std::string& l) {
+            return l.rfind("[ShopManager] Bundle ", 0) == 0;
+        }));
+    }
+    void Buy(const DB_ShopItem* item) {
+        const int orders = DB_ShopStoreOrder::CountEntities();
+        TapCard(item->name());
+        ASSERT_TRUE(h.StepUntil([&] { return DB_ShopStoreOrder::CountEntities() > orders; }, 60 * 10));
+        h.StepSeconds(3.f);
+        // A store purchase may invite the player to cloud save; declined.
+        if (auto* prompt = UIPopupCloudSavePrompt::Instance(); prompt != nullptr && prompt->IsVisible()) {
+            prompt->Hide(false);
+            h.StepSeconds(1.f);
+        }
+    }
+    void Walk(bool ownedFirst) {
+        Boot();
+        DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+        const std::vector<Shared> shared = SharedLines();
+        ASSERT_FALSE(shared.empty()) << "the shipped bundles hold such a line";
+        for (const Shared& s : shared) s.bundle->SetUnlockLevel(nullptr);
+        OpenShopPage();
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(2);
+        for (const Shared& s : shared) {
+            SCOPED_TRACE(s.bundle->name() + " and " + s.alone->name());
+            if (ownedFirst && s.alone->PurchasedAmount() == 0) {
+                ASSERT_NO_FATAL_FAILURE(Buy(s.alone));
+            }
+            const bool owned = s.alone->PurchasedAmount() > 0;
+            ASSERT_EQ(owned, ownedFirst);
+            auto* card = dynamic_cast<UIButtonShopItemBundle*>(Card(s.bundle->name().c_str()));
+            ASSERT_NE(card, nullptr);
+            ASSERT_LT(s.line, card->items.size());
+            EXPECT_EQ(card->items[s.line]->gameObject()->activeSelf(), !owned) << "the owned line's slot hides";
+            const auto lastBought = [&s] { return std::any_cast<engine::DateTime>(s.alone->LastPurchasedTime()); };
+            const engine::DateTime before = lastBought();
+            const int logged = BundleLinesLogged(log);
+            ASSERT_NO_FATAL_FAILURE(Buy(s.bundle));
+            EXPECT_EQ(s.bundle->PurchasedAmount(), 1);
+            EXPECT_EQ(s.alone->PurchasedAmount(), 1) << "counted once, whichever came first";
+            const auto* bundle = dynamic_cast<const DB_ShopBundle*>(s.bundle->Item());
+            EXPECT_EQ(BundleLinesLogged(log) - logged,
+                      static_cast<int>(bundle->ShopBundleItem().size()) - (owned ? 1 : 0))
+                << "every line granted but the owned one";
+            if (owned) {
+                EXPECT_EQ(lastBought(), before) << "an item at its limit is left as it was";
+            }
+            if (dynamic_cast<const DB_ShopNoAds*>(s.alone->Item()) != nullptr) {
+                EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
+            }
+        }
+    }
+};
+
+TEST_F(BundleLinesSoldAlone, BoughtInTheBundleFirstTheLineCountsForItsItem) { Walk(false); }
+
+TEST_F(BundleLinesSoldAlone, OwnedFirstTheLineHidesAndIsNotGrantedAgain) { Walk(true); }
+
 TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
     Boot();
     DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
@@ -1049,16 +1145,10 @@ TEST_F(ShopCards, ASoldOutCardShowsItsRefillCountdownAndBarInThePricesPlace) {
 // its panel.
 TEST_F(ShopCards, TheEnergyPopupShowsItsPacksOnFullCardsInsideItsPanel) {
     Open();
-    ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
-    SetBalance(DB_Currency::E_Energy(), 0);
-    TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
-    h.Step(30);
-    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
-    ASSERT_TRUE(energy != nullptr && energy->IsVisible());
-    auto* list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
-    ASSERT_NE(list, nullptr);
+    Vexa::Game::UI::Screens::Shop::UIEnergyPackList* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayWithoutEnergy(list));
     ASSERT_EQ(list->Cards().size(), 3u);
-    engine::Transform* panel = energy->transform()->Find("Container/Panel");
+    engine::Transform* panel = list->transform()->Find("Container/Panel");
     const Box inside = OnScreen(panel);
     const Box message = OnScreen(panel->Find("Message"));
     std::vector<Box> placed;
@@ -1077,6 +1167,33 @@ TEST_F(ShopCards, TheEnergyPopupShowsItsPacksOnFullCardsInsideItsPanel) {
         ExpectPartsOnTheCard(card->gameObject());
     }
     EXPECT_EQ(Shown(list->Cards()[1]->gameObject(), "Amount"), "10") << "Energy Small gives ten";
+}
+
+// The energy popup's two ways to list less: a pack without its button template, and no
+// "Energy Packs" section at all. Each is named in the log as the popup opens on Play.
+TEST_F(ShopCards, TheEnergyPopupNamesAPackWithoutTemplateAndAMissingSection) {
+    struct Case {
+        const char* what;
+        std::size_t cards;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"Energy Small without its template", 2u, "UIPopUpEnergy: Prefab is null for shop item Energy Small"},
+        {"no Energy Packs section", 0u, "[UIPopUpEnergy] UIPopUpEnergy: Energy Packs category not found in database."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        if (c.cards == 0u) {
+            DB_Shop::E_EnergyPacks()->Setname("Energy Packs (gone)");
+        } else {
+            Item("Energy Small")->SetPrefab(nullptr);
+        }
+        log.Clear();
+        Vexa::Game::UI::Screens::Shop::UIEnergyPackList* list = nullptr;
+        ASSERT_NO_FATAL_FAILURE(PlayWithoutEnergy(list));
+        EXPECT_EQ(list->Cards().size(), c.cards);
+        EXPECT_EQ(log.Occurrences(c.line), 1) << c.line;
+    }
 }
 
 // The chance list as the player reads it: each entry's tile at its slot's size over its chance,

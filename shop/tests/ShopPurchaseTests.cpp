@@ -399,15 +399,9 @@ TEST(GearChestDropTable, PercentsHaveTwoDecimalsWithADecimalComma) {
 }
 
 TEST_F(ShopPurchases, PlayWithoutEnergyOpensThePopupWithItsPacksAndAPackRefillsEnergy) {
-    SetBalance(DB_Currency::E_Energy(), 0);
     SetBalance(DB_Currency::E_Diamond(), 100);
-    ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
-    TapPath(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
-    h.Step(30);
-    auto* energy = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
-    ASSERT_TRUE(energy != nullptr && energy->IsVisible());
-    auto* list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
-    ASSERT_NE(list, nullptr);
+    Vexa::Game::UI::Screens::Shop::UIEnergyPackList* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayWithoutEnergy(list));
     ASSERT_EQ(list->Cards().size(), 3u) << "the three energy packs, in table order";
     EXPECT_EQ(list->Cards()[1]->ShopItemData(), Item("Energy Small"));
     Tap(list->Cards()[1]->gameObject());

@@ -8,6 +8,14 @@
 #include "data/shop/DB_OfferPopupSettings.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
 #include "data/shop/DB_ShopItemPrefab.h"
+#include "data/shop/DB_Shop.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopBundleItem.h"
+#include "data/shop/DB_ShopCategoryPrefab.h"
+#include "data/shop/DB_ShopOffer.h"
+#include "data/shop/DB_ShopOfferPopupBundleItemPrefab.h"
+#include "data/shop/DB_ShopOfferPopupPrefab.h"
+#include "game/testing/RowChecks.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "platform/engine/Clock.h"
 #include "platform/tabledb/Fields.h"
@@ -29,6 +37,7 @@
 namespace shoptest {
 namespace {
 
+using Vexa::Game::Components::Shop::ShopPurchasedItemsLookup;
 using Vexa::Game::Components::Shop::ShopPurchasePhaseHelper;
 using Vexa::Game::Components::Shop::SpecialOffer::SpecialOfferRules;
 using Vexa::Game::Components::Shop::SpecialOffer::UI::UIPopUpSpecialOffer;
@@ -247,6 +256,52 @@ TEST_F(ShopRules, ASpecialOfferRowWithoutItsButtonComponentIsNamedInTheLog) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error,
                              "Shop item prefab for '" + head->name() +
                                  "' must have UIButtonSpecialItem on the root for the special-offer popup."));
+}
+
+// What the shop builds without checking for a template: every shown section's heading, every
+// timed offer's popup content and every line of a bundle such a popup shows. Item buttons too.
+TEST_F(ShopRules, EveryShippedRowTheShopBuildsFromHasItsTemplate) {
+    Vexa::Data::Testing::ForEveryRow<DB_Shop>([](DB_Shop* section) {
+        if (!section->VisibleInShop()) return;
+        ASSERT_NE(section->LabelPrefab(), nullptr) << section->name();
+        EXPECT_NE(section->LabelPrefab()->Prefab(), nullptr) << section->name();
+    });
+    Vexa::Data::Testing::ForEveryRow<DB_ShopItem>([](DB_ShopItem* item) {
+        ASSERT_NE(item->Prefab(), nullptr) << item->name();
+        EXPECT_NE(item->Prefab()->Prefab(), nullptr) << item->name();
+    });
+    Vexa::Data::Testing::ForEveryRow<DB_ShopOffer>([](DB_ShopOffer* offer) {
+        ASSERT_NE(offer->PopupPrefab(), nullptr) << offer->name();
+        EXPECT_NE(offer->PopupPrefab()->Prefab(), nullptr) << offer->name();
+        const auto* bundle =
+            offer->Item() != nullptr ? dynamic_cast<const DB_ShopBundle*>(offer->Item()->Item()) : nullptr;
+        if (bundle == nullptr) return;
+        for (const DB_ShopBundleItem* line : bundle->ShopBundleItem()) {
+            ASSERT_NE(line->OfferPopupItemPrefab(), nullptr) << offer->name() << ": " << line->name();
+            EXPECT_NE(line->OfferPopupItemPrefab()->Prefab(), nullptr) << offer->name() << ": " << line->name();
+        }
+    });
+}
+
+// The refill check resets a cycle once its time has passed, and only a cycle with purchases in
+// it: the ads watched towards the first purchase of a refilled cycle stay counted.
+TEST_F(ShopRules, TheRefillCheckKeepsTheAdsWatchedInARefilledCycle) {
+    DB_ShopItem* pack = Item("Cash Ad Pack");
+    ASSERT_GT(pack->Price(), 1);
+    ASSERT_GT(pack->RePurchaseTimeLimit(), 0.f);
+    const auto lastBoughtLongAgo = [pack](int count) {
+        Log(pack, count);
+        ShopPurchasedItemsLookup::FindByItem(pack)->SetPurchasedTime(
+            engine::DateTime::Now().AddHours(-2.0 * pack->RePurchaseTimeLimit()));
+        pack->SetAmountPaid(1);
+    };
+    lastBoughtLongAgo(pack->PurchaseLimit());
+    h.StepSeconds(2.5f);
+    EXPECT_EQ(pack->PurchasedAmount(), 0) << "the used-up cycle starts over";
+    EXPECT_EQ(pack->AmountPaid(), 0);
+    lastBoughtLongAgo(0);
+    h.StepSeconds(2.5f);
+    EXPECT_EQ(pack->AmountPaid(), 1) << "the ad watched in the new cycle still counts";
 }
 
 TEST_F(ShopRules, ResettingThePurchaseLogKeepsPaidEntitlements) {

@@ -3,6 +3,7 @@
 #include "core/LogSystem.h"
 #include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "shop/ShopActivations.h"
 #include "shop/ShopPurchasePhaseHelper.h"
@@ -30,8 +31,7 @@ std::vector<DB_ShopItem*> UIEnergyPackList::GetEnergyShopItems() {
 
 UIButtonShopItemBase* UIEnergyPackList::CreateEnergyItem(DB_ShopItem* item, engine::Transform* parent) {
     UIButtonShopItemBase* card = InstantiateShopItemButton(item, parent);
-    if (card == nullptr)
-        LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Prefab is null for shop item " + item->name());
+    if (card == nullptr) engine::Debug::LogWarning("UIPopUpEnergy: Prefab is null for shop item " + item->name());
     return card;
 }
 

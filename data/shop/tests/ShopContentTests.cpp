@@ -37,6 +37,7 @@ const std::set<std::string> kShopTables = {"AdSettings",
                                            "ShopOfferPopupPrefab",
                                            "ShopOfferPopupBundleItemPrefab",
                                            "ShopPurchasedItems",
+                                           "ShopStoreOrder",
                                            "ShopItem",
                                            "ShopBundleItem",
                                            "ShopOffer",
@@ -119,6 +120,16 @@ TEST_F(ShopContent, StoreProductIdsAreUnique) {
     std::set<std::string> ids;
     Testing::ForEveryRow<DB_InAppPurchaseCatalog>([&ids](DB_InAppPurchaseCatalog* product) {
         EXPECT_TRUE(ids.insert(product->DRDProductID()).second) << product->DRDProductID();
+        // Restores and attribution match an id on either store's column, first row first: each
+        // of the row's ids must lead back to the row itself.
+        for (const std::string& id : {product->DRDProductID(), product->IOSProductID()}) {
+            if (id.empty()) continue;
+            EXPECT_EQ(DB_InAppPurchaseCatalog::FindEntity([&id](DB_InAppPurchaseCatalog* r) {
+                          return r->IOSProductID() == id || r->DRDProductID() == id;
+                      }),
+                      product)
+                << product->name() << ": " << id;
+        }
     });
 }
 

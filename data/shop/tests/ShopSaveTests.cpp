@@ -30,6 +30,7 @@ const std::vector<SavedCase> kShopSaved = {
     {"ShopOfferPopupPrefab", {}},
     {"ShopOfferPopupBundleItemPrefab", {}},
     {"ShopPurchasedItems", {"name", "Item", "PurchasedTime", "PurchasedAmount"}},
+    {"ShopStoreOrder", {"name", "TransactionId", "ProductId", "PurchaseTime", "Item", "GrantedTime", "RevenuePending"}},
     {"ShopItem", {"AmountPaid"}},
     {"ShopBundleItem", {}},
     {"ShopOffer", {"IsActive", "LastStartTime"}},
