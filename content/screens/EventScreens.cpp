@@ -176,6 +176,8 @@ void BuildSuccess(engine::Transform* canvas) {
     engine::Transform* c = root.container;
     Label("Title", c, {540, 1600}, {900, 120}, "Victory!", 80.f);
     screen->dynamicRewardList = RewardList(c, {540, 1150}, 850.f);
+    screen->refusalText = Label("Refusal", c, {540, 1150}, {900, 80}, "", 44.f);
+    screen->refusalText->gameObject()->SetActive(false);
     Button("ButtonContinue", c, {540, 520}, {560, 170}, "Continue", [screen] { screen->OnClickClose(); });
     root.object->SetActive(true);
 }

@@ -56,6 +56,15 @@ bool TierRewardsPayable(const DB_EventProperty* tier) {
     return totals.empty() || LiveOps::CanPayRewardTotals(totals, Tag);
 }
 
+// The shop's words for a grant refused for a missing wallet row, naming the tier's first such currency.
+std::string MissingRewardRowMessage(const DB_EventProperty* tier) {
+    const WalletManager* wallet = Wallet();
+    for (const DB_EventReward* reward : GameEventManager::CollectGrantedRewards(tier))
+        if (reward->Currency() != nullptr && (wallet == nullptr || wallet->GetBalance(reward->Currency()) == nullptr))
+            return "No wallet row for " + reward->Currency()->name();
+    return "No wallet row for a currency";
+}
+
 DB_CurrencyBalance* TicketBalance(const DB_GameEvent* gameEvent) {
     if (gameEvent == nullptr || gameEvent->TicketCurrency() == nullptr) return nullptr;
     WalletManager* wallet = Wallet();
@@ -309,16 +318,20 @@ bool GameEventManager::TrySpendEventTicket(const DB_GameEvent* gameEvent, std::s
     return true;
 }
 
+bool GameEventManager::CanHoldRewardedTicket(const DB_GameEvent* gameEvent) {
+    if (gameEvent == nullptr || gameEvent->TicketCurrency() == nullptr) return false;
+    if (TicketBalance(gameEvent) != nullptr) return true;
+    Core::Utilities::LogSystem::LogError(
+        Tag, "No wallet row for " + gameEvent->TicketCurrency()->name() + "; the rewarded ticket is not granted.");
+    return false;
+}
+
 bool GameEventManager::TryGrantTicketFromRewardedAd(DB_GameEvent* gameEvent) {
     WalletManager* wallet = Wallet();
     if (gameEvent == nullptr || gameEvent->TicketCurrency() == nullptr || wallet == nullptr || HasTicket(gameEvent) ||
         !GameEventTicketRewardedGate::CanWatchRewardedTicketAd(gameEvent))
         return false;
-    if (TicketBalance(gameEvent) == nullptr) {
-        Core::Utilities::LogSystem::LogError(
-            Tag, "No wallet row for " + gameEvent->TicketCurrency()->name() + "; the rewarded ticket is not granted.");
-        return false;
-    }
+    if (!CanHoldRewardedTicket(gameEvent)) return false;
     wallet->AddBalance(gameEvent->TicketCurrency(), TicketRewardedGrantAmount, TicketRewardedAdSource,
                        TicketRewardedAdGaItemType, nullptr, 5, false);
     GameEventTicketRewardedGate::OnSuccessfulWatch(gameEvent);
@@ -570,8 +583,10 @@ void GameEventManager::AdvanceTierOnWin() {
         Core::Utilities::LogSystem::LogError(
             Tag, fmt::format("The win of tier {} of '{}' is not counted: its rewards cannot be paid.",
                              playingDifficultyIndex, activeEvent->name()));
+        lastWinRefusal = MissingRewardRowMessage(tier);
         return;
     }
+    lastWinRefusal = std::string();
     if (!TrySpendEventTicket(activeEvent, "event_challenge_win"))
         LogWarn("GameEventManager: Challenge win resolved without spending ticket (insufficient balance).");
     if (const DB_EventProperty* tier = GetPlayingEventProperty()) {
@@ -604,6 +619,7 @@ bool GameEventManager::TryQuickWin(DB_GameEvent* gameEvent, int difficultyIndex)
         return false;
     GrantRewards(tier);
     lastRewardedTierIndex = difficultyIndex;
+    lastWinRefusal = std::string();
     const int n = GetPropertyCount(gameEvent);
     const int frontier = gameEvent->EventLevelIndex();
     if (difficultyIndex == frontier && difficultyIndex < n - 1) {
@@ -623,6 +639,7 @@ bool GameEventManager::TrySweepPrevious(DB_GameEvent* gameEvent, int selectedInd
     if (tier == nullptr || !TierRewardsPayable(tier) || !TrySpendEventTicket(gameEvent, "event_sweep")) return false;
     GrantRewards(tier);
     lastRewardedTierIndex = target;
+    lastWinRefusal = std::string();
     Save();
     RefreshPopupAfterTierChange(gameEvent);
     return true;

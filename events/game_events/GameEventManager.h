@@ -82,6 +82,9 @@ public:
     static std::int64_t GetTicketMaxBalance(const DB_GameEvent* gameEvent);
     static engine::TimeSpan GetTicketRegenerationRemainingTime(const DB_GameEvent* gameEvent);
     static bool TrySpendEventTicket(const DB_GameEvent* gameEvent, std::string_view source);
+    // Whether the wallet has the ticket currency's row; its absence is logged as an error. Asked
+    // before the ad is shown, so no ad is watched for a ticket that cannot be credited.
+    static bool CanHoldRewardedTicket(const DB_GameEvent* gameEvent);
     static bool TryGrantTicketFromRewardedAd(DB_GameEvent* gameEvent);
     // "0S", "{M}M {S}S" or "{H}H {M}M {S}S" with whole total hours.
     static std::string FormatRemainingTime(engine::TimeSpan remaining);
@@ -92,6 +95,9 @@ public:
     bool IsGiantHuntActive() const;
     int PlayingDifficultyIndex() const { return playingDifficultyIndex; }
     int LastRewardedTierIndex() const { return lastRewardedTierIndex; }
+    // Set when the last challenge win was not counted because its rewards could not be paid: why,
+    // in the shop's words for a refused grant; empty after a paid win.
+    const std::string& LastWinRefusal() const { return lastWinRefusal; }
     DB_EventProperty* GetPlayingEventProperty() const;
     DB_EventProperty* GetCurrentTier() const { return GetPlayingEventProperty(); }
     bool TryGetGiantMaxHp(int giantIndex, float& maxHp) const;
@@ -134,6 +140,7 @@ private:
     engine::Transient<DB_GameEvent*> activeEvent{nullptr};
     engine::Transient<int> playingDifficultyIndex{0};
     engine::Transient<int> lastRewardedTierIndex{-1};
+    engine::Transient<std::string> lastWinRefusal;
     engine::Transient<bool> giantHuntResolved{false};
     engine::Transient<DB_GameEvent*> popupContextEvent{nullptr};
     engine::Transient<int> popupReturnPageIndex{-1};

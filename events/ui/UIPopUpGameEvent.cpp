@@ -311,6 +311,7 @@ void UIPopUpGameEvent::OnRewardedTicketClicked() {
     if (_activeEvent == nullptr || !_hasViewState || GameEventManager::HasTicket(_activeEvent) ||
         !GameEventTicketRewardedGate::CanWatchRewardedTicketAd(_activeEvent) || ads == nullptr)
         return;
+    if (!GameEventManager::CanHoldRewardedTicket(_activeEvent)) return;
     if (!ads->IsRewardedAdReady()) return ads->PreloadRewardedAd();
     DB_GameEvent* gameEvent = _activeEvent;
     engine::Ref<UIPopUpGameEvent> self(this);

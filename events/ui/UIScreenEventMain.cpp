@@ -153,6 +153,8 @@ std::vector<DB_EventReward*> UIScreenEventSuccess::GetCompletedTierRewards() {
     const DB_GameEvent* gameEvent =
         events->ActiveEvent() != nullptr ? events->ActiveEvent() : events->PopupContextEvent();
     if (gameEvent == nullptr) return {};
+    // A win that was not counted paid nothing: no tier's rewards are shown as won.
+    if (!events->LastWinRefusal().empty()) return {};
     int index = events->LastRewardedTierIndex();
     if (index < 0) index = std::max(0, gameEvent->EventLevelIndex() - 1);
     return GameEventManager::CollectValidRewards(GameEventManager::GetEventPropertyAtIndex(gameEvent, index));
@@ -160,6 +162,12 @@ std::vector<DB_EventReward*> UIScreenEventSuccess::GetCompletedTierRewards() {
 
 void UIScreenEventSuccess::RefreshEventRewards() {
     const std::vector<DB_EventReward*> rewards = GetCompletedTierRewards();
+    if (refusalText) {
+        const GameEventManager* events = GameEventManager::TryGetInstance();
+        const std::string refusal = events != nullptr ? events->LastWinRefusal() : std::string();
+        refusalText->SetText(refusal.empty() ? std::string() : refusal + "; nothing was paid.");
+        refusalText->gameObject()->SetActive(!refusal.empty());
+    }
     if (dynamicRewardList) {
         dynamicRewardList->SetRewards(&rewards, false);
         SetRewardsLayoutHidden();

@@ -71,6 +71,8 @@ public:
     engine::Ref<engine::Image> rewards2Icon2;
     engine::Ref<engine::Text> rewards2AmountText2;
     engine::Ref<Popups::GameEvent::UIEventRewardList> dynamicRewardList;
+    // Optional: says why a win paid nothing; hidden after a paid win.
+    engine::Ref<engine::Text> refusalText;
 
 private:
     void ShowCommon(bool withFeedbacks, Callback actionStart, Callback actionComplete);

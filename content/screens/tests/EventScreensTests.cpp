@@ -351,8 +351,8 @@ TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
     EXPECT_TRUE(log.HasLine("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked."));
 }
 
-// A rewarded ticket watched while the ticket currency has no wallet row is refused with an error
-// naming it: nothing is credited and the day's watch is not counted.
+// The rewarded ticket's button while the ticket currency has no wallet row is refused with an error
+// naming it before any ad is shown: no ad is watched, nothing is credited, the watch not counted.
 TEST_F(EventScreens, ARewardedTicketWithoutItsWalletRowIsRefusedAndNotCounted) {
     OpenPopupOutOfTickets();
     UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
@@ -361,7 +361,9 @@ TEST_F(EventScreens, ARewardedTicketWithoutItsWalletRowIsRefusedAndNotCounted) {
     DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(Hunt()->TicketCurrency());
     row->SetCurrency(nullptr);
     Tap(popup, "Container/Panel/ButtonRewardedTicket");
-    ASSERT_TRUE(h.StepUntil([this] { return log.ErrorMentions("[GameEventManager] No wallet row for "); }, 60 * 30));
+    EXPECT_TRUE(log.ErrorMentions("[GameEventManager] No wallet row for " + Hunt()->TicketCurrency()->name()));
+    h.StepSeconds(5.f);
+    EXPECT_FALSE(log.Contains("Showing Rewarded Ad: ")) << "no ad is shown for a ticket that cannot be held";
     row->SetCurrency(Hunt()->TicketCurrency());
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
     EXPECT_EQ(Hunt()->TicketRewardedDailyWatchCount(), 0);
@@ -464,11 +466,18 @@ TEST_F(EventScreens, AQuickWinOrASweepWhoseRewardHasNoWalletRowKeepsItsTicket) {
 
 // A challenge won by felling the giants pays only when the wallet can credit every reward of the
 // tier: with any one reward currency's row gone the win logs an error and keeps the ticket, the
-// tier and every balance; with the rows back the next win pays in full.
+// tier and every balance, and its success screen lists no reward and says why nothing was paid;
+// with the rows back the next win pays in full and lists what it paid.
 TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier) {
-    const auto winAndLeave = [this] {
+    // The success screen's rewards and its refusal line, read before leaving.
+    int slots = -1;
+    std::string refusal;
+    const auto winAndLeave = [&, this] {
         FellTheGiants(LiveGiants());
         ASSERT_TRUE(h.StepUntil([] { return UIScreenEventSuccess::Instance()->IsVisible(); }, 600));
+        UIScreenEventSuccess* screen = UIScreenEventSuccess::Instance();
+        slots = ShownSlots(screen->dynamicRewardList.get());
+        refusal = Shown(screen->refusalText.get()) ? screen->refusalText->text() : std::string("(hidden)");
         Tap(UIScreenEventSuccess::Instance(), "Container/ButtonContinue");
         // Leaving the event reopens its popup; closed again for the next run.
         ASSERT_TRUE(h.StepUntil([] { return InMainMenu() && UIPopUpGameEvent::Instance()->IsVisible(); }, 1200));
@@ -496,6 +505,8 @@ TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier
         EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
         EXPECT_EQ(Hunt()->EventLevelIndex(), 0);
         for (std::size_t i = 0; i < currencies.size(); ++i) EXPECT_EQ(Balance(currencies[i]), before[i]);
+        EXPECT_EQ(slots, 0) << "a win that paid nothing lists no reward";
+        EXPECT_EQ(refusal, "No wallet row for " + missing->name() + "; nothing was paid.");
     }
 
     StartHunt();
@@ -505,6 +516,8 @@ TEST_F(EventScreens, AWonChallengeWhoseRewardHasNoWalletRowKeepsItsTicketAndTier
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets - 1);
     EXPECT_EQ(Hunt()->EventLevelIndex(), 1);
     for (std::size_t i = 0; i < currencies.size(); ++i) EXPECT_GT(Balance(currencies[i]), before[i]);
+    EXPECT_EQ(slots, static_cast<int>(currencies.size()));
+    EXPECT_EQ(refusal, "(hidden)");
 }
 
 // Out of tickets, the countdown under the rewarded ticket reads the regeneration's time left at

@@ -256,9 +256,7 @@ std::vector<GearChestDropChanceSection> GearChestDropTableBuilder::BuildSections
     std::vector<GearChestDropChanceSection> sections;
     if (chest == nullptr) return sections;
     const std::vector<DB_GearChestDrop*> drops = chest->GearChestDrop();
-    int total = 0;
-    for (const DB_GearChestDrop* drop : drops)
-        if (drop != nullptr && drop->Weight() > 0) total += drop->Weight();
+    const std::int64_t total = GearChestDropConfig::TotalWeight(chest);
     if (total < 1) return sections;
     const std::vector<DB_Gear*> allGear = CollectAllGear();
     const int unlocked = CountUnlockedGear(allGear);

@@ -1,6 +1,8 @@
 #include "game/meta/gear/GearManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/EventManager.h"
@@ -529,12 +531,19 @@ DB_GearChestDrop* GearManager::RollWeightedDrop(const DB_GearChest* _chest) {
     if (!_chest) return nullptr;
     const std::vector<DB_GearChestDrop*> drops = _chest->GearChestDrop();
     if (drops.empty()) return nullptr;
-    int total = 0;
-    for (const DB_GearChestDrop* d : drops)
-        if (d && d->Weight() > 0) total += d->Weight();
+    const std::int64_t total = GearChestDropConfig::TotalWeight(_chest);
     if (total < 1) return drops.front();
-    const int r = engine::Random::Range(0, total);
-    int sum = 0;
+    // A total past int is drawn as Range draws, (u * total) >> 32 split in two 32-bit halves, so
+    // small tables roll exactly as before.
+    std::int64_t r = 0;
+    if (total <= std::numeric_limits<int>::max()) {
+        r = engine::Random::Range(0, static_cast<int>(total));
+    } else {
+        const std::uint64_t u = engine::Random::NextUInt();
+        const auto span = static_cast<std::uint64_t>(total);
+        r = static_cast<std::int64_t>(u * (span >> 32) + ((u * (span & 0xFFFFFFFFu)) >> 32));
+    }
+    std::int64_t sum = 0;
     for (DB_GearChestDrop* d : drops) {
         if (!d || d->Weight() < 1) continue;
         sum += d->Weight();

@@ -469,11 +469,17 @@ std::string GearChestDropConfig::BuildPityBannerRichText(const DB_GearChest* _ch
     return "Guaranteed " + label + " gear in " + ColorizeNumber(opens) + " opens";
 }
 
+std::int64_t GearChestDropConfig::TotalWeight(const DB_GearChest* _chest) {
+    std::int64_t total = 0;
+    if (_chest == nullptr) return total;
+    for (const DB_GearChestDrop* drop : _chest->GearChestDrop())
+        if (drop != nullptr && drop->Weight() > 0) total += drop->Weight();
+    return total;
+}
+
 std::string GearChestDropConfig::BuildDropTableRichText(const DB_GearChest* _chest) {
     if (!_chest || _chest->GearChestDrop().empty()) return "No drops configured.";
-    int total = 0;
-    for (const DB_GearChestDrop* drop : _chest->GearChestDrop())
-        if (drop && drop->Weight() > 0) total += drop->Weight();
+    const std::int64_t total = TotalWeight(_chest);
     if (total < 1) return "No weighted drops configured.";
     std::string text;
     for (const DB_GearChestDrop* drop : _chest->GearChestDrop()) {

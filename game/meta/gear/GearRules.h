@@ -162,6 +162,8 @@ public:
     // Keys: one purchase opens min(keys, MaxOpensPerClick) chests and spends that many keys.
     static bool ShouldUseKeyPurchase(const DB_GearChest* _chest);
     static std::int64_t ResolveKeyOpenCount(const DB_GearChest* _chest);
+    // The sum of the drops' positive weights, in 64 bits: int weights of content overflow an int.
+    static std::int64_t TotalWeight(const DB_GearChest* _chest);
 
     // The chest card's texts, with colour markup: "Contains <Common> and <Rare> gear." (or the
     // subtitle when it is not blank), "Guaranteed <Rare> gear in <n> opens", and the chances.

@@ -2,15 +2,19 @@
 // the gear page, the shop and reward granting call it, over the shipped gear tables.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "data/gear/DB_GearChestDrop.h"
 #include "data/gear/DB_GearSlotConfig.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/meta/gear/GearChestShop.h"
 #include "game/testing/GearFixture.h"
 #include "platform/tabledb/SaveData.h"
 
 namespace {
 
 using Vexa::Game::Components::Gear::GearChestDropConfig;
+using Vexa::Game::Components::Gear::GearChestDropTableBuilder;
 using Vexa::Game::Components::Gear::GearSlotConfigResolver;
 using Events = std::vector<std::pair<eGearSet, bool>>;
 
@@ -273,6 +277,63 @@ TEST_F(GearManagerTest, WeightedDropsFollowTheTableAndItsRarityRules) {
 
     for (DB_GearChestDrop* drop : drops) drop->SetWeight(0);
     EXPECT_EQ(GearManager::RollWeightedDrop(chest), drops.front()) << "no positive weight picks the first row";
+}
+
+// Weights near the int limit sum past it: the roll, the drop-table text and the drop-chance
+// sections all read the 64-bit total, so a row without weight is never drawn and the chances split
+// evenly between the heavy rows.
+TEST_F(GearManagerTest, HeavyWeightsSumPastTheIntLimitInEveryReader) {
+    constexpr std::int32_t M = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::vector<std::int32_t> weights;  // the Rare Chest's rows: Base, Common, Rare, Gear Stone
+        const char* shown;                  // the drop-table text's share of each heavy row
+    };
+    const Case cases[] = {{{0, M, M, 0}, ": 50%"}, {{0, M, M, M}, ": 33.3%"}, {{0, M - 1, M, 1 << 30}, ""}};
+    DB_GearChest* chest = DB_GearChest::GetEntity(std::string_view("Rare Chest"));
+    chest->SetGuaranteeEveryOpens(0);
+    const std::vector<DB_GearChestDrop*> drops = chest->GearChestDrop();
+    ASSERT_EQ(drops.size(), 4u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.weights));
+        int heavy = 0;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < drops.size(); ++i) {
+            drops[i]->SetWeight(c.weights[i]);
+            heavy += c.weights[i] > 0 ? 1 : 0;
+            sum += c.weights[i];
+        }
+        std::vector<int> drawn(drops.size(), 0);
+        for (const auto& reward : Manager()->OpenChest(chest, 60, "Shop", "Shop", nullptr)) {
+            const std::size_t row = reward.IsGearStone ? 3u : static_cast<std::size_t>(reward.Rarity);
+            ASSERT_LT(row, drops.size());
+            ++drawn[row];
+        }
+        for (std::size_t i = 0; i < drops.size(); ++i) {
+            if (c.weights[i] == 0) {
+                EXPECT_EQ(drawn[i], 0) << "row " << i << " has no weight";
+            } else if (c.weights[i] > M / 2) {
+                EXPECT_GT(drawn[i], 0) << "row " << i << " is never drawn";
+            }
+        }
+
+        const std::string text = GearChestDropConfig::BuildDropTableRichText(chest);
+        EXPECT_EQ(text.find('-'), std::string::npos) << text;
+        if (*c.shown != '\0') {
+            int lines = 0;
+            for (std::size_t at = text.find(c.shown); at != std::string::npos; at = text.find(c.shown, at + 1)) ++lines;
+            EXPECT_EQ(lines, heavy) << text;
+        }
+        const auto sections = GearChestDropTableBuilder::BuildSections(chest);
+        ASSERT_EQ(static_cast<int>(sections.size()), heavy);
+        float percents = 0.f;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < drops.size(); ++i) {
+            if (c.weights[i] < 1) continue;
+            EXPECT_NEAR(sections[k].SectionProbabilityPercent, 100.0 * c.weights[i] / sum, 0.01) << "row " << i;
+            percents += sections[k++].SectionProbabilityPercent;
+        }
+        EXPECT_NEAR(percents, 100.f, 0.01f);
+    }
 }
 
 TEST_F(GearManagerTest, ChestsWithoutSettingsRowAreRefusedWithALoggedError) {
