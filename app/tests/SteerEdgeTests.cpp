@@ -35,7 +35,7 @@ constexpr Finger kFingers[] = {{"at the left edge", 0.f},
                                {"off the screen's right", 1620.f}};
 
 // A level that has not ended in ten simulated minutes never will.
-constexpr long kMostFrames = 60L * 600;
+constexpr long kMostEdgeFrames = 60L * 600;
 
 class EveryLayoutSteeredToAnEdge : public ::testing::TestWithParam<Layout> {};
 
@@ -56,14 +56,14 @@ TEST_P(EveryLayoutSteeredToAnEdge, EndsTheLevel) {
         input.Press({fromX, y});
         for (int i = 1; i <= 15; ++i) input.Move({fromX + (finger.x - fromX) * float(i) / 15.f, y});
         long frames = 0;
-        while (!level.ended() && frames < kMostFrames) {
+        while (!level.ended() && frames < kMostEdgeFrames) {
             level.Step(1);
             ++frames;
         }
         input.Release();
         level.Step(2);
         const float seconds = float(frames) / 60.f;
-        ASSERT_LT(frames, kMostFrames) << "the level did not end in " << seconds << " simulated seconds";
+        ASSERT_LT(frames, kMostEdgeFrames) << "the level did not end in " << seconds << " simulated seconds";
         longest = std::max(longest, seconds);
     }
     RecordProperty("longest_level_seconds", std::to_string(longest));
