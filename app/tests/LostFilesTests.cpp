@@ -388,8 +388,14 @@ struct LossOutcome {
     std::string log;
 };
 
-// Plays one start, then a purchase and a quit, on a copy of the account spoiled as the case says.
-LossOutcome StartSpoiled(const LossCase& c, const Install& at) {
+// A copy of the account spoiled as the case says, and what its next start must keep.
+struct Spoiled {
+    const Progress* best = nullptr;  // the best copy of the save that survives, if any
+    bool notificationsIntact = true;
+    LossOutcome::NoAdsRule noAdsRule = LossOutcome::NoAdsRule::Gone;
+};
+
+Spoiled SpoilCopy(const LossCase& c, const Install& at) {
     const Played& account = Account();
     CopyInstall(account.current, at);
     // The best copy of the save that survives: the current one, the older one, or none.
@@ -409,9 +415,21 @@ LossOutcome StartSpoiled(const LossCase& c, const Install& at) {
     }
     const bool named = ReadBytes(kFiles[3].path(at)).find(NoAds) != std::string::npos ||
                        ReadBytes(kFiles[4].path(at)).find(NoAds) != std::string::npos;
-    const Progress* best = localCurrent || cloudCurrent ? &account.currentProgress
-                           : localOlder || cloudOlder   ? &account.olderProgress
-                                                        : nullptr;
+    Spoiled spoiled;
+    spoiled.best = localCurrent || cloudCurrent ? &account.currentProgress
+                   : localOlder || cloudOlder   ? &account.olderProgress
+                                                : nullptr;
+    spoiled.notificationsIntact = notificationsIntact;
+    spoiled.noAdsRule = accountFileIntact || accountCopyIntact ? LossOutcome::NoAdsRule::Kept
+                        : named                                ? LossOutcome::NoAdsRule::Pending
+                                                               : LossOutcome::NoAdsRule::Gone;
+    return spoiled;
+}
+
+// Plays one start, then a purchase and a quit, on a copy spoiled by SpoilCopy.
+LossOutcome StartSpoiled(const Spoiled& spoiled, const Install& at) {
+    const Played& account = Account();
+    const Progress* best = spoiled.best;
     LossOutcome o;
     const Progress cloudBefore = CloudProgress(at);
     o.cloudBefore = cloudBefore.level;
@@ -438,15 +456,15 @@ LossOutcome StartSpoiled(const LossCase& c, const Install& at) {
     o.notifications = NotificationIds(at);
     // The device keeps them, or asks again at the start of a player past the permission's level;
     // one set back below it is asked once it gets there.
-    if (notificationsIntact || best == &account.currentProgress)
+    if (spoiled.notificationsIntact || best == &account.currentProgress)
         o.expectedNotifications = NotificationIds(account.current);
     o.cloudLock = fs::is_regular_file(at.Cloud() / "cloud.lock");
     o.noAds = OwnsNoAds(at);
-    o.noAdsRule = accountFileIntact || accountCopyIntact ? LossOutcome::NoAdsRule::Kept
-                  : named                                ? LossOutcome::NoAdsRule::Pending
-                                                         : LossOutcome::NoAdsRule::Gone;
+    o.noAdsRule = spoiled.noAdsRule;
     return o;
 }
+
+LossOutcome StartSpoiled(const LossCase& c, const Install& at) { return StartSpoiled(SpoilCopy(c, at), at); }
 
 bool Holds(const LossOutcome& o) {
     return o.exitCode == 0 && o.level == o.expectedLevel && o.granted == o.expectedGranted && o.twice == 0 &&
@@ -580,9 +598,15 @@ TEST(LostFiles, NoAdsComesBackFromASpoiledAccountThatStillNamesIt) {
     int pending = 0, n = 0;
     for (const LossCase& c : Matrix()) {
         const Install at{account.folder / fmt::format("no-ads-{}", n++)};
-        const LossOutcome o = StartSpoiled(c, at);
+        // The spoiled files alone tell which cases leave only a spoiled account naming No Ads:
+        // only those start (the others are played by the matrix above).
+        const Spoiled spoiled = SpoilCopy(c, at);
+        if (spoiled.noAdsRule != LossOutcome::NoAdsRule::Pending) {
+            fs::remove_all(at.root);
+            continue;
+        }
+        const LossOutcome o = StartSpoiled(spoiled, at);
         fs::remove_all(at.root);
-        if (o.noAdsRule != LossOutcome::NoAdsRule::Pending) continue;
         ++pending;
         EXPECT_TRUE(o.noAds) << c.what;
     }
