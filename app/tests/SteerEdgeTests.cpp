@@ -1,8 +1,9 @@
 // Every shipped layout played with the finger taken to one side and held there for the whole
 // level: at the left edge of the screen, at the right edge and off it. The squad stays on the
 // road at its edge, through the stick growth and the rail slides, meets the level end's columns
-// and the level ends (complete, fail or next era). Each layout is played on a fresh folder,
-// reached through the debug options a tester uses, and steered through the scripted input driver.
+// and the level ends (complete, fail or next era). The layout's era is reached once through the
+// debug options a tester uses; each finger plays the level on a fresh copy of that save, steered
+// through the scripted input driver.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
+#include "platform/engine/testing/TempFolder.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -41,12 +43,14 @@ class EveryLayoutSteeredToAnEdge : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(EveryLayoutSteeredToAnEdge, EndsTheLevel) {
     const Layout& layout = GetParam();
+    engine::testing::TempFolder eraSave("steer-edge-era");
+    ASSERT_TRUE(LayoutLevel::SaveEra(layout.name, eraSave / "game")) << "the layout's era was not reached";
     float longest = 0.f;
     for (const Finger& finger : kFingers) {
         SCOPED_TRACE(layout.name + ", the finger held " + finger.where);
         engine::testing::Harness h;
         engine::testing::LogCapture log;
-        LayoutLevel level(h, layout.name);
+        LayoutLevel level(h, layout.name, eraSave / "game");
         ASSERT_TRUE(level.ready());
 
         // The finger goes down mid-screen, slides to its place in a quarter of a second and stays.
