@@ -2,38 +2,19 @@
 # names clash with a neighbour's in a batch.
 set(VEXA_UNITY_SKIP
   animation/ZelvoPlayer.cpp
-  animation/modules/tests/ZelvoModuleTests.cpp
   app/GameSession.cpp
   app/LevelTally.cpp
   app/UiTree.cpp
-  app/tests/LostFilesTests.cpp
-  app/tests/PlayCommandTests.cpp
-  app/tests/PlayScriptTests.cpp
-  app/tests/ShippedPlaysTests.cpp
-  app/tests/SteerEdgeTests.cpp
-  app/viewer/tests/TriangleRasterTests.cpp
-  app/viewer/tests/ViewerClockTests.cpp
-  app/viewer/tests/ViewerTests.cpp
   content/prefabs/LevelObjects.cpp
   content/prefabs/ShopPrefabs.cpp
   content/prefabs/TutorialGroups.cpp
   content/prefabs/WorldTemplate.cpp
-  content/prefabs/tests/PlayerTests.cpp
-  content/prefabs/tests/TrackPrefabsTests.cpp
   content/screens/BlessingFundScreens.cpp
   content/screens/EventScreens.cpp
   content/screens/PrestigeScreens.cpp
   content/screens/ShopScreens.cpp
-  content/screens/tests/FlowScreensTests.cpp
-  content/screens/tests/HeroScreensTests.cpp
-  content/screens/tests/PrestigeScreensTests.cpp
   core/shared/QdUpdaterRuntime.cpp
   core/shared/Qd_SoundManager.cpp
-  data/core/tests/BalanceRegenerationCalculatorsTests.cpp
-  data/core/tests/ProgressCalculatorsTests.cpp
-  data/world/tests/EraThresholdsTests.cpp
-  data/world/tests/LevelLayoutsTests.cpp
-  data/world/tests/ShippedContentTests.cpp
   events/passes/EventPassScheduler.cpp
   events/ui/UIButtonGameEvent.cpp
   events/ui/UIPopUpFunds.cpp
@@ -43,53 +24,16 @@ set(VEXA_UNITY_SKIP
   game/boot/WalletManager.cpp
   game/combat/BulletController.cpp
   game/combat/PoolManager.cpp
-  game/combat/tests/BulletTests.cpp
-  game/combat/tests/DamageDeliveryTests.cpp
-  game/combat/tests/FormationTests.cpp
-  game/combat/tests/InteractionAndShootingTests.cpp
-  game/combat/tests/PlayerEquipmentBarTests.cpp
-  game/combat/tests/PoolsTests.cpp
-  game/combat/tests/SetBonusTests.cpp
-  game/combat/tests/StatusEffectFxBinderTests.cpp
-  game/combat/tests/UpgradeManagerTests.cpp
-  game/combat/tests/WeaponControllerTests.cpp
-  game/finish/tests/LevelEndTests.cpp
-  game/finish/tests/RarityBarTests.cpp
-  game/finish/tests/SkillManagerTests.cpp
   game/inventory/IncrementalCalculators.cpp
   game/inventory/MergeManager.cpp
   game/inventory/WeaponIconAnimatorGrants.cpp
   game/inventory/WeaponOperationManager.cpp
   game/inventory/WeaponOperationManagerFlight.cpp
   game/inventory/WeaponSlotUI.cpp
-  game/inventory/tests/WeaponOperationManagerTests.cpp
   game/level/LevelManager.cpp
   game/level/LevelManagerProgress.cpp
-  game/level/tests/LevelBuildTests.cpp
-  game/level/tests/LevelManagerTests.cpp
-  game/level/tests/LevelRailSlideTests.cpp
-  game/level/tests/MeshCombinerTests.cpp
-  game/level/tests/RoadMeshTests.cpp
-  game/level/tests/RunnerPathTests.cpp
   game/meta/prestige/PrestigeRebuildManager.cpp
-  game/runner/tests/CharacterClothTests.cpp
-  game/runner/tests/CharacterManagerTests.cpp
-  game/runner/tests/PlayerControllerTests.cpp
-  game/runner/tests/PlayerRailSlideTests.cpp
-  game/runner/tests/RailLayoutTests.cpp
   game/track/GateVisuals.cpp
-  game/track/tests/BreakLayerShellsTests.cpp
-  game/track/tests/CleaningZoneTests.cpp
-  game/track/tests/CollectiblePileTests.cpp
-  game/track/tests/CurrencyCollectibleControllerTests.cpp
-  game/track/tests/EraTemplateGeneratorTests.cpp
-  game/track/tests/FlightParticleTests.cpp
-  game/track/tests/GateControllerTests.cpp
-  game/track/tests/GiantControllerTests.cpp
-  game/track/tests/ObstacleTests.cpp
-  game/track/tests/StickGrowthTests.cpp
-  game/track/tests/StickRailSlideTests.cpp
-  game/track/tests/WaterJetSelectorTests.cpp
   platform/canvas/Screen.cpp
   platform/canvas/ScrollRect.cpp
   platform/canvas/UIBehaviour.cpp
@@ -97,7 +41,6 @@ set(VEXA_UNITY_SKIP
   platform/engine/SceneManager.cpp
   platform/input/Input.cpp
   platform/physics/Rigidbody.cpp
-  platform/physics/tests/RigidbodyTests.cpp
   platform/render/Renderer.cpp
   platform/render/TrailRenderer.cpp
   platform/render/animator/Animator.cpp
@@ -117,21 +60,15 @@ set(VEXA_UNITY_SKIP
   platform/sdk/RemoteConfig.cpp
   platform/sdk/SocialSdk.cpp
   platform/sdk/Store.cpp
-  platform/sdk/tests/LocalNotificationsTests.cpp
   platform/tabledb/Fields.cpp
   platform/tabledb/SaveData.cpp
   platform/tasks/FrameAwaitables.cpp
   platform/tween/TransformTweens.cpp
-  platform/tween/tests/TransformTweensTests.cpp
-  platform/tween/tests/TweenTests.cpp
   services/ads/AdManagerBanner.cpp
   shop/OfferPopupManager.cpp
   shop/ShopManager.cpp
   shop/ShopManagerGearChest.cpp
   shop/ShopOfferManager.cpp
-  shop/tests/RevenueOnceTests.cpp
-  shop/tests/StoreAccountTests.cpp
-  shop/tests/StoreOrderTests.cpp
   shop/ui/UIButtonShopItem.cpp
   shop/ui/UIButtonShopItemBundle.cpp
   shop/ui/UIButtonSpecialItem.cpp

@@ -287,13 +287,13 @@ void Spoil(const Kept& file, Loss loss, const Install& at) {
     }
 }
 
-struct Case {
+struct LossCase {
     std::string what;
     std::vector<std::pair<const Kept*, Loss>> losses;
 };
 
-std::vector<Case> Matrix() {
-    std::vector<Case> cases;
+std::vector<LossCase> Matrix() {
+    std::vector<LossCase> cases;
     const Loss losses[] = {Loss::Deleted, Loss::Empty, Loss::Truncated, Loss::Garbage, Loss::Older};
     for (const Kept& file : kFiles)
         for (Loss loss : losses) cases.push_back({fmt::format("{} {}", file.name, LossName(loss)), {{&file, loss}}});
@@ -308,7 +308,7 @@ std::vector<Case> Matrix() {
     for (Loss loss : losses) {
         cases.push_back(
             {fmt::format("both account files {}", LossName(loss)), {{&kFiles[3], loss}, {&kFiles[4], loss}}});
-        Case all{fmt::format("every file {}", LossName(loss)), {}};
+        LossCase all{fmt::format("every file {}", LossName(loss)), {}};
         for (const Kept& file : kFiles) all.losses.push_back({&file, loss});
         cases.push_back(all);
     }
@@ -327,7 +327,7 @@ const Kept& File(std::string_view name) {
 
 // Two kept files the game weighs against each other, lost apart: one lost or emptied while the
 // other is an older copy put back, each way round, and both older.
-std::vector<Case> Pairs() {
+std::vector<LossCase> Pairs() {
     const std::pair<const char*, const char*> pairs[] = {
         // The settings beside every other file (the sync state, the tutorial's and VIP's marks).
         {"PlayerPrefs.json", "SaveData.json"},
@@ -363,7 +363,7 @@ std::vector<Case> Pairs() {
         {Loss::Deleted, Loss::Older}, {Loss::Older, Loss::Deleted}, {Loss::Empty, Loss::Older},
         {Loss::Older, Loss::Empty},   {Loss::Older, Loss::Older},
     };
-    std::vector<Case> cases;
+    std::vector<LossCase> cases;
     for (const auto& [a, b] : pairs)
         for (const auto& [lossA, lossB] : ways)
             cases.push_back({fmt::format("{} {} and {} {}", a, LossName(lossA), b, LossName(lossB)),
@@ -371,7 +371,7 @@ std::vector<Case> Pairs() {
     return cases;
 }
 
-struct Outcome {
+struct LossOutcome {
     int level = -1, expectedLevel = -1, cloudBefore = -1, cloudLevel = -1;
     std::size_t cloudOrdersBefore = 0, cloudOrders = 0;
     std::size_t granted = 0, expectedGranted = 0;
@@ -388,8 +388,14 @@ struct Outcome {
     std::string log;
 };
 
-// Plays one start, then a purchase and a quit, on a copy of the account spoiled as the case says.
-Outcome StartSpoiled(const Case& c, const Install& at) {
+// A copy of the account spoiled as the case says, and what its next start must keep.
+struct Spoiled {
+    const Progress* best = nullptr;  // the best copy of the save that survives, if any
+    bool notificationsIntact = true;
+    LossOutcome::NoAdsRule noAdsRule = LossOutcome::NoAdsRule::Gone;
+};
+
+Spoiled SpoilCopy(const LossCase& c, const Install& at) {
     const Played& account = Account();
     CopyInstall(account.current, at);
     // The best copy of the save that survives: the current one, the older one, or none.
@@ -409,10 +415,22 @@ Outcome StartSpoiled(const Case& c, const Install& at) {
     }
     const bool named = ReadBytes(kFiles[3].path(at)).find(NoAds) != std::string::npos ||
                        ReadBytes(kFiles[4].path(at)).find(NoAds) != std::string::npos;
-    const Progress* best = localCurrent || cloudCurrent ? &account.currentProgress
-                           : localOlder || cloudOlder   ? &account.olderProgress
-                                                        : nullptr;
-    Outcome o;
+    Spoiled spoiled;
+    spoiled.best = localCurrent || cloudCurrent ? &account.currentProgress
+                   : localOlder || cloudOlder   ? &account.olderProgress
+                                                : nullptr;
+    spoiled.notificationsIntact = notificationsIntact;
+    spoiled.noAdsRule = accountFileIntact || accountCopyIntact ? LossOutcome::NoAdsRule::Kept
+                        : named                                ? LossOutcome::NoAdsRule::Pending
+                                                               : LossOutcome::NoAdsRule::Gone;
+    return spoiled;
+}
+
+// Plays one start, then a purchase and a quit, on a copy spoiled by SpoilCopy.
+LossOutcome StartSpoiled(const Spoiled& spoiled, const Install& at) {
+    const Played& account = Account();
+    const Progress* best = spoiled.best;
+    LossOutcome o;
     const Progress cloudBefore = CloudProgress(at);
     o.cloudBefore = cloudBefore.level;
     o.cloudOrdersBefore = cloudBefore.granted.size();
@@ -438,21 +456,21 @@ Outcome StartSpoiled(const Case& c, const Install& at) {
     o.notifications = NotificationIds(at);
     // The device keeps them, or asks again at the start of a player past the permission's level;
     // one set back below it is asked once it gets there.
-    if (notificationsIntact || best == &account.currentProgress)
+    if (spoiled.notificationsIntact || best == &account.currentProgress)
         o.expectedNotifications = NotificationIds(account.current);
     o.cloudLock = fs::is_regular_file(at.Cloud() / "cloud.lock");
     o.noAds = OwnsNoAds(at);
-    o.noAdsRule = accountFileIntact || accountCopyIntact ? Outcome::NoAdsRule::Kept
-                  : named                                ? Outcome::NoAdsRule::Pending
-                                                         : Outcome::NoAdsRule::Gone;
+    o.noAdsRule = spoiled.noAdsRule;
     return o;
 }
 
-bool Holds(const Outcome& o) {
+LossOutcome StartSpoiled(const LossCase& c, const Install& at) { return StartSpoiled(SpoilCopy(c, at), at); }
+
+bool Holds(const LossOutcome& o) {
     return o.exitCode == 0 && o.level == o.expectedLevel && o.granted == o.expectedGranted && o.twice == 0 &&
            o.lost == 0 && o.cloudLevel >= o.cloudBefore && o.cloudOrders >= o.cloudOrdersBefore && o.revenue[0] == 4 &&
            o.revenue[1] == 4 && o.revenue[2] == 4 && o.revenue[3] == 4 && o.notifications == o.expectedNotifications &&
-           o.cloudLock && (o.noAds || o.noAdsRule != Outcome::NoAdsRule::Kept);
+           o.cloudLock && (o.noAds || o.noAdsRule != LossOutcome::NoAdsRule::Kept);
 }
 
 // The table is the files a played install keeps: a file the game starts to keep fails here until
@@ -486,7 +504,7 @@ TEST(LostFiles, TheTableListsEveryFileAPlayedInstallKeeps) {
 
 // Starts every case on a fresh copy of the account and checks what the start kept; the table of
 // outcomes goes to the file VEXA_LOST_FILES_TABLE names.
-void ExpectEveryCaseHolds(const std::vector<Case>& cases, std::string_view prefix) {
+void ExpectEveryCaseHolds(const std::vector<LossCase>& cases, std::string_view prefix) {
     const Played& account = Account();
     std::string table =
         "| case | level (best kept) | orders granted (expected) | twice | lost | cloud level "
@@ -494,11 +512,11 @@ void ExpectEveryCaseHolds(const std::vector<Case>& cases, std::string_view prefi
         "| result |\n";
     int failed = 0;
     int n = 0;
-    for (const Case& c : cases) {
+    for (const LossCase& c : cases) {
         SCOPED_TRACE(c.what);
         // A folder of its own each: the stand-ins' logs reopen when the data folder changes.
         const Install at{account.folder / fmt::format("{}-{}", prefix, n++)};
-        const Outcome o = StartSpoiled(c, at);
+        const LossOutcome o = StartSpoiled(c, at);
         fs::remove_all(at.root);
         const bool ok = Holds(o);
         failed += !ok;
@@ -512,7 +530,7 @@ void ExpectEveryCaseHolds(const std::vector<Case>& cases, std::string_view prefi
         for (int lines : o.revenue) EXPECT_EQ(lines, 4) << "revenue not once per paid order";
         EXPECT_EQ(o.notifications, o.expectedNotifications) << "notifications doubled or lost";
         EXPECT_TRUE(o.cloudLock) << "the cloud lock is not there again";
-        if (o.noAdsRule == Outcome::NoAdsRule::Kept) {
+        if (o.noAdsRule == LossOutcome::NoAdsRule::Kept) {
             EXPECT_TRUE(o.noAds) << "No Ads dropped off the account";
         }
         if (!ok) ADD_FAILURE() << o.log.substr(0, 20000);
@@ -520,9 +538,9 @@ void ExpectEveryCaseHolds(const std::vector<Case>& cases, std::string_view prefi
                              c.what, o.level, o.expectedLevel, o.granted, o.expectedGranted, o.twice, o.lost,
                              o.cloudLevel, o.cloudBefore, o.revenue[0], o.revenue[1], o.revenue[2], o.revenue[3],
                              o.notifications.size(), o.expectedNotifications.size(), o.noAds ? "yes" : "no",
-                             o.noAdsRule == Outcome::NoAdsRule::Kept      ? "yes"
-                             : o.noAdsRule == Outcome::NoAdsRule::Pending ? "yes, pending the store"
-                                                                          : "-",
+                             o.noAdsRule == LossOutcome::NoAdsRule::Kept      ? "yes"
+                             : o.noAdsRule == LossOutcome::NoAdsRule::Pending ? "yes, pending the store"
+                                                                              : "-",
                              ok ? "holds" : "FAILS");
     }
     if (const char* out = std::getenv("VEXA_LOST_FILES_TABLE"); out != nullptr && *out != '\0')
@@ -578,11 +596,17 @@ TEST(LostFiles, NoAdsComesBackFromASpoiledAccountThatStillNamesIt) {
     const Played& account = Account();
     ASSERT_TRUE(account.failure.empty()) << account.failure;
     int pending = 0, n = 0;
-    for (const Case& c : Matrix()) {
+    for (const LossCase& c : Matrix()) {
         const Install at{account.folder / fmt::format("no-ads-{}", n++)};
-        const Outcome o = StartSpoiled(c, at);
+        // The spoiled files alone tell which cases leave only a spoiled account naming No Ads:
+        // only those start (the others are played by the matrix above).
+        const Spoiled spoiled = SpoilCopy(c, at);
+        if (spoiled.noAdsRule != LossOutcome::NoAdsRule::Pending) {
+            fs::remove_all(at.root);
+            continue;
+        }
+        const LossOutcome o = StartSpoiled(spoiled, at);
         fs::remove_all(at.root);
-        if (o.noAdsRule != Outcome::NoAdsRule::Pending) continue;
         ++pending;
         EXPECT_TRUE(o.noAds) << c.what;
     }

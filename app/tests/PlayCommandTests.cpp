@@ -316,7 +316,7 @@ TEST(PlayCommand, HostileFilesAreRefusedWithOneLineAndKeptAside) {
 
 // A save file of a player on that level (and that many levels played, when given), as the game
 // writes it.
-void WriteSave(const std::filesystem::path& folder, int level, int actualLevel = -1) {
+void WriteSaveAt(const std::filesystem::path& folder, int level, int actualLevel = -1) {
     tabledb::Database db;
     data::RegisterTables(db);
     tabledb::Database::SetCurrent(&db);
@@ -332,7 +332,7 @@ void WriteSave(const std::filesystem::path& folder, int level, int actualLevel =
 TEST(PlayCommand, AWinAtTheLargestLevelCountKeepsItThere) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "far";
-    WriteSave(folder, 0, std::numeric_limits<int>::max());
+    WriteSaveAt(folder, 0, std::numeric_limits<int>::max());
     const std::string out = Play({"--levels", "1", "--data-dir", folder.string()});
     ASSERT_EQ(Printed(out, "level index: "), "1") << out;
     std::ifstream in(folder / "SaveData.json", std::ios::binary);
@@ -367,10 +367,10 @@ TEST_F(PlayCloud, TheSecondDeviceTakesTheNewerProgress) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(first);
         std::filesystem::remove_all(cloud);
-        WriteSave(first, 5);
+        WriteSaveAt(first, 5);
         ASSERT_EQ(Printed(PlayOn(first, cloud), "level index: "), "5");
         const auto second = h.dataFolder() / ("second-" + std::to_string(c.secondLevel));
-        if (c.secondLevel >= 0) WriteSave(second, c.secondLevel);
+        if (c.secondLevel >= 0) WriteSaveAt(second, c.secondLevel);
 
         const std::string out = PlayOn(second, cloud);
         EXPECT_EQ(Printed(out, "level index: "), std::to_string(c.levelAfter)) << out;
@@ -379,10 +379,10 @@ TEST_F(PlayCloud, TheSecondDeviceTakesTheNewerProgress) {
 }
 
 TEST_F(PlayCloud, ProgressMadeOnTheSecondDeviceReachesTheFirst) {
-    WriteSave(first, 5);
+    WriteSaveAt(first, 5);
     PlayOn(first, cloud);
     const auto second = h.dataFolder() / "second";
-    WriteSave(second, 8);
+    WriteSaveAt(second, 8);
     const std::string pushed = PlayOn(second, cloud);
     ASSERT_EQ(Printed(pushed, "level index: "), "8");
 
@@ -392,7 +392,7 @@ TEST_F(PlayCloud, ProgressMadeOnTheSecondDeviceReachesTheFirst) {
     EXPECT_GE(std::stoi(Printed(back, "cloud synced version: ")), std::stoi(Printed(pushed, "cloud synced version: ")));
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
+std::string ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -409,8 +409,8 @@ int SavedLevel(const std::string& bytes) {
 }
 
 // The save file as the game left it, moved on to that level.
-void MoveSavedLevel(const std::filesystem::path& file, int level) {
-    nlohmann::json save = nlohmann::json::parse(ReadBytes(file));
+void MoveSaveToLevel(const std::filesystem::path& file, int level) {
+    nlohmann::json save = nlohmann::json::parse(ReadFileBytes(file));
     for (auto& table : save["tables"])
         if (table["table"] == "PlayerProgress")
             for (auto& row : table["rows"])
@@ -419,7 +419,7 @@ void MoveSavedLevel(const std::filesystem::path& file, int level) {
 }
 
 nlohmann::json CloudVariables(const std::filesystem::path& cloud) {
-    return nlohmann::json::parse(ReadBytes(cloud / "variables.json"));
+    return nlohmann::json::parse(ReadFileBytes(cloud / "variables.json"));
 }
 
 std::string CloudSaveBytes(const std::filesystem::path& cloud) {
@@ -454,10 +454,10 @@ std::vector<std::filesystem::path> KeptAside(const std::filesystem::path& folder
 
 // Each run's last save is in the cloud copy when the game has quit, not only the one before it.
 TEST_F(PlayCloud, TheLastSaveOfARunIsInTheCloudCopyAfterTheQuit) {
-    WriteSave(first, 5);
+    WriteSaveAt(first, 5);
     for (int run = 1; run <= 2; ++run) {
         PlayOn(first, cloud);
-        EXPECT_TRUE(CloudSaveBytes(cloud) == ReadBytes(first / "SaveData.json"))
+        EXPECT_TRUE(CloudSaveBytes(cloud) == ReadFileBytes(first / "SaveData.json"))
             << "after run " << run << " the cloud copy is behind the local save";
     }
     EXPECT_EQ(SavedLevel(CloudSaveBytes(cloud)), 5);
@@ -466,7 +466,7 @@ TEST_F(PlayCloud, TheLastSaveOfARunIsInTheCloudCopyAfterTheQuit) {
 // An unreadable save starts a fresh game, which is no progress: the cloud copy is taken and
 // nothing is uploaded over it.
 TEST_F(PlayCloud, AnUnreadableSaveTakesTheCloudCopyInsteadOfUploadingAFreshGame) {
-    WriteSave(first, 5);
+    WriteSaveAt(first, 5);
     PlayOn(first, cloud);
     std::ofstream(first / "SaveData.json", std::ios::trunc) << "{\"tables\": [";
     std::string log;
@@ -474,7 +474,7 @@ TEST_F(PlayCloud, AnUnreadableSaveTakesTheCloudCopyInsteadOfUploadingAFreshGame)
         Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
     EXPECT_EQ(Printed(out, "level index: "), "5") << out;
     EXPECT_EQ(SavedLevel(CloudSaveBytes(cloud)), 5);
-    EXPECT_EQ(SavedLevel(ReadBytes(first / "SaveData.json")), 5);
+    EXPECT_EQ(SavedLevel(ReadFileBytes(first / "SaveData.json")), 5);
     EXPECT_EQ(KeptAside(first, "corrupt").size(), 1u);
     EXPECT_NE(log.find("Launch sync decision: AutoApplyCloud"), std::string::npos) << log;
 }
@@ -494,9 +494,9 @@ TEST_F(PlayCloud, ALostSyncStateNeverLosesTheNewerLocalSave) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(first);
         std::filesystem::remove_all(cloud);
-        WriteSave(first, 5);
+        WriteSaveAt(first, 5);
         PlayOn(first, cloud);
-        MoveSavedLevel(first / "SaveData.json", 7);  // played on since, and not uploaded yet
+        MoveSaveToLevel(first / "SaveData.json", 7);  // played on since, and not uploaded yet
         if (c.deleted) std::filesystem::remove(first / "PlayerPrefs.json");
         else std::ofstream(first / "PlayerPrefs.json", std::ios::trunc) << "{\"ints\": ";
         const std::string out = PlayOn(first, cloud);
@@ -504,20 +504,20 @@ TEST_F(PlayCloud, ALostSyncStateNeverLosesTheNewerLocalSave) {
         EXPECT_EQ(SavedLevel(CloudSaveBytes(cloud)), c.cloudLevelAfter);
         const auto replaced = KeptAside(first, "replaced");
         ASSERT_EQ(replaced.size(), c.replacedCopies);
-        for (const auto& copy : replaced) EXPECT_EQ(SavedLevel(ReadBytes(copy)), 7);
+        for (const auto& copy : replaced) EXPECT_EQ(SavedLevel(ReadFileBytes(copy)), 7);
     }
 }
 
 // Each replacement by the cloud copy keeps the local save aside; only the newest few copies stay.
 TEST_F(PlayCloud, OnlyTheNewestReplacedSavesAreKept) {
-    WriteSave(first, 5);
+    WriteSaveAt(first, 5);
     PlayOn(first, cloud);
     // Copies left by earlier replacements, the oldest first ("-1" was made in the same second).
     const std::vector<std::string> older = {"20240101T000000Z",   "20240101T000000Z-1",  "20240102T000000Z",
                                             "20240102T000000Z-2", "20240102T000000Z-10", "20240103T000000Z"};
     for (const std::string& stamp : older) std::ofstream(first / ("SaveData.json.replaced-" + stamp)) << stamp;
     std::ofstream(first / "SaveData.json.replaced-notes.txt") << "not a copy of ours";
-    MoveSavedLevel(first / "SaveData.json", 7);
+    MoveSaveToLevel(first / "SaveData.json", 7);
     MoveCloudLevel(cloud, 9);
     std::string log;
     Play({"--frames", "420", "--data-dir", first.string(), "--cloud-dir", cloud.string()}, &log);
@@ -531,8 +531,9 @@ TEST_F(PlayCloud, OnlyTheNewestReplacedSavesAreKept) {
     for (const std::string& stays : {older[2], older[3], older[4], older[5]})
         EXPECT_TRUE(std::filesystem::exists(first / ("SaveData.json.replaced-" + stays))) << stays;
     EXPECT_TRUE(std::filesystem::exists(first / "SaveData.json.replaced-notes.txt"));
-    const auto made = std::find_if(kept.begin(), kept.end(),
-                                   [&](const std::string& name) { return SavedLevel(ReadBytes(first / name)) == 7; });
+    const auto made = std::find_if(kept.begin(), kept.end(), [&](const std::string& name) {
+        return SavedLevel(ReadFileBytes(first / name)) == 7;
+    });
     EXPECT_NE(made, kept.end());
     EXPECT_NE(log.find("Removed 2 older replaced copies of the save; the newest 5 are kept."), std::string::npos)
         << log;

@@ -29,7 +29,7 @@ struct PlayRun {
     std::string out, err;
 };
 
-PlayRun Play(const Args& args) {
+PlayRun PlayRunOf(const Args& args) {
     engine::testing::LogCapture capture;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -46,7 +46,7 @@ std::filesystem::path WriteScript(const std::filesystem::path& folder, const std
     return file;
 }
 
-std::string Printed(const std::string& out, const std::string& prefix) {
+std::string ScriptPrinted(const std::string& out, const std::string& prefix) {
     const auto at = out.rfind(prefix);
     if (at == std::string::npos) return "<missing>";
     return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
@@ -77,7 +77,7 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
                                         "debug \"Spend Currency\"\n"
                                         "restart\n"
                                         "wait 1\n");
-    const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string(), "--dump-ui"});
+    const PlayRun run = PlayRunOf({"--script", script.string(), "--data-dir", folder.string(), "--dump-ui"});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Canvas Splash  UIScreenSplash  [0 0 1080 1920]\n"
                            "  Container  Rect  [0 0 1080 1920]\n"
@@ -88,9 +88,9 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
         << run.out;
     EXPECT_NE(run.out.find("Spend Currency"), std::string::npos) << run.out;
     // The spend was saved at the quit and loaded by the second start.
-    EXPECT_EQ(Printed(run.out, "balance Cash "), "200") << run.out;
-    EXPECT_EQ(Printed(run.out, "game state: "), "MainMenu");
-    EXPECT_EQ(Printed(run.out, "frames: "), "60") << "the report is of the session after the restart";
+    EXPECT_EQ(ScriptPrinted(run.out, "balance Cash "), "200") << run.out;
+    EXPECT_EQ(ScriptPrinted(run.out, "game state: "), "MainMenu");
+    EXPECT_EQ(ScriptPrinted(run.out, "frames: "), "60") << "the report is of the session after the restart";
     // --dump-ui prints the screen once more after the report.
     const std::size_t report = run.out.find("simulated time: 1.00 s\n");
     ASSERT_NE(report, std::string::npos) << run.out;
@@ -105,10 +105,10 @@ TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
     const auto script = WriteScript(h.dataFolder(),
                                     "wait-for ButtonPageGear 10\nset Currency Diamond\nset Amount 500\n"
                                     "debug \"Add Currency\"\nwait 1\n");
-    const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string()});
+    const PlayRun run = PlayRunOf({"--script", script.string(), "--data-dir", folder.string()});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Currency = Diamond\nAmount = 500\n"), std::string::npos) << run.out;
-    EXPECT_EQ(Printed(run.out, "balance Diamond "), "550") << run.out;
+    EXPECT_EQ(ScriptPrinted(run.out, "balance Diamond "), "550") << run.out;
 
     const struct {
         const char* script;
@@ -122,7 +122,8 @@ TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
     };
     for (const auto& c : cases) {
         const auto bad = WriteScript(h.dataFolder() / "bad", c.script);
-        const PlayRun failed = Play({"--script", bad.string(), "--data-dir", (h.dataFolder() / "bad-game").string()});
+        const PlayRun failed =
+            PlayRunOf({"--script", bad.string(), "--data-dir", (h.dataFolder() / "bad-game").string()});
         EXPECT_NE(failed.code, 0) << c.says;
         EXPECT_NE(failed.err.find(c.says), std::string::npos) << c.says << "\n" << failed.err;
         EXPECT_EQ(failed.out.find("Canvas "), std::string::npos) << "nothing after the line ran";
@@ -132,7 +133,7 @@ TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
 TEST(PlayScript, ShopPrintsThePageItemsWithTheirPricesAndStatesAfterTheReport) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
-    const PlayRun run = Play({"--frames", "300", "--data-dir", folder.string(), "--shop"});
+    const PlayRun run = PlayRunOf({"--frames", "300", "--data-dir", folder.string(), "--shop"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::size_t page = run.out.find("shop page:\n");
     ASSERT_NE(page, std::string::npos) << run.out;
@@ -152,7 +153,7 @@ TEST(PlayScript, AFailingLineStopsWithItsNumberTheScreenAndExit1) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
     const auto script = WriteScript(h.dataFolder(), "wait 1\npress Play\nscreen\n");
-    const PlayRun run = Play({"--script", script.string(), "--data-dir", folder.string()});
+    const PlayRun run = PlayRunOf({"--script", script.string(), "--data-dir", folder.string()});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find("vexa play: script line 2: press Play: no UI object is named 'Play'\non screen:\n"),
               std::string::npos)
@@ -183,7 +184,7 @@ TEST(PlayScript, BadScriptsAndOptionsExitWith2BeforeTheGameStarts) {
     for (const auto& c : cases) {
         Args args = {"--data-dir", folder.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        const PlayRun run = Play(args);
+        const PlayRun run = PlayRunOf(args);
         EXPECT_EQ(run.code, 2) << c.says;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.says << "\n" << run.err;
     }
@@ -193,7 +194,7 @@ TEST(PlayScript, BadScriptsAndOptionsExitWith2BeforeTheGameStarts) {
 TEST(PlayClock, TheRealWallClockRunsUnlessAStartIsGiven) {
     engine::testing::Harness h;
     const auto real = h.dataFolder() / "real";
-    ASSERT_EQ(Play({"--frames", "60", "--data-dir", real.string()}).code, 0);
+    ASSERT_EQ(PlayRunOf({"--frames", "60", "--data-dir", real.string()}).code, 0);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const std::int64_t nowTicks =
         engine::DateTime::UnixEpochTicks +
@@ -202,7 +203,7 @@ TEST(PlayClock, TheRealWallClockRunsUnlessAStartIsGiven) {
     EXPECT_LT(std::llabs(SavedFirstLoginTicks(real) - nowTicks), engine::TimeSpan::TicksPerDay);
 
     const auto fixed = h.dataFolder() / "fixed";
-    ASSERT_EQ(Play({"--frames", "60", "--clock", "2030-03-01T12:00:00Z", "--data-dir", fixed.string()}).code, 0);
+    ASSERT_EQ(PlayRunOf({"--frames", "60", "--clock", "2030-03-01T12:00:00Z", "--data-dir", fixed.string()}).code, 0);
     const std::int64_t start = engine::DateTime(2030, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc).Ticks();
     EXPECT_GE(SavedFirstLoginTicks(fixed), start);
     EXPECT_LT(SavedFirstLoginTicks(fixed), start + engine::TimeSpan::TicksPerSecond);

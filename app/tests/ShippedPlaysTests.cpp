@@ -18,14 +18,15 @@
 namespace vexa::app {
 namespace {
 
-struct Played {
+struct ShippedPlay {
     int code;
     std::string out, err;
     nlohmann::json save;
     std::filesystem::path folder;  // the data folder it played on
 };
 
-Played PlayShipped(const engine::testing::Harness& h, const std::string& name, std::vector<std::string> more = {}) {
+ShippedPlay PlayShipped(const engine::testing::Harness& h, const std::string& name,
+                        std::vector<std::string> more = {}) {
     const std::filesystem::path script = std::filesystem::path(VEXA_PLAYS_DIR) / name;
     const std::filesystem::path folder = h.dataFolder() / name;
     engine::testing::LogCapture capture;
@@ -34,7 +35,8 @@ Played PlayShipped(const engine::testing::Harness& h, const std::string& name, s
     std::vector<std::string> args{"--script", script.string(), "--data-dir", folder.string()};
     args.insert(args.end(), more.begin(), more.end());
     const int code = RunPlay(args);
-    Played played{code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr(), {}, folder};
+    ShippedPlay played{
+        code, ::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr(), {}, folder};
     std::ifstream in(folder / "SaveData.json", std::ios::binary);
     if (in) played.save = nlohmann::json::parse(in, nullptr, false);
     return played;
@@ -56,7 +58,7 @@ const nlohmann::json& Rows(const nlohmann::json& save, const std::string& table)
     return none;
 }
 
-std::string Printed(const std::string& out, const std::string& prefix) {
+std::string PlayPrinted(const std::string& out, const std::string& prefix) {
     const auto at = out.rfind(prefix);
     if (at == std::string::npos) return "<missing>";
     return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
@@ -64,7 +66,7 @@ std::string Printed(const std::string& out, const std::string& prefix) {
 
 TEST(ShippedPlays, SettingsSwitchesStayOffOverARestart) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "settings.play");
+    const ShippedPlay run = PlayShipped(h, "settings.play");
     ASSERT_EQ(run.code, 0) << run.err;
     // The popup's state words, in the closing screen dump.
     EXPECT_NE(run.out.find("ToggleSound  UIToggle"), std::string::npos) << run.out;
@@ -77,20 +79,20 @@ TEST(ShippedPlays, SettingsSwitchesStayOffOverARestart) {
 
 TEST(ShippedPlays, ProgressFailsRetriesReachesBronzeAndTakesTheFreeEnergy) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "progress.play");
+    const ShippedPlay run = PlayShipped(h, "progress.play");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Fields(run.save, "PlayerProgress").value("CurrentEraIndex", -1), 1);
     // Ten to start, two runs, ten from the era, then emptied; five from the free pack, one run.
-    EXPECT_EQ(Printed(run.out, "balance Energy "), "4") << run.out;
-    EXPECT_EQ(Printed(run.out, "game state: "), "Game");
+    EXPECT_EQ(PlayPrinted(run.out, "balance Energy "), "4") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "game state: "), "Game");
     EXPECT_NE(run.out.find("Title  Text  [90 1640 900 120]  \"Era Complete!\""), std::string::npos) << run.out;
 }
 
 TEST(ShippedPlays, LiveOpsWinsTheGiantHuntForATicketAndOpensTheFundsAndTheSeasonPass) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "liveops.play");
+    const ShippedPlay run = PlayShipped(h, "liveops.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Printed(run.out, "balance GiantHuntTicket "), "2") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "balance GiantHuntTicket "), "2") << run.out;
     EXPECT_EQ(Fields(run.save, "PlayerProgress").value("CurrentEraIndex", -1), 2);
     // No debug option: the Bronze era's tutorial step switched the funds on.
     EXPECT_EQ(Fields(run.save, "FundSettings").value("Enabled", false), true);
@@ -104,7 +106,7 @@ TEST(ShippedPlays, LiveOpsWinsTheGiantHuntForATicketAndOpensTheFundsAndTheSeason
 
 TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "gear.play");
+    const ShippedPlay run = PlayShipped(h, "gear.play");
     ASSERT_EQ(run.code, 0) << run.err;
     int stacks = 0, equipped = 0, triples = 0, rarePairs = 0;
     for (const auto& row : Rows(run.save, "PlayerGearInventory")) {
@@ -121,12 +123,12 @@ TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
     EXPECT_EQ(rarePairs, 2) << "the merged Rare joined the one that dropped";
     // The new era starts with no diamonds; 5000 added, an Epic Chest (450) and eighteen Rare
     // Chests (150 each) paid, one Rare Chest free.
-    EXPECT_EQ(Printed(run.out, "balance Diamond "), "1850") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "1850") << run.out;
 }
 
 TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "heroes.play");
+    const ShippedPlay run = PlayShipped(h, "heroes.play");
     ASSERT_EQ(run.code, 0) << run.err;
     bool found = false;
     for (const auto& row : Rows(run.save, "PlayerHero")) {
@@ -145,7 +147,7 @@ TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
 
 TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "prestige.play");
+    const ShippedPlay run = PlayShipped(h, "prestige.play");
     ASSERT_EQ(run.code, 0) << run.err;
     const auto& progress = Rows(run.save, "PlayerProgress");
     ASSERT_FALSE(progress.empty());
@@ -159,7 +161,7 @@ TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
     EXPECT_EQ(stats.at(0).at("fields").value("CurrentLevel", 0), 1) << "the damage level bought";
     EXPECT_EQ(stats.at(4).at("fields").value("CurrentLevel", 0), 1) << "the money-stack capacity level bought";
     // Ten to start and ten from the era, then the Prestige Card's ten once the era was rebuilt.
-    EXPECT_EQ(Printed(run.out, "balance Energy "), "30") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "balance Energy "), "30") << run.out;
     // Every giant-hunt health is worked out afresh against the prestiged squad.
     const auto& tiers = Rows(run.save, "EventProperty");
     ASSERT_FALSE(tiers.empty());
@@ -168,18 +170,18 @@ TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
 
 TEST(ShippedPlays, DiamondCardPaysAtTheNextErasStartAndAtTheLevelStart) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "diamond-card.play");
+    const ShippedPlay run = PlayShipped(h, "diamond-card.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Printed(run.out, "balance Diamond "), "52") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "52") << run.out;
 }
 
 // Sessions days apart: the VIP offer bought and its bonuses run out, a banner shown on the
 // second day.
 TEST(ShippedPlays, VipBannerBuysTheOfferSeesABannerTheNextDayAndTheOfferEnds) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "vip-banner.play", {"--clock", "2026-01-05T09:00:00Z"});
+    const ShippedPlay run = PlayShipped(h, "vip-banner.play", {"--clock", "2026-01-05T09:00:00Z"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Printed(run.out, "balance Gold "), "220") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "balance Gold "), "220") << run.out;
     const nlohmann::json vip = Fields(run.save, "VIPOfferSettings");
     EXPECT_EQ(vip.value("GoldGranted", false), true) << vip;
     std::string log;
@@ -193,7 +195,7 @@ TEST(ShippedPlays, VipBannerBuysTheOfferSeesABannerTheNextDayAndTheOfferEnds) {
 
 TEST(ShippedPlays, CloudPromptReachesASignedOutPlayerAndEnableTurnsCloudSaveOn) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "cloud-prompt.play");
+    const ShippedPlay run = PlayShipped(h, "cloud-prompt.play");
     ASSERT_EQ(run.code, 0) << run.err;
     const nlohmann::json cloud = Fields(run.save, "CloudSaveSettings");
     EXPECT_EQ(cloud.value("IsCloudSaveOn", false), true) << cloud;
@@ -206,12 +208,12 @@ TEST(ShippedPlays, CloudPromptReachesASignedOutPlayerAndEnableTurnsCloudSaveOn) 
 
 TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "shop.play");
+    const ShippedPlay run = PlayShipped(h, "shop.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Printed(run.out, "balance Energy "), "20") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "balance Energy "), "20") << run.out;
     // The bundle's 5000 Cash and 100 Diamonds, the handful's 80, the energy's 50 spent.
-    EXPECT_EQ(Printed(run.out, "balance Cash "), "5300");
-    EXPECT_EQ(Printed(run.out, "balance Diamond "), "180");
+    EXPECT_EQ(PlayPrinted(run.out, "balance Cash "), "5300");
+    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "180");
     std::ifstream store(run.folder / "sdk" / "store.jsonl", std::ios::binary);
     const std::string records((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
     EXPECT_NE(records.find("\"productId\":\"vexa.bundle.starter\""), std::string::npos) << records;
@@ -220,10 +222,10 @@ TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
 
 TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "pet-offer.play");
+    const ShippedPlay run = PlayShipped(h, "pet-offer.play");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Active Pet = 5DayPet until "), std::string::npos) << run.out;
-    EXPECT_EQ(Printed(run.out, "level index: "), "9") << "nine levels won";
+    EXPECT_EQ(PlayPrinted(run.out, "level index: "), "9") << "nine levels won";
     int active = 0;
     for (const auto& row : Rows(run.save, "PetSettings"))
         if (row.at("fields").value("IsPetActive", false)) ++active;
@@ -234,7 +236,7 @@ TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
 // taken, so nothing is bought and the rare pity counter has one open.
 TEST(ShippedPlays, OffersShowWhatEachOfferAndChestHolds) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "offers.play");
+    const ShippedPlay run = PlayShipped(h, "offers.play");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(
         Rows(run.save, "ShopPurchasedItems").empty() ||
@@ -246,11 +248,11 @@ TEST(ShippedPlays, OffersShowWhatEachOfferAndChestHolds) {
 
 TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "special-offer.play");
+    const ShippedPlay run = PlayShipped(h, "special-offer.play");
     ASSERT_EQ(run.code, 0) << run.err;
     // The Special Cash Pack's 6000 Cash for 20 of the 50 Diamonds, then the Gem Pack's 120.
-    EXPECT_EQ(Printed(run.out, "balance Cash "), "6300") << run.out;
-    EXPECT_EQ(Printed(run.out, "balance Diamond "), "150");
+    EXPECT_EQ(PlayPrinted(run.out, "balance Cash "), "6300") << run.out;
+    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "150");
     int claimed = 0;
     for (const auto& row : Rows(run.save, "ShopSpecialOfferItem"))
         if (!row.at("fields").value("Claimed", nlohmann::json()).is_null()) ++claimed;
@@ -263,7 +265,7 @@ TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {
 
 TEST(ShippedPlays, HudShowsTheBalancesOnTheMainScreenAndInTheRun) {
     engine::testing::Harness h;
-    const Played run = PlayShipped(h, "hud.play");
+    const ShippedPlay run = PlayShipped(h, "hud.play");
     ASSERT_EQ(run.code, 0) << run.err;
     // The dump taken in the run: the run screen holds its Cash bar, showing an amount.
     const auto game = run.out.find("  UIScreenGame  UIScreenGame");
@@ -283,7 +285,7 @@ TEST(ShippedPlays, HudShowsTheBalancesOnTheMainScreenAndInTheRun) {
 TEST(ShippedPlays, SteeringToEitherEdgeStillEndsTheLevel) {
     for (const char* name : {"steer-left.play", "steer-right.play"}) {
         engine::testing::Harness h;
-        const Played run = PlayShipped(h, name);
+        const ShippedPlay run = PlayShipped(h, name);
         ASSERT_EQ(run.code, 0) << name << run.err;
         const bool complete =
             run.out.find("  UIScreenComplete  UIScreenComplete  [0 0 1080 1920]\n    Container") != std::string::npos;

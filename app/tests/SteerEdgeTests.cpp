@@ -1,8 +1,9 @@
 // Every shipped layout played with the finger taken to one side and held there for the whole
 // level: at the left edge of the screen, at the right edge and off it. The squad stays on the
 // road at its edge, through the stick growth and the rail slides, meets the level end's columns
-// and the level ends (complete, fail or next era). Each layout is played on a fresh folder,
-// reached through the debug options a tester uses, and steered through the scripted input driver.
+// and the level ends (complete, fail or next era). The layout's era is reached once through the
+// debug options a tester uses; each finger plays the level on a fresh copy of that save, steered
+// through the scripted input driver.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/canvas/Screen.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
+#include "platform/engine/testing/TempFolder.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -35,18 +37,20 @@ constexpr Finger kFingers[] = {{"at the left edge", 0.f},
                                {"off the screen's right", 1620.f}};
 
 // A level that has not ended in ten simulated minutes never will.
-constexpr long kMostFrames = 60L * 600;
+constexpr long kMostEdgeFrames = 60L * 600;
 
 class EveryLayoutSteeredToAnEdge : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(EveryLayoutSteeredToAnEdge, EndsTheLevel) {
     const Layout& layout = GetParam();
+    engine::testing::TempFolder eraSave("steer-edge-era");
+    ASSERT_TRUE(LayoutLevel::SaveEra(layout.name, eraSave / "game")) << "the layout's era was not reached";
     float longest = 0.f;
     for (const Finger& finger : kFingers) {
         SCOPED_TRACE(layout.name + ", the finger held " + finger.where);
         engine::testing::Harness h;
         engine::testing::LogCapture log;
-        LayoutLevel level(h, layout.name);
+        LayoutLevel level(h, layout.name, eraSave / "game");
         ASSERT_TRUE(level.ready());
 
         // The finger goes down mid-screen, slides to its place in a quarter of a second and stays.
@@ -56,14 +60,14 @@ TEST_P(EveryLayoutSteeredToAnEdge, EndsTheLevel) {
         input.Press({fromX, y});
         for (int i = 1; i <= 15; ++i) input.Move({fromX + (finger.x - fromX) * float(i) / 15.f, y});
         long frames = 0;
-        while (!level.ended() && frames < kMostFrames) {
+        while (!level.ended() && frames < kMostEdgeFrames) {
             level.Step(1);
             ++frames;
         }
         input.Release();
         level.Step(2);
         const float seconds = float(frames) / 60.f;
-        ASSERT_LT(frames, kMostFrames) << "the level did not end in " << seconds << " simulated seconds";
+        ASSERT_LT(frames, kMostEdgeFrames) << "the level did not end in " << seconds << " simulated seconds";
         longest = std::max(longest, seconds);
     }
     RecordProperty("longest_level_seconds", std::to_string(longest));

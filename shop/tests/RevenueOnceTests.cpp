@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr int kKilled = 42;
 
-fs::path NewFolder() {
+fs::path NewRevenueFolder() {
     const auto folder = fs::temp_directory_path() /
                         ("vexa-revenue-once-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
     fs::create_directories(folder);
@@ -91,7 +91,7 @@ private:
 
 class RevenueOnce : public ShopFixture {
 protected:
-    explicit RevenueOnce(fs::path root = NewFolder()) : ShopFixture(root / "boot"), folder(std::move(root)) {}
+    explicit RevenueOnce(fs::path root = NewRevenueFolder()) : ShopFixture(root / "boot"), folder(std::move(root)) {}
     ~RevenueOnce() override {
         sdk::ReceivedOrders::SetStepHook({});
         std::error_code error;

@@ -43,27 +43,27 @@ using Vexa::Game::UI::Screens::Shop::UIButtonShopItemBase;
 constexpr std::int64_t kPackDiamonds = 80;  // "Diamond Handful"
 constexpr const char* kNoAds = "vexa.noads.remove_ads";
 
-fs::path NewFolder() {
+fs::path NewAccountFolder() {
     const auto folder = fs::temp_directory_path() /
                         ("vexa-store-account-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
     fs::create_directories(folder);
     return folder;
 }
 
-std::string ReadFile(const fs::path& file) {
+std::string ReadAccountFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-void WriteFile(const fs::path& file, const std::string& text) {
+void WriteAccountFile(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
 // The account as its file holds it (null when it cannot be read).
 nlohmann::json Account(const fs::path& account) {
-    return nlohmann::json::parse(ReadFile(account / "account.json"), nullptr, false);
+    return nlohmann::json::parse(ReadAccountFile(account / "account.json"), nullptr, false);
 }
 
 std::multiset<std::string> OrderIds(const nlohmann::json& account) {
@@ -82,18 +82,18 @@ bool Owns(const nlohmann::json& account, const std::string& product) {
 
 // The revenue calls that reached the data folder's logs, over every start: product analytics'
 // "purchase", the business event and attribution's verified purchase.
-struct Revenue {
+struct AccountRevenue {
     int product = 0, business = 0, attribution = 0;
-    bool operator==(const Revenue&) const = default;
+    bool operator==(const AccountRevenue&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Revenue& r) {
+std::ostream& operator<<(std::ostream& out, const AccountRevenue& r) {
     return out << "{product " << r.product << ", business " << r.business << ", attribution " << r.attribution << "}";
 }
 
 using engine::testing::CountJsonLines;
 
-Revenue RevenueIn(const fs::path& data) {
+AccountRevenue RevenueIn(const fs::path& data) {
     return {CountJsonLines(data / "sdk" / "product_analytics.jsonl", "name", "purchase"),
             CountJsonLines(data / "sdk" / "game_analytics.jsonl", "call", "business"),
             CountJsonLines(data / "sdk" / "attribution.jsonl", "event", "verify_and_track_purchase")};
@@ -101,7 +101,7 @@ Revenue RevenueIn(const fs::path& data) {
 
 class StoreAccount : public ShopFixture {
 protected:
-    explicit StoreAccount(fs::path root = NewFolder()) : ShopFixture(root / "boot"), folder(std::move(root)) {}
+    explicit StoreAccount(fs::path root = NewAccountFolder()) : ShopFixture(root / "boot"), folder(std::move(root)) {}
     ~StoreAccount() override {
         std::error_code error;
         fs::remove_all(folder, error);
@@ -158,9 +158,9 @@ TEST_F(StoreAccount, ANumberIsNeverHandedOutTwiceWhateverHappensToTheAccountFile
     };
     const auto setNext = [](const fs::path& account, const nlohmann::json& next) {
         for (const char* name : {"account.json", "account.copy.json"}) {
-            nlohmann::json data = nlohmann::json::parse(ReadFile(account / name));
+            nlohmann::json data = nlohmann::json::parse(ReadAccountFile(account / name));
             data["next"] = next;
-            WriteFile(account / name, data.dump());
+            WriteAccountFile(account / name, data.dump());
         }
     };
     const Case cases[] = {
@@ -170,15 +170,15 @@ TEST_F(StoreAccount, ANumberIsNeverHandedOutTwiceWhateverHappensToTheAccountFile
         {"both truncated",
          [](const fs::path& a, const std::string&) {
              for (const char* name : {"account.json", "account.copy.json"}) {
-                 const std::string text = ReadFile(a / name);
-                 WriteFile(a / name, text.substr(0, text.size() / 3));
+                 const std::string text = ReadAccountFile(a / name);
+                 WriteAccountFile(a / name, text.substr(0, text.size() / 3));
              }
          },
          false},
         {"both garbage",
          [](const fs::path& a, const std::string&) {
-             WriteFile(a / "account.json", "\x01\x02 garbage");
-             WriteFile(a / "account.copy.json", "garbage");
+             WriteAccountFile(a / "account.json", "\x01\x02 garbage");
+             WriteAccountFile(a / "account.copy.json", "garbage");
          },
          false},
         {"both deleted",
@@ -190,11 +190,12 @@ TEST_F(StoreAccount, ANumberIsNeverHandedOutTwiceWhateverHappensToTheAccountFile
         {"the file deleted, its copy one order behind",
          [](const fs::path& a, const std::string& afterFirst) {
              fs::remove(a / "account.json");
-             WriteFile(a / "account.copy.json", afterFirst);
+             WriteAccountFile(a / "account.copy.json", afterFirst);
          },
          false},
         {"the file edited back one order, its copy current",
-         [](const fs::path& a, const std::string& afterFirst) { WriteFile(a / "account.json", afterFirst); }, true},
+         [](const fs::path& a, const std::string& afterFirst) { WriteAccountFile(a / "account.json", afterFirst); },
+         true},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -203,7 +204,7 @@ TEST_F(StoreAccount, ANumberIsNeverHandedOutTwiceWhateverHappensToTheAccountFile
         const fs::path account = folder / ("account-" + std::to_string(n++));
         StartOn(data, account);
         Buy("Diamond Handful");
-        const std::string afterFirst = ReadFile(account / "account.json");
+        const std::string afterFirst = ReadAccountFile(account / "account.json");
         Buy("No Ads");
         ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
         ASSERT_TRUE(Owns(Account(account), kNoAds));
@@ -224,8 +225,8 @@ TEST_F(StoreAccount, ANumberIsNeverHandedOutTwiceWhateverHappensToTheAccountFile
             EXPECT_EQ(OrderIds(after), (std::multiset<std::string>{"GPA.local-1", "GPA.local-2", "GPA.local-3"}));
             EXPECT_TRUE(Owns(after, kNoAds)) << "No Ads dropped off the account";
         }
-        EXPECT_EQ(ReadFile(account / "account.copy.json"), ReadFile(account / "account.json"));
-        EXPECT_EQ(RevenueIn(data), (Revenue{3, 3, 3}));
+        EXPECT_EQ(ReadAccountFile(account / "account.copy.json"), ReadAccountFile(account / "account.json"));
+        EXPECT_EQ(RevenueIn(data), (AccountRevenue{3, 3, 3}));
     }
 }
 
@@ -301,7 +302,7 @@ TEST_F(StoreAccount, AGrantWhoseSaveFailsIsNotConfirmedAndComesAgainAtTheNextSta
             EXPECT_EQ(c.held(), before + c.grant) << "granted once";
             EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
         }
-        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+        EXPECT_EQ(RevenueIn(data), (AccountRevenue{1, 1, 1}));
     }
 }
 
@@ -337,7 +338,7 @@ TEST_F(StoreAccount, AStopAfterTheBlessingsCardsSaveDoesNotGrantItAgain) {
         EXPECT_EQ(BlessingsManager::CardSettings()->EndTime(), *end);
         EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
     }
-    EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+    EXPECT_EQ(RevenueIn(data), (AccountRevenue{1, 1, 1}));
 }
 
 // A card bought again while it runs, whose grant could not be saved, is granted at the next start
@@ -411,24 +412,24 @@ TEST_F(StoreAccount, RevenueGoesOutOnceWhenTheRecordsCannotBeWrittenAndAStranger
         for (const char* record : records) fs::create_directories(data / "sdk" / record / "in-the-way");
         Buy("Diamond Handful");
         ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
-        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+        EXPECT_EQ(RevenueIn(data), (AccountRevenue{1, 1, 1}));
         EXPECT_TRUE(lines->Contains("could not be recorded in"));
         for (int start = 0; start < 2; ++start) {
             StartOn(data, account);
-            EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1})) << "start " << start;
+            EXPECT_EQ(RevenueIn(data), (AccountRevenue{1, 1, 1})) << "start " << start;
         }
     }
     {
         SCOPED_TRACE("a planted mark");
         const fs::path data = folder / "planted", account = folder / "planted-account";
         fs::create_directories(data);
-        WriteFile(data / "StoreRevenue.json", R"({"reported": ["GPA.local-1", "GPA.local-2"]})");
+        WriteAccountFile(data / "StoreRevenue.json", R"({"reported": ["GPA.local-1", "GPA.local-2"]})");
         StartOn(data, account);
         Buy("Diamond Handful");
         ASSERT_EQ(LastOrderId(), "GPA.local-1");
-        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+        EXPECT_EQ(RevenueIn(data), (AccountRevenue{1, 1, 1}));
         StartOn(data, account);
-        EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+        EXPECT_EQ(RevenueIn(data), (AccountRevenue{1, 1, 1}));
     }
 }
 
@@ -441,8 +442,8 @@ TEST_F(StoreAccount, AnOutOfRangeOrderIdBlocksNothingAndKilledWritesLeaveNoTempo
     const std::string planted =
         R"({"next": 2, "owned": [], "orders": [{"productId": "vexa.diamond.handful", "transactionId":
         "GPA.local-1000000000000000", "receipt": "", "confirmed": true}]})";
-    WriteFile(account / "account.json", planted);
-    WriteFile(account / "account.copy.json", planted);
+    WriteAccountFile(account / "account.json", planted);
+    WriteAccountFile(account / "account.copy.json", planted);
     // A process that is gone, whose writes were cut short.
     const pid_t gone = ::fork();
     if (gone == 0) std::_Exit(0);
@@ -454,7 +455,7 @@ TEST_F(StoreAccount, AnOutOfRangeOrderIdBlocksNothingAndKilledWritesLeaveNoTempo
     const std::vector<fs::path> left = {account / ("account.json" + tmp),   account / ("account.copy.json" + tmp),
                                         data / ("StoreRevenue.json" + tmp), data / "sdk" / ("notifications.json" + tmp),
                                         cloud / ("variables.json" + tmp),   data / ("SaveData.json" + tmp)};
-    for (const fs::path& p : left) WriteFile(p, "{\"half\": ");
+    for (const fs::path& p : left) WriteAccountFile(p, "{\"half\": ");
 
     StartOn(data, account, cloud);
     for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p << " was left";
@@ -521,8 +522,8 @@ TEST_F(StoreAccount, ACutOrderMakesItsNonConsumableOwnedOnlyWhenWhatIsLeftNamesT
         ASSERT_NE(mark, std::string::npos);
         const std::string cut = c.text.substr(0, mark + c.after.size() + c.extra);
         ASSERT_FALSE(nlohmann::json::accept(cut));
-        WriteFile(at / "account.json", cut);
-        WriteFile(at / "account.copy.json", cut);
+        WriteAccountFile(at / "account.json", cut);
+        WriteAccountFile(at / "account.copy.json", cut);
 
         StartOn(data, at);
         const nlohmann::json now = Account(at);
@@ -642,7 +643,7 @@ TEST_F(StoreAccount, AnOrderReusingAGrantedIdAfterTheStoreLostItsFolderIsGranted
             ASSERT_EQ(after["orders"].size(), 1u);
             EXPECT_TRUE(after["orders"][0].value("confirmed", false));
         }
-        EXPECT_EQ(RevenueIn(data), (Revenue{2, 2, 2}));
+        EXPECT_EQ(RevenueIn(data), (AccountRevenue{2, 2, 2}));
     }
 }
 
@@ -662,15 +663,15 @@ TEST_F(StoreAccount, AnEarlierBuildsOrderSentAgainIsConfirmedOnly) {
         o.erase("purchaseTime");
         o["confirmed"] = false;
     }
-    WriteFile(account / "account.json", earlier.dump());
-    WriteFile(account / "account.copy.json", earlier.dump());
+    WriteAccountFile(account / "account.json", earlier.dump());
+    WriteAccountFile(account / "account.copy.json", earlier.dump());
 
     StartOn(data, account);
     EXPECT_TRUE(lines->Contains("'GPA.local-1' was already delivered; confirming only"));
     EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds);
     EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
-    EXPECT_EQ(RevenueIn(data), (Revenue{1, 1, 1}));
+    EXPECT_EQ(RevenueIn(data), (AccountRevenue{1, 1, 1}));
 }
 
 // A game that starts while another live game holds an unconfirmed order (paid, its answer not
@@ -732,8 +733,8 @@ TEST_F(StoreAccount, AnUnconfirmedOrderOfAnotherLiveGameIsLeftToIt) {
     EXPECT_TRUE(Account(account)["orders"][0].value("confirmed", false));
     StartOn(second, account);
     EXPECT_EQ(DB_ShopStoreOrder::CountEntities(), 1);
-    EXPECT_EQ(RevenueIn(second), (Revenue{1, 1, 1}));
-    EXPECT_EQ(RevenueIn(first), (Revenue{0, 0, 0}));
+    EXPECT_EQ(RevenueIn(second), (AccountRevenue{1, 1, 1}));
+    EXPECT_EQ(RevenueIn(first), (AccountRevenue{0, 0, 0}));
     EXPECT_FALSE(fs::exists(account / "leases") && !fs::is_empty(account / "leases")) << "a lease was left";
 }
 

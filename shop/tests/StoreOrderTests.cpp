@@ -25,9 +25,9 @@ namespace {
 
 constexpr int kKilledAtPayment = 42;
 constexpr int kKilledAtSave = 43;
-constexpr std::int64_t kPackDiamonds = 80;  // "Diamond Handful"
+constexpr std::int64_t kOrderPackDiamonds = 80;  // "Diamond Handful"
 
-std::filesystem::path NewFolder() {
+std::filesystem::path NewOrderFolder() {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("vexa-store-orders-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
     std::filesystem::create_directories(folder);
@@ -91,7 +91,7 @@ public:
 
 class StoreOrders : public ShopFixture {
 protected:
-    explicit StoreOrders(std::filesystem::path dataFolder = NewFolder())
+    explicit StoreOrders(std::filesystem::path dataFolder = NewOrderFolder())
         : ShopFixture(dataFolder), folder(dataFolder) {}
     ~StoreOrders() override {
         std::error_code error;
@@ -199,8 +199,8 @@ TEST_F(StoreOrders, APurchaseAfterAReinstallFromTheCloudIsGrantedOrEndsItsOverla
         std::int64_t diamondsGranted;
         int orders;
     };
-    const Case cases[] = {{"the same store account", true, kPackDiamonds, 2},
-                          {"a store that repeats an order id", false, kPackDiamonds, 2}};
+    const Case cases[] = {{"the same store account", true, kOrderPackDiamonds, 2},
+                          {"a store that repeats an order id", false, kOrderPackDiamonds, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path account = folder / (std::string("account-") + (c.sameAccount ? "same" : "repeat"));
@@ -326,7 +326,7 @@ TEST_F(StoreOrders, AStoreThatCannotKeepOrdersRefusesBeforePaymentAndNeverRepeat
     const std::int64_t before = Balance(DB_Currency::E_Diamond());
     TapCard("Diamond Handful");
     h.StepSeconds(5.f);
-    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), before + kPackDiamonds);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), before + kOrderPackDiamonds);
     ASSERT_EQ(DB_ShopStoreOrder::CountEntities(), 2);
     EXPECT_EQ(DB_ShopStoreOrder::GetEntity(1)->TransactionId(), "GPA.local-2");
     EXPECT_FALSE(later.Contains("DuplicateTransaction"));
@@ -341,7 +341,7 @@ TEST_F(StoreOrders, AStorePurchaseFromTheShopPageGrantsOnceAndRecordsItsOrder) {
     TapCard("Diamond Handful");
     ASSERT_TRUE(h.StepUntil([] { return DB_ShopStoreOrder::CountEntities() > 0; }, 60 * 10));
     h.StepSeconds(3.f);
-    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + kPackDiamonds);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), diamonds + kOrderPackDiamonds);
     EXPECT_FALSE(ShopManager::Instance()->HasPendingPurchase());
     EXPECT_EQ(sdk::Store::CountCalls("confirm"), 1);
     // The first real-money purchase invites the player to cloud save, once per save.

@@ -29,7 +29,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what = "") {
 }
 
 // Scrubs one clip to time t, entering and leaving its span as the time crosses it.
-void Scrub(const std::shared_ptr<ZelvoClip>& clip, float t) {
+void ScrubClip(const std::shared_ptr<ZelvoClip>& clip, float t) {
     const ZelvoClipList list{clip};
     ZelvoClipsPlayUtility::EvaluateForce(&list, t);
 }
@@ -66,7 +66,7 @@ TEST(ZelvoClipRotation, PlainBlendRunsBackThroughHalfTurnFixedTakesTheShortWay) 
         else clip = std::make_shared<ZelvoClipRotation>();
         clip->Targets().AddTarget(target);
         SetZelvoFromTo(clip->Rotation(), glm::vec3(0, 350, 0), glm::vec3(0, 10, 0), Linear());
-        Scrub(clip, c.at);
+        ScrubClip(clip, c.at);
         ExpectNear(target->rotation() * glm::vec3(0, 0, 1), ForwardAfterYaw(c.expectedYaw),
                    c.fixed ? "fixed" : "plain");
     }
@@ -394,9 +394,9 @@ TEST(ZelvoLookClips, RelativeColourMultipliesAndFromCurrentStartsWhereTheTargetI
     auto colour = std::make_shared<ZelvoClipGraphicColor>();
     colour->Targets().AddTarget(graphic);
     SetZelvoFromCurrent(colour->Color(), ZelvoInterpolationType::FromCurrentByOne, glm::vec4(1, 1, 1, 0), Linear());
-    Scrub(colour, 0.5f);
+    ScrubClip(colour, 0.5f);
     EXPECT_NEAR(graphic->color().a, 0.4f, 1e-5f);
-    Scrub(colour, 0.999f);
+    ScrubClip(colour, 0.999f);
     EXPECT_EQ(graphic->color().r, 1.f) << "hue kept";
     EXPECT_NEAR(graphic->color().a, 0.f, 1e-2f);
 
@@ -406,7 +406,7 @@ TEST(ZelvoLookClips, RelativeColourMultipliesAndFromCurrentStartsWhereTheTargetI
     auto alpha = std::make_shared<ZelvoClipCanvasGroupAlpha>();
     alpha->Targets().AddTarget(group);
     SetZelvoFromCurrent(alpha->Alpha(), ZelvoInterpolationType::FromCurrentToOne, 0.f, Linear());
-    Scrub(alpha, 0.5f);
+    ScrubClip(alpha, 0.5f);
     EXPECT_NEAR(group->alpha(), 0.3f, 1e-5f) << "from the alpha at entry, not from 1";
 }
 
@@ -419,14 +419,14 @@ TEST(ZelvoClipGlyphSpacing, OnlyEnabledSpacingsAreWritten) {
     auto clip = std::make_shared<GLYPH::ZelvoClipGlyphSpacing>();
     clip->Targets().AddTarget(text);
     SetZelvoFromTo(clip->LineSpacing(), 0.f, 10.f, Linear());
-    Scrub(clip, 0.5f);
+    ScrubClip(clip, 0.5f);
     EXPECT_FLOAT_EQ(text->lineSpacing(), 5.f);
     EXPECT_FLOAT_EQ(text->characterSpacing(), 3.f);
     EXPECT_FLOAT_EQ(text->wordSpacing(), 7.f);
 
-    Scrub(clip, 1.f);  // leave the span; the next entry sets up afresh
+    ScrubClip(clip, 1.f);  // leave the span; the next entry sets up afresh
     SetZelvoFromCurrent(clip->WordSpacing(), ZelvoInterpolationType::FromCurrentByOne, -4.f, Linear());
-    Scrub(clip, 0.5f);
+    ScrubClip(clip, 0.5f);
     EXPECT_FLOAT_EQ(text->wordSpacing(), 5.f) << "7 by -4, halfway";
     EXPECT_FLOAT_EQ(text->characterSpacing(), 3.f);
 }
@@ -445,9 +445,9 @@ TEST(ZelvoRectClips, FillScreenAndSlideToScreenSizeFromTheParent) {
     fill->Targets().AddTarget(child);
     fill->SetOffset({40, 80});
     fill->SetEase(Linear());
-    Scrub(fill, 0.f);
+    ScrubClip(fill, 0.f);
     EXPECT_EQ(child->sizeDelta(), glm::vec2(100, 100));
-    Scrub(fill, 0.999999f);
+    ScrubClip(fill, 0.999999f);
     EXPECT_NEAR(child->sizeDelta().x, 1040.f, 0.01f);
     EXPECT_NEAR(child->sizeDelta().y, 1840.f, 0.01f);
     EXPECT_NEAR(child->anchoredPosition().x, 0.f, 0.01f);
@@ -464,10 +464,10 @@ TEST(ZelvoRectClips, FillScreenAndSlideToScreenSizeFromTheParent) {
         slide->Targets().AddTarget(child);
         slide->SetSlideType(c.type);
         slide->SetEase(Linear());
-        Scrub(slide, 0.f);
+        ScrubClip(slide, 0.f);
         EXPECT_EQ(child->anchoredPosition(), c.start) << static_cast<int>(c.type);
         EXPECT_EQ(child->sizeDelta(), glm::vec2(1080, 1920));
-        Scrub(slide, 0.5f);
+        ScrubClip(slide, 0.5f);
         EXPECT_EQ(child->anchoredPosition(), c.start * 0.5f);
     }
 }

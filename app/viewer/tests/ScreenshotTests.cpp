@@ -28,6 +28,7 @@
 #include "app/viewer/Png.h"
 #include "ui/framework/UIElement.h"
 #include "app/viewer/Viewer.h"
+#include "app/viewer/tests/Display.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/scenes/GameContent.h"
 #include "game/boot/ScreenHooks.h"
@@ -64,8 +65,6 @@ using Vexa::Game::Components::Gates::GateController;
 using Vexa::Game::Components::Player::PlayerCameraController;
 using Vexa::Game::Components::Player::PlayerController;
 using Vexa::Game::UI::Components::FloatingText::FloatingText;
-
-bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
 bool Shown(const std::string& path) {
     const engine::GameObject* go = UiTree::Find(path, false).object;

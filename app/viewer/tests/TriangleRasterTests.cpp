@@ -14,7 +14,7 @@
 namespace vexa::app::viewer {
 namespace {
 
-constexpr int kW = 160, kH = 120;
+constexpr int kRasterW = 160, kRasterH = 120;
 
 struct Tri {
     SDL_FPoint p[3];
@@ -23,7 +23,7 @@ struct Tri {
 
 // What SDL's software renderer draws of the triangles over the background, one call each.
 std::vector<std::uint32_t> SdlPicture(const std::vector<Tri>& tris, std::uint32_t background) {
-    return DrawnOnSoftwareSurface(kW, kH, [&](SDL_Renderer* renderer) {
+    return DrawnOnSoftwareSurface(kRasterW, kRasterH, [&](SDL_Renderer* renderer) {
         SDL_SetRenderDrawColor(renderer, Uint8(background >> 16), Uint8(background >> 8), Uint8(background),
                                Uint8(background >> 24));
         SDL_RenderClear(renderer);
@@ -38,9 +38,9 @@ std::vector<std::uint32_t> SdlPicture(const std::vector<Tri>& tris, std::uint32_
 
 std::vector<std::uint32_t> RasterPicture(const std::vector<Tri>& tris, std::uint32_t background) {
     TriangleRaster raster;
-    raster.Clear(kW, kH, background);
+    raster.Clear(kRasterW, kRasterH, background);
     for (const Tri& t : tris) raster.Fill(t.p[0], t.p[1], t.p[2], t.c);
-    return {raster.pixels(), raster.pixels() + kW * kH};
+    return {raster.pixels(), raster.pixels() + kRasterW * kRasterH};
 }
 
 // The first pixel that differs, as "x,y sdl raster"; empty when none does.
@@ -49,7 +49,8 @@ std::string FirstDifference(const std::vector<std::uint32_t>& sdl, const std::ve
     for (std::size_t i = 0; i < sdl.size(); ++i)
         if (sdl[i] != raster[i]) {
             char text[96];
-            std::snprintf(text, sizeof text, "%d,%d sdl %08x raster %08x", int(i % kW), int(i / kW), sdl[i], raster[i]);
+            std::snprintf(text, sizeof text, "%d,%d sdl %08x raster %08x", int(i % kRasterW), int(i / kRasterW), sdl[i],
+                          raster[i]);
             return text;
         }
     return {};
@@ -73,7 +74,7 @@ TEST(TriangleRaster, FillsTheSamePixelsAsTheSoftwareRenderer) {
     };
     for (const Case& c : cases) {
         std::mt19937 random(7);
-        std::uniform_real_distribution<float> x(-c.spread, kW + c.spread), y(-c.spread, kH + c.spread);
+        std::uniform_real_distribution<float> x(-c.spread, kRasterW + c.spread), y(-c.spread, kRasterH + c.spread);
         std::uniform_int_distribution<int> byte(0, 255);
         std::vector<Tri> tris;
         for (int i = 0; i < 300; ++i) {
@@ -101,7 +102,7 @@ TEST(TriangleRaster, FillsTheSamePixelsAsTheSoftwareRenderer) {
 // face seen straight on makes them: the software renderer fills those as rectangles.
 TEST(TriangleRaster, FillsOneCallsRectanglesAsTheSoftwareRendererDoes) {
     std::mt19937 random(11);
-    std::uniform_real_distribution<float> x(-20.f, kW + 20.f), y(-20.f, kH + 20.f), size(0.f, 30.f);
+    std::uniform_real_distribution<float> x(-20.f, kRasterW + 20.f), y(-20.f, kRasterH + 20.f), size(0.f, 30.f);
     std::uniform_int_distribution<int> byte(0, 255);
     std::vector<SDL_Vertex> list;
     for (int i = 0; i < 200; ++i) {
@@ -127,7 +128,7 @@ TEST(TriangleRaster, FillsOneCallsRectanglesAsTheSoftwareRendererDoes) {
             list.push_back({{x1, y1}, c, {0, 0}}), list.push_back({{x0, y1}, c, {0, 0}});
         }
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kRasterW, kRasterH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     SDL_SetRenderDrawColor(renderer, 0x20, 0x30, 0x40, 0xff);
@@ -137,15 +138,15 @@ TEST(TriangleRaster, FillsOneCallsRectanglesAsTheSoftwareRendererDoes) {
     SDL_RenderFlush(renderer);
     std::vector<std::uint32_t> sdl;
     const auto* pixels = static_cast<const std::uint32_t*>(surface->pixels);
-    for (int row = 0; row < kH; ++row)
-        sdl.insert(sdl.end(), pixels + row * (surface->pitch / 4), pixels + row * (surface->pitch / 4) + kW);
+    for (int row = 0; row < kRasterH; ++row)
+        sdl.insert(sdl.end(), pixels + row * (surface->pitch / 4), pixels + row * (surface->pitch / 4) + kRasterW);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 
     TriangleRaster raster;
-    raster.Clear(kW, kH, 0xff203040);
+    raster.Clear(kRasterW, kRasterH, 0xff203040);
     raster.FillList(list.data(), int(list.size()));
-    EXPECT_EQ(FirstDifference(sdl, {raster.pixels(), raster.pixels() + kW * kH}), "");
+    EXPECT_EQ(FirstDifference(sdl, {raster.pixels(), raster.pixels() + kRasterW * kRasterH}), "");
 }
 
 }  // namespace

@@ -14,14 +14,13 @@
 
 #include "app/GameSession.h"
 #include "app/viewer/Viewer.h"
+#include "app/viewer/tests/Display.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/TimeSpan.h"
 #include "platform/engine/testing/Harness.h"
 
 namespace vexa::app::viewer {
 namespace {
-
-bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
 engine::DateTime RealNow() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();

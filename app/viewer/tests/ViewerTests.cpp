@@ -20,6 +20,7 @@
 #include "app/viewer/Painter.h"
 #include "app/viewer/Png.h"
 #include "app/viewer/Viewer.h"
+#include "app/viewer/tests/Display.h"
 #include "game/runner/CharacterManager.h"
 #include "game/runner/PlayerMovement.h"
 #include "platform/canvas/Canvas.h"
@@ -45,14 +46,12 @@ namespace {
 constexpr long kMostFrames = 60 * 60;
 constexpr float kWindowWidth = 540.f;
 
-bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr || std::getenv("SDL_VIDEODRIVER") != nullptr; }
-
-struct Box {
+struct WindowRect {
     float x0, y0, x1, y1;  // window pixels, y down
 };
 
 // Where an object's rect stands in the window.
-Box WindowBox(const engine::GameObject* go) {
+WindowRect WindowBox(const engine::GameObject* go) {
     const auto* rect = dynamic_cast<const engine::RectTransform*>(go->transform());
     const engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
     const auto corners = rect->GetWorldCorners();
@@ -120,7 +119,7 @@ protected:
     // Presses Play with the mouse and waits for the run.
     void ClickPlayAndRun() {
         ASSERT_TRUE(FramesUntil([&] { return ShownPlay() != nullptr; })) << "Play never shown";
-        const Box b = WindowBox(ShownPlay());
+        const WindowRect b = WindowBox(ShownPlay());
         Click((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2);
         ASSERT_TRUE(FramesUntil([&] { return viewer.play().session().GameStateName() == "Game"; }, 600))
             << "the click on Play started no run";
@@ -200,7 +199,7 @@ TEST_F(ViewerTest, TheFirstLevelOnScreenShowsTheRoadAndTheRunButtonsWhereTheirRe
     for (engine::GameObject* go : UiTree::Pressables()) {
         const auto* image = go->GetComponent<engine::Image>();
         if (image == nullptr || image->color().a * engine::CanvasGroup::GetEffectiveAlpha(go) < 0.99f) continue;
-        const Box b = WindowBox(go);
+        const WindowRect b = WindowBox(go);
         if (b.x1 - b.x0 < 8 || b.y1 - b.y0 < 8 || b.x0 < 0 || b.y0 < 0 || b.x1 > float(shot.width) ||
             b.y1 > float(shot.height))
             continue;

@@ -101,7 +101,7 @@ using Vexa::Game::UI::Screens::Game::UIScreenGame;
 using Vexa::Game::UI::Screens::LevelTransition::UIScreenLevelTransition;
 using Vexa::Game::UI::Screens::Main::UIScreenMain;
 
-constexpr int kBootFrames = 60 * 60;
+constexpr int kFlowBootFrames = 60 * 60;
 
 class FlowScreens : public ::testing::Test {
 protected:
@@ -110,7 +110,7 @@ protected:
 
     void Boot() {
         Vexa::Testing::InstallShippedGame();
-        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames)) << "never reached the main menu";
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kFlowBootFrames)) << "never reached the main menu";
     }
 
     static bool InMainMenu() { return Vexa::Testing::InMainMenu(); }
@@ -1149,7 +1149,7 @@ TEST(StartupOrder, TheHeroRowsComeAfterSettingsAndTheWalletAndBeforeTheStore) {
     engine::ScopedSubscription states = GameManager::InitStateChanged().SubscribeScoped(
         [&](GameManager::eInitState state) { seen.emplace_back(state, DB_PlayerHero::CountEntities()); });
     Vexa::Testing::InstallShippedGame();
-    ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::InMainMenu, kBootFrames));
+    ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, Vexa::Testing::InMainMenu, kFlowBootFrames));
     const auto heroRowsAt = [&](GameManager::eInitState state) {
         for (const auto& [s, rows] : seen)
             if (s == state) return rows;

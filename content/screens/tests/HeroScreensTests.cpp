@@ -47,9 +47,9 @@ using Vexa::Game::Managers::WalletManager;
 using Vexa::Game::UI::Screen::Main::Pagination::Pages::Hero::UIPageHero;
 using Vexa::Game::UI::Screens::Main::UIScreenMain;
 
-constexpr int kBootFrames = 60 * 60;
+constexpr int kHeroBootFrames = 60 * 60;
 constexpr const char* kPage = "Container/Pagination/UIPageHero/Container/";
-constexpr const char* kUnlocked = "Container/Pagination/UIPageHero/Container/UnlockedContent/";
+constexpr const char* kHeroUnlocked = "Container/Pagination/UIPageHero/Container/UnlockedContent/";
 
 class HeroScreens : public ::testing::Test {
 protected:
@@ -65,7 +65,7 @@ protected:
         }();
         (void)debugOptions;
         engine::App::RunPendingStartupHooks();
-        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames)) << "never reached the main menu";
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kHeroBootFrames)) << "never reached the main menu";
         h.Step(60);  // the level transition lifts
     }
     // Quits and starts again on the same data folder; the wall clock goes on from where it was,
@@ -114,47 +114,47 @@ TEST_F(HeroScreens, TheHeroPageOpensAtTheFirstHerosEraAndUnlocksEquipsAndUpgrade
     Tap("Container/TabStages");
     Tap("Container/ButtonPageHero");
     ASSERT_TRUE(Find(std::string(kPage) + "UnlockedContent")->gameObject()->activeInHierarchy());
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroName"), "Blaze") << "nothing equipped: the hero of order 0";
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Label"), "Unlock");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "HeroName"), "Blaze") << "nothing equipped: the hero of order 0";
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "ButtonHeroAction/Label"), "Unlock");
 
-    Tap(std::string(kUnlocked) + "ButtonHeroAction");
+    Tap(std::string(kHeroUnlocked) + "ButtonHeroAction");
     HeroManager* heroes = HeroManager::Instance();
     DB_Hero* blaze = DB_Hero::GetEntity(std::string_view("Blaze"));
     ASSERT_TRUE(heroes->IsUnlocked(blaze));
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroEquip/Label"), "Equip");
-    Tap(std::string(kUnlocked) + "ButtonHeroEquip");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "ButtonHeroEquip/Label"), "Equip");
+    Tap(std::string(kHeroUnlocked) + "ButtonHeroEquip");
     EXPECT_EQ(heroes->GetEquippedHero(0), blaze);
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroSlot0/State"), "Equipped");
-    EXPECT_FALSE(Interactable(std::string(kUnlocked) + "ButtonHeroEquip"));
-    EXPECT_TRUE(Find(std::string(kUnlocked) + "Roster/HeroCard0/EquippedBadge")->gameObject()->activeSelf());
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "HeroSlot0/State"), "Equipped");
+    EXPECT_FALSE(Interactable(std::string(kHeroUnlocked) + "ButtonHeroEquip"));
+    EXPECT_TRUE(Find(std::string(kHeroUnlocked) + "Roster/HeroCard0/EquippedBadge")->gameObject()->activeSelf());
 
     // An upgrade with HeroUpgrade from the wallet: the node's bonus reaches the squad's weapons.
     WalletManager::Instance()->SetBalance(DB_Currency::E_HeroUpgrade(), 3);
     Tap("Container/TabStages");
     Tap("Container/ButtonPageHero");
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Label"), "Upgrade");
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroAction/Cost"), "3");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "ButtonHeroAction/Label"), "Upgrade");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "ButtonHeroAction/Cost"), "3");
     const Vexa::Game::Components::Weapons::WeaponController* weapon = PetShootController::GetPlayerWeapon();
     ASSERT_NE(weapon, nullptr);
     const float damage = weapon->GetDamage();
-    Tap(std::string(kUnlocked) + "ButtonHeroAction");
+    Tap(std::string(kHeroUnlocked) + "ButtonHeroAction");
     EXPECT_EQ(heroes->GetProgress(blaze)->CompletedNodeCount(), 1);
     EXPECT_GT(weapon->GetDamage(), damage) << "Blaze's first node adds 5% damage";
     EXPECT_FLOAT_EQ(heroes->GetEquippedNodeBonus(HeroManager::eHeroNodeEffectType::Damage), 5.f);
-    EXPECT_TRUE(Find(std::string(kUnlocked) + "Nodes/HeroNode0/ActiveBadge")->gameObject()->activeSelf());
+    EXPECT_TRUE(Find(std::string(kHeroUnlocked) + "Nodes/HeroNode0/ActiveBadge")->gameObject()->activeSelf());
 
     // Frost's card selects Frost, whose unlock waits for its price.
-    Tap(std::string(kUnlocked) + "Roster/HeroCard1");
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroName"), "Frost");
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroLevel"), "Locked");
-    EXPECT_FALSE(Interactable(std::string(kUnlocked) + "ButtonHeroAction"));
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "ButtonHeroEquip/Label"), "Blaze");
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "Roster/HeroCard2/BottomBar/BarLabel"), "Unlock Frost First");
+    Tap(std::string(kHeroUnlocked) + "Roster/HeroCard1");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "HeroName"), "Frost");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "HeroLevel"), "Locked");
+    EXPECT_FALSE(Interactable(std::string(kHeroUnlocked) + "ButtonHeroAction"));
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "ButtonHeroEquip/Label"), "Blaze");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "Roster/HeroCard2/BottomBar/BarLabel"), "Unlock Frost First");
 
     // A tap on the slot empties it.
-    Tap(std::string(kUnlocked) + "HeroSlot0");
+    Tap(std::string(kHeroUnlocked) + "HeroSlot0");
     EXPECT_EQ(heroes->GetEquippedHero(0), nullptr);
-    EXPECT_EQ(TextAt(std::string(kUnlocked) + "HeroSlot0/State"), "Empty");
+    EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "HeroSlot0/State"), "Empty");
 }
 
 // Each node line's description and its level and state badges fit their boxes, which stay apart
@@ -164,7 +164,8 @@ TEST_F(HeroScreens, TheNodeLinesTextsFitTheirBoxesSideBySideWithinTheScreen) {
     Tap("Container/ButtonPageHero");
     ASSERT_TRUE(Find(std::string(kPage) + "UnlockedContent")->gameObject()->activeInHierarchy());
     int rows = 0;
-    for (int i = 0; engine::Transform* row = Find(std::string(kUnlocked) + "Nodes/HeroNode" + std::to_string(i)); ++i) {
+    for (int i = 0; engine::Transform* row = Find(std::string(kHeroUnlocked) + "Nodes/HeroNode" + std::to_string(i));
+         ++i) {
         if (!row->gameObject()->activeInHierarchy()) continue;
         ++rows;
         float descriptionRight = 0.f;
@@ -189,7 +190,7 @@ TEST_F(HeroScreens, TheSkillsPanelListsTheHerosRunSkillsThenItsLockedPermaSkills
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     Tap("Container/ButtonPageHero");
     const std::string popup = std::string(kPage) + "HeroSkillsPopup/Root/";
-    Tap(std::string(kUnlocked) + "ButtonHeroSkills");
+    Tap(std::string(kHeroUnlocked) + "ButtonHeroSkills");
     ASSERT_TRUE(Find(popup)->gameObject()->activeInHierarchy());
     EXPECT_EQ(TextAt(popup + "Level"), "Locked");
     EXPECT_EQ(TextAt(popup + "SectionTitle"), "Your Heros Unique Skills:");

@@ -97,7 +97,7 @@ using Vexa::Game::UI::Screens::Main::UIScreenMain;
 using ePhase = PrestigeRebuildManager::ePhase;
 using Vexa::Game::Components::LevelEnd::LevelEndController;
 
-constexpr int kBootFrames = 60 * 60;
+constexpr int kPrestigeBootFrames = 60 * 60;
 
 using Vexa::Testing::InMainMenu;
 
@@ -106,7 +106,7 @@ using Vexa::Testing::InMainMenu;
 bool BootGame(engine::testing::Harness& h) {
     Vexa::Testing::InstallShippedGame();
     sdk::Device::SetAdvertisingId("6b1d7e2a-9c40-4f0e-8a53-2d4c9e7f1a01");
-    return Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames);
+    return Vexa::Testing::BootShippedGame(h, InMainMenu, kPrestigeBootFrames);
 }
 
 engine::GameObject* Named(const std::string& name) {
@@ -183,7 +183,7 @@ TEST(PrestigeDebugOptions, OnlyADebugUsersPanelHasThem) {
         engine::testing::Harness h;
         Vexa::Testing::InstallShippedGame();
         if (testDevice) sdk::Device::SetAdvertisingId("6b1d7e2a-9c40-4f0e-8a53-2d4c9e7f1a01");
-        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kBootFrames));
+        ASSERT_TRUE(Vexa::Testing::BootShippedGame(h, InMainMenu, kPrestigeBootFrames));
         std::vector<std::string> names;
         for (const sdk::DebugOption* option : sdk::DebugPanel::Options()) names.push_back(option->name);
         for (const char* name : {"Setup for Prestige Test", "Perform Prestige", "Mediation Debugger"})

@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr float kFixed = 0.02f;
+constexpr float kBodyStep = 0.02f;
 
 Rigidbody* Body(const glm::vec3& position = glm::vec3(0.f)) {
     GameObject* go = GameObject::Create("Body");
@@ -23,7 +23,7 @@ Rigidbody* Body(const glm::vec3& position = glm::vec3(0.f)) {
     return go->AddComponent<Rigidbody>();
 }
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+void ExpectNearWithin(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(glm::length(actual - expected), 0.f, tolerance) << actual.x << ", " << actual.y << ", " << actual.z;
 }
 
@@ -35,17 +35,17 @@ TEST(Rigidbody, GravityPullsDynamicBodiesAndLeavesKinematicOnesAlone) {
     Rigidbody* floating = Body({10, 0, 0});
     floating->SetUseGravity(false);
 
-    h.Step(50, kFixed);  // one second
-    ExpectNear(falling->velocity(), {0, -9.81f, 0}, 1e-3f);
+    h.Step(50, kBodyStep);  // one second
+    ExpectNearWithin(falling->velocity(), {0, -9.81f, 0}, 1e-3f);
     // Velocity first, then position, each step: y = -g dt^2 (1 + 2 + ... + 50).
-    EXPECT_NEAR(falling->position().y, -9.81f * kFixed * kFixed * 50 * 51 / 2, 1e-3f);
-    ExpectNear(kinematic->position(), {5, 0, 0});
-    ExpectNear(floating->position(), {10, 0, 0});
+    EXPECT_NEAR(falling->position().y, -9.81f * kBodyStep * kBodyStep * 50 * 51 / 2, 1e-3f);
+    ExpectNearWithin(kinematic->position(), {5, 0, 0});
+    ExpectNearWithin(floating->position(), {10, 0, 0});
 
     Physics::SetGravity({0, 0, 1});
-    h.Step(1, kFixed);
+    h.Step(1, kBodyStep);
     EXPECT_NEAR(floating->velocity().z, 0.f, 1e-6f);
-    EXPECT_NEAR(falling->velocity().z, kFixed, 1e-6f);
+    EXPECT_NEAR(falling->velocity().z, kBodyStep, 1e-6f);
 }
 
 // A body kept kinematic for a while, on an active object or a hidden one, moves again from the
@@ -56,24 +56,24 @@ TEST(Rigidbody, AKinematicBodyMadeDynamicAgainFallsFromTheNextStep) {
         testing::Harness h;
         Rigidbody* body = Body();
         body->SetIsKinematic(true);
-        h.Step(5, kFixed);
+        h.Step(5, kBodyStep);
         if (hiddenMeanwhile) body->gameObject()->SetActive(false);
-        h.Step(5, kFixed);
-        ExpectNear(body->position(), glm::vec3(0.f));
+        h.Step(5, kBodyStep);
+        ExpectNearWithin(body->position(), glm::vec3(0.f));
         body->SetIsKinematic(false);
         if (hiddenMeanwhile) {
-            h.Step(2, kFixed);
-            ExpectNear(body->position(), glm::vec3(0.f));  // an inactive body stays put
+            h.Step(2, kBodyStep);
+            ExpectNearWithin(body->position(), glm::vec3(0.f));  // an inactive body stays put
             body->gameObject()->SetActive(true);
         }
-        h.Step(1, kFixed);
-        EXPECT_NEAR(body->position().y, -9.81f * kFixed * kFixed, 1e-5f);
+        h.Step(1, kBodyStep);
+        EXPECT_NEAR(body->position().y, -9.81f * kBodyStep * kBodyStep, 1e-5f);
         body->SetIsKinematic(true);
-        h.Step(3, kFixed);
-        EXPECT_NEAR(body->position().y, -9.81f * kFixed * kFixed, 1e-5f);
+        h.Step(3, kBodyStep);
+        EXPECT_NEAR(body->position().y, -9.81f * kBodyStep * kBodyStep, 1e-5f);
         body->SetIsKinematic(false);  // SetIsKinematic clears what was pending, not the velocity
-        h.Step(1, kFixed);
-        EXPECT_LT(body->position().y, -9.81f * kFixed * kFixed * 2);
+        h.Step(1, kBodyStep);
+        EXPECT_LT(body->position().y, -9.81f * kBodyStep * kBodyStep * 2);
     }
 }
 
@@ -85,8 +85,8 @@ TEST(Rigidbody, ForceModesChangeVelocityByMassAndTime) {
     };
     // Mass 2, a push of 10 along Z, no gravity, one 0.02 s step.
     const Case cases[] = {
-        {ForceMode::Force, 0.f, 10.f / 2 * kFixed},
-        {ForceMode::Acceleration, 0.f, 10.f * kFixed},
+        {ForceMode::Force, 0.f, 10.f / 2 * kBodyStep},
+        {ForceMode::Acceleration, 0.f, 10.f * kBodyStep},
         {ForceMode::Impulse, 5.f, 5.f},
         {ForceMode::VelocityChange, 10.f, 10.f},
     };
@@ -98,19 +98,19 @@ TEST(Rigidbody, ForceModesChangeVelocityByMassAndTime) {
         body->SetMass(2.f);
         body->AddForce({0, 0, 10}, c.mode);
         EXPECT_NEAR(body->velocity().z, c.beforeStep, 1e-6f);
-        h.Step(1, kFixed);
+        h.Step(1, kBodyStep);
         EXPECT_NEAR(body->velocity().z, c.afterStep, 1e-6f);
-        EXPECT_NEAR(body->position().z, c.afterStep * kFixed, 1e-6f);
-        h.Step(1, kFixed);
+        EXPECT_NEAR(body->position().z, c.afterStep * kBodyStep, 1e-6f);
+        h.Step(1, kBodyStep);
         EXPECT_NEAR(body->velocity().z, c.afterStep, 1e-6f) << "a force lasts one step";
 
         Rigidbody* kinematic = Body();
         kinematic->SetIsKinematic(true);
         kinematic->AddForce({0, 0, 10}, c.mode);
         kinematic->AddTorque({0, 10, 0}, c.mode);
-        h.Step(1, kFixed);
-        ExpectNear(kinematic->velocity(), glm::vec3(0.f));
-        ExpectNear(kinematic->angularVelocity(), glm::vec3(0.f));
+        h.Step(1, kBodyStep);
+        ExpectNearWithin(kinematic->velocity(), glm::vec3(0.f));
+        ExpectNearWithin(kinematic->angularVelocity(), glm::vec3(0.f));
     }
 }
 
@@ -123,21 +123,21 @@ TEST(Rigidbody, DragConstraintsAndSpin) {
     body->SetVelocity({3, 3, 3});
     {
         SCOPED_TRACE("frozen axes lose their velocity");
-        ExpectNear(body->velocity(), {0, 0, 3});
+        ExpectNearWithin(body->velocity(), {0, 0, 3});
     }
-    h.Step(1, kFixed);
-    EXPECT_NEAR(body->velocity().z, 3.f / (1.f + 5.f * kFixed), 1e-5f);
+    h.Step(1, kBodyStep);
+    EXPECT_NEAR(body->velocity().z, 3.f / (1.f + 5.f * kBodyStep), 1e-5f);
     EXPECT_EQ(body->position().x, 0.f);
     EXPECT_EQ(body->position().y, 0.f);
 
     body->SetDrag(0.f);
     body->SetAngularDrag(0.f);
     body->SetConstraints(RigidbodyConstraints::None);
-    body->SetAngularVelocity({0, glm::radians(90.f) / (25 * kFixed), 0});  // a quarter turn in 25 steps
-    h.Step(25, kFixed);
-    ExpectNear(body->transform()->forward(), {1, 0, 0}, 1e-3f);
+    body->SetAngularVelocity({0, glm::radians(90.f) / (25 * kBodyStep), 0});  // a quarter turn in 25 steps
+    h.Step(25, kBodyStep);
+    ExpectNearWithin(body->transform()->forward(), {1, 0, 0}, 1e-3f);
     body->SetConstraints(RigidbodyConstraints::FreezeRotation);
-    ExpectNear(body->angularVelocity(), glm::vec3(0.f));
+    ExpectNearWithin(body->angularVelocity(), glm::vec3(0.f));
 }
 
 TEST(Rigidbody, ExplosionPushesBodiesAwayWithFalloff) {
@@ -159,7 +159,7 @@ TEST(Rigidbody, ExplosionPushesBodiesAwayWithFalloff) {
         testing::Harness h;
         Rigidbody* body = Body(c.position);
         body->AddExplosionForce(10.f, glm::vec3(0.f), c.radius, c.upwards, ForceMode::Impulse);
-        ExpectNear(body->velocity(), c.velocity);
+        ExpectNearWithin(body->velocity(), c.velocity);
     }
 }
 
@@ -186,7 +186,7 @@ TEST(Rigidbody, BadValuesAreRefusedWithAnErrorAndKeepTheOldOnes) {
     EXPECT_EQ(body->mass(), 3.f);
     EXPECT_EQ(body->drag(), 0.f);
     EXPECT_EQ(body->angularDrag(), 0.05f);
-    ExpectNear(body->velocity(), {1, 2, 3});
+    ExpectNearWithin(body->velocity(), {1, 2, 3});
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::vector<int> Ids(const std::vector<N::Scheduled>& list) {
     return ids;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
+std::string ReadNotificationsFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -41,7 +41,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 // The lines of a request log; each must be a whole JSON object.
 std::vector<nlohmann::json> LogLines(const std::filesystem::path& path) {
     std::vector<nlohmann::json> lines;
-    std::istringstream in(ReadFile(path));
+    std::istringstream in(ReadNotificationsFile(path));
     for (std::string line; std::getline(in, line);) {
         lines.push_back(nlohmann::json::parse(line, nullptr, false));
         EXPECT_TRUE(lines.back().is_object()) << "a torn line: " << line;
@@ -135,7 +135,7 @@ TEST_F(LocalNotificationsTest, AFullDiskLeavesTheListsFileAndTheLogWhole) {
     const std::filesystem::path log = h.dataFolder() / "sdk" / "notifications.jsonl";
     const std::string longText(3000, 'x');  // so a cut write is part of a line
     N::SendNotificationWithExplicitID({longText, "text", engine::DateTime::Now().AddMinutes(5)}, "default_channel", 1);
-    const std::string listed = ReadFile(file);
+    const std::string listed = ReadNotificationsFile(file);
     const std::size_t logLines = LogLines(log).size();
     ASSERT_EQ(logLines, 2u);  // the channel, the first send
     engine::testing::LogCapture capture;
@@ -145,7 +145,7 @@ TEST_F(LocalNotificationsTest, AFullDiskLeavesTheListsFileAndTheLogWhole) {
         N::SendNotificationWithExplicitID({longText, "text", engine::DateTime::Now().AddMinutes(6)}, "default_channel",
                                           2);
     }
-    EXPECT_EQ(ReadFile(file), listed);
+    EXPECT_EQ(ReadNotificationsFile(file), listed);
     EXPECT_TRUE(capture.ErrorMentions("LocalNotifications: the lists could not be written"));
     EXPECT_EQ(LogLines(log).size(), logLines) << "the send that did not fit is not in the log, not even a part";
     EXPECT_EQ(Ids(N::ScheduledNotifications()), (std::vector<int>{1, 2})) << "kept in memory";

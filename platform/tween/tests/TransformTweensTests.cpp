@@ -17,7 +17,7 @@
 namespace tween {
 namespace {
 
-constexpr float kDt = 0.125f;
+constexpr float kTransformDt = 0.125f;
 using engine::Transform;
 
 void ExpectVec(const glm::vec3& actual, const glm::vec3& expected, const std::string& what, float tolerance = 1e-4f) {
@@ -32,7 +32,7 @@ struct TransformFixture {
     engine::GameObject* go = engine::GameObject::Create("Mover", parent->transform());
     Transform* t = go->transform();
     TransformFixture() { parent->transform()->SetPosition({10, 0, 0}); }
-    void Step(int frames) { h.Step(frames, kDt); }
+    void Step(int frames) { h.Step(frames, kTransformDt); }
 };
 
 TEST(TransformTweens, MovesAndScalesReachTheirEnds) {
@@ -269,7 +269,7 @@ TEST(TransformTweens, ADestroyedTransformEndsItsTweensAndANullOneMakesNone) {
     EXPECT_FALSE(rot.IsActive());
     EXPECT_EQ(completes, 0);
 
-    Tween none = DOMove(nullptr, {1, 1, 1}, 1.f);
+    Tween none = DOMove(static_cast<Transform*>(nullptr), {1, 1, 1}, 1.f);
     EXPECT_FALSE(none.IsActive());
     EXPECT_EQ(log.Errors().size(), 1u);
 }

@@ -16,7 +16,7 @@ namespace tween {
 namespace {
 
 // Frames of 1/8 s: elapsed times add up exactly.
-constexpr float kDt = 0.125f;
+constexpr float kTweenDt = 0.125f;
 
 struct FloatTweenFixture {
     engine::testing::Harness h;
@@ -24,7 +24,7 @@ struct FloatTweenFixture {
     Tween Make(float end, float duration) {
         return To([this] { return value; }, [this](float v) { value = v; }, end, duration).SetEase(Ease::Linear);
     }
-    void Step(int frames) { h.Step(frames, kDt); }
+    void Step(int frames) { h.Step(frames, kTweenDt); }
 };
 
 TEST(Tween, RunsFromTheStartValueToTheEndAndKillsItselfWhenComplete) {
