@@ -22,7 +22,6 @@
 #include "data/weapons/DB_StatsPlayerInLevel.h"
 #include "data/weapons/EraTracks.h"
 #include "data/weapons/EraWeapons.h"
-#include "data/world/DB_Era.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "game/boot/WalletManager.h"
@@ -179,8 +178,12 @@ float SkillManager::PassiveModifier(DB_StatParameters* stat) const {
 }
 
 void SkillManager::ApplyPassiveSkill(DB_SkillsPassive* skill) {
-    if (!skill || !skill->Stat()) return;
+    if (!skill) return;
     DB_StatParameters* stat = skill->Stat();
+    if (!stat) {
+        Debug::LogWarning("[SkillManager] Skill " + skill->name() + " names no stat; it changes nothing.");
+        return;
+    }
     const std::string statName = stat->name();
     if (!SkillRules::IsSupportedPassiveStat(statName)) {
         Debug::LogWarning("[SkillManager] Skill stat " + statName + " is not yet supported.");
@@ -407,7 +410,6 @@ DB_Weapons* SkillManager::ResolveWeaponForAddTroop() const {
     if (DB_PlayerWeaponInventory* row =
             DB_PlayerWeaponInventory::FindEntity([](DB_PlayerWeaponInventory* r) { return r->Weapon() != nullptr; }))
         return row->Weapon();
-    // As the squad's own first troop: the first recipe's weapon when the first list row names none.
     return Vexa::Data::EraStartingWeapon(Vexa::Data::EraTracks::CurrentEra());
 }
 
