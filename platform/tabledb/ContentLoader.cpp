@@ -16,6 +16,7 @@
 #include "platform/tabledb/DerivedIds.h"
 #include "platform/tabledb/Errors.h"
 #include "platform/tabledb/Fields.h"
+#include "platform/tabledb/JsonInts.h"
 #include "platform/tabledb/Row.h"
 
 namespace tabledb {
@@ -226,18 +227,6 @@ Row* Loader::FindRelationTarget(Table* target, const json& value, std::string& e
 
 namespace {
 
-// A JSON integer as a 32-bit int; false when it does not fit.
-bool ToInt32(const json& v, std::int32_t& out) {
-    if (v.is_number_unsigned()) {
-        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return false;
-    } else {
-        const auto n = v.get<std::int64_t>();
-        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
-    }
-    out = static_cast<std::int32_t>(v.get<std::int64_t>());
-    return true;
-}
-
 // A JSON number as a float; false when it is not a number or lies past the float range (it
 // would load as infinity).
 bool ToFloat(const json& v, float& out) {
@@ -261,7 +250,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Int: {
             if (!v.is_number_integer()) break;
             std::int32_t n = 0;
-            if (!ToInt32(v, n)) {
+            if (!JsonToInt32(v, n)) {
                 error = "integer out of the 32-bit range";
                 return false;
             }
@@ -334,7 +323,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
                     error = "expected a list of integers";
                     return false;
                 }
-                if (!ToInt32(e, n)) {
+                if (!JsonToInt32(e, n)) {
                     error = "integer out of the 32-bit range in a list";
                     return false;
                 }
@@ -348,7 +337,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             if (v.is_number_integer()) {
                 // A number stands for the value of that number, which the list must have.
                 std::int32_t n = 0;
-                if (ToInt32(v, n) && enumField.HasValue(n)) {
+                if (JsonToInt32(v, n) && enumField.HasValue(n)) {
                     out = n;
                     return true;
                 }

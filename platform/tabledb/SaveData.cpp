@@ -15,6 +15,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Field.h"
+#include "platform/tabledb/JsonInts.h"
 #include "platform/tabledb/Row.h"
 
 namespace tabledb {
@@ -81,16 +82,6 @@ bool IdFrom(const json& v, RowId& out) {
     return v.is_string() && RowId::TryParse(v.get<std::string>(), out);
 }
 
-// A saved whole number as a 32-bit int; false when it is not one or does not fit.
-bool Int32From(const json& v, std::int32_t& out) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT32_MAX
-                               : v.get<std::int64_t>() < INT32_MIN || v.get<std::int64_t>() > INT32_MAX)
-        return false;
-    out = static_cast<std::int32_t>(v.get<std::int64_t>());
-    return true;
-}
-
 // The saved value of a field; false when the JSON does not fit the field's kind (or, for an
 // enum, names no value of its type).
 bool FromJson(const Field& field, const json& v, Value& out) {
@@ -104,7 +95,7 @@ bool FromJson(const Field& field, const json& v, Value& out) {
         case FieldKind::Int:
         case FieldKind::Enum: {
             std::int32_t n = 0;
-            if (!Int32From(v, n)) return false;
+            if (!JsonToInt32(v, n)) return false;
             if (field.Kind() == FieldKind::Enum && !static_cast<const EnumFieldBase&>(field).HasValue(n)) return false;
             out = n;
             return true;
@@ -153,7 +144,7 @@ bool FromJson(const Field& field, const json& v, Value& out) {
             std::vector<std::int32_t> list;
             for (const json& e : v) {
                 std::int32_t n = 0;
-                if (!Int32From(e, n)) return false;
+                if (!JsonToInt32(e, n)) return false;
                 list.push_back(n);
             }
             out = std::move(list);
