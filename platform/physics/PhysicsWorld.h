@@ -57,10 +57,10 @@ public:
     // part at the last sync); the caller tests the current shape.
     template <typename Visit>
     void ForEachCandidate(float zMin, float zMax, Visit&& visit);
-    // Enabled, live and on an active object.
     // The same for the z range of a synced collider's synced box, from the cells kept with it.
     template <typename Visit>
     void ForEachSharingCells(const Collider* collider, Visit&& visit);
+    // Enabled, live and on an active object.
     static bool TakesPart(const Collider* collider);
     // The collider's shape now: the synced one while it has not changed since, else computed
     // into scratch.
@@ -84,6 +84,9 @@ private:
     void DispatchTriggers();
     void Forget(Collider* collider);
     static bool CellRange(const Bounds& box, long& c0, long& c1);
+    // The colliders of cells c0 to c1 (of every bucket when all), then the wide ones, each once.
+    template <typename Visit>
+    void VisitCells(bool all, long c0, long c1, Visit& visit);
     static std::uint64_t ChainStamp(const Collider* collider);
     // Takes up one changed collider: in or out of the cells, its shape and (with bodies) its body.
     void Refresh(Collider* collider, bool withBodies);
@@ -166,18 +169,14 @@ inline std::size_t BucketOf(long cell) {
 }
 
 template <typename Visit>
-void PhysicsWorld::ForEachCandidate(float zMin, float zMax, Visit&& visit) {
+void PhysicsWorld::VisitCells(bool all, long c0, long c1, Visit& visit) {
     const std::uint32_t stamp = ++_queryStamp;
     auto offer = [&](Collider* c) {
         if (c->_queryStamp == stamp) return true;
         c->_queryStamp = stamp;
         return visit(c);
     };
-    // One cell of slack on each side finds colliders that moved a little since the last sync.
-    const bool finite = std::isfinite(zMin) && std::isfinite(zMax) && std::abs(zMin) < 1e9f && std::abs(zMax) < 1e9f;
-    const long c0 = finite ? CellOf(zMin) - 1 : 0;
-    const long c1 = finite ? CellOf(zMax) + 1 : 0;
-    if (!finite || c1 - c0 + 1 >= static_cast<long>(kBuckets)) {
+    if (all) {
         for (auto& bucket : _buckets)
             for (Collider* c : bucket)
                 if (!offer(c)) return;
@@ -192,24 +191,23 @@ void PhysicsWorld::ForEachCandidate(float zMin, float zMax, Visit&& visit) {
 }
 
 template <typename Visit>
+void PhysicsWorld::ForEachCandidate(float zMin, float zMax, Visit&& visit) {
+    // One cell of slack on each side finds colliders that moved a little since the last sync.
+    const bool finite = std::isfinite(zMin) && std::isfinite(zMax) && std::abs(zMin) < 1e9f && std::abs(zMax) < 1e9f;
+    const long c0 = finite ? CellOf(zMin) - 1 : 0;
+    const long c1 = finite ? CellOf(zMax) + 1 : 0;
+    VisitCells(!finite || c1 - c0 + 1 >= static_cast<long>(kBuckets), c0, c1, visit);
+}
+
+template <typename Visit>
 void PhysicsWorld::ForEachSharingCells(const Collider* collider, Visit&& visit) {
     const Bounds& box = collider->_syncedBounds;
     if (collider->_wideCells || !(std::abs(box.min().z) < 1e9f && std::abs(box.max().z) < 1e9f)) {
         ForEachCandidate(box.min().z, box.max().z, visit);
         return;
     }
-    const std::uint32_t stamp = ++_queryStamp;
-    auto offer = [&](Collider* c) {
-        if (c->_queryStamp == stamp) return true;
-        c->_queryStamp = stamp;
-        return visit(c);
-    };
     // With the cell of slack on each side, as ForEachCandidate.
-    for (long cell = collider->_cell0 - 1; cell <= collider->_cell1 + 1; ++cell)
-        for (Collider* c : _buckets[BucketOf(cell)])
-            if (!offer(c)) return;
-    for (Collider* c : _wide)
-        if (!offer(c)) return;
+    VisitCells(false, collider->_cell0 - 1, collider->_cell1 + 1, visit);
 }
 
 }  // namespace engine
