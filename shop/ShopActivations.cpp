@@ -27,10 +27,6 @@ namespace {
 
 constexpr const char* kVipSection = "VIP Offer";
 
-bool LineNeedsPet(const DB_ShopBundleItem* line) {
-    return ShopActivations::IsPet(ShopActivations::BundleLineReward(line));
-}
-
 bool CanDropGearStones(const DB_GearChest* chest) {
     if (chest->GuaranteedDropType() == eGearChestDropType::GearStone) return true;
     for (const DB_GearChestDrop* drop : chest->GearChestDrop())
@@ -97,11 +93,13 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
     }
     if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(reward)) {
         for (const DB_ShopBundleItem* line : bundle->ShopBundleItem()) {
-            if (line != nullptr && LineNeedsPet(line) && !Game::Managers::PetManager::TryGetInstance()) {
+            if (line == nullptr) continue;
+            const DB_ViewReward* lineReward = BundleLineReward(line);
+            if (IsPet(lineReward) && !Game::Managers::PetManager::TryGetInstance()) {
                 message = "Pets are not available";
                 return true;
             }
-            if (line != nullptr && !CanHoldReward(BundleLineReward(line), message)) return true;
+            if (!CanHoldReward(lineReward, message)) return true;
         }
     }
     return !CanHoldReward(reward, message);

@@ -579,7 +579,8 @@ void GameEventManager::AdvanceTierOnWin() {
     if (activeEvent == nullptr) return;
     // A tier whose rewards cannot be credited is left as it was: the ticket is kept, nothing is
     // paid and the tier does not advance, so the win can be had again once the wallet has the row.
-    if (const DB_EventProperty* tier = GetPlayingEventProperty(); tier != nullptr && !TierRewardsPayable(tier)) {
+    const DB_EventProperty* tier = GetPlayingEventProperty();
+    if (tier != nullptr && !TierRewardsPayable(tier)) {
         Core::Utilities::LogSystem::LogError(
             Tag, fmt::format("The win of tier {} of '{}' is not counted: its rewards cannot be paid.",
                              playingDifficultyIndex, activeEvent->name()));
@@ -589,7 +590,7 @@ void GameEventManager::AdvanceTierOnWin() {
     lastWinRefusal = std::string();
     if (!TrySpendEventTicket(activeEvent, "event_challenge_win"))
         LogWarn("GameEventManager: Challenge win resolved without spending ticket (insufficient balance).");
-    if (const DB_EventProperty* tier = GetPlayingEventProperty()) {
+    if (tier != nullptr) {
         GrantRewards(tier);
         lastRewardedTierIndex = playingDifficultyIndex;
     }

@@ -238,13 +238,14 @@ bool TarvexPassManager::CanClaimPremium(const DB_TarvexPassTier* tier) const {
 
 bool TarvexPassManager::TryClaimPremium(DB_TarvexPassTier* tier) {
     if (!CanClaimPremium(tier)) return false;
+    const std::vector<DB_TarvexPassPremiumReward*> premium = GetPremiumRewards(tier);
     RewardTotals rewards;
-    for (const DB_TarvexPassPremiumReward* reward : GetPremiumRewards(tier))
+    for (const DB_TarvexPassPremiumReward* reward : premium)
         LiveOps::AddRewardTotal(rewards, reward->Currency(), reward->Amount());
     if (!rewards.empty() && !LiveOps::CanPayRewardTotals(rewards, LOG_KEY)) return false;
     WalletManager* wallet = WalletManager::Instance();
     if (wallet != nullptr) {
-        for (const DB_TarvexPassPremiumReward* reward : GetPremiumRewards(tier))
+        for (const DB_TarvexPassPremiumReward* reward : premium)
             if (reward->Currency() != nullptr && reward->Amount() > 0)
                 wallet->AddBalance(reward->Currency(), reward->Amount(), SOURCE, SOURCE, nullptr, 5, true);
     }

@@ -161,7 +161,7 @@ void PremiumCardManager::ActivateFromPurchase(DB_PremiumCard* card) {
         case ePremiumCardType::Raid: ApplyRaidCardBenefits(card); break;
         case ePremiumCardType::Energy: ApplyEnergyCardBenefits(card, true); break;
         default:
-            if (!card->name().empty() && Blessings::BlessingsManager::NameMarksBlessings(card->name()))
+            if (Blessings::BlessingsManager::IsBlessingsPremiumCard(card))
                 card->SetCardType(ePremiumCardType::Blessings);
             break;
     }

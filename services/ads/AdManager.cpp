@@ -376,16 +376,21 @@ void AdManager::OnSlotLoadFailed(const FullScreenKind& kind, const std::string& 
     try {
         EmitAuctionLog(std::string(kind.label) + " load FAILED " + ShortId(unitId) + ": " + error.Message);
         if (AnalyticManager* a = AnalyticManager::Instance()) a->AdLoadFailed(kind.adType, "", &error);
-        std::vector<AdSlot>& slots = SlotsOf(kind);
-        if (AdSlot* slot = FindSlot(slots, unitId)) {
-            slot->LoadInFlight = false;
-            slot->IsLoaded = false;
-            slot->LastRevenue = -1;
-            if (!slot->RetryRoutine) ScheduleSlotRetry(slots, unitId, kind.interstitial);
-        }
+        if (AdSlot* slot = FindSlot(SlotsOf(kind), unitId)) slot->LoadInFlight = false;
+        MarkSlotFailed(kind, unitId);
         SyncMemoryPressureGate();
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, fmt::format("Error in {}: {}", kind.failedHandler, e.what()));
+    }
+}
+
+// A unit that could not load or display is loaded again with back-off.
+void AdManager::MarkSlotFailed(const FullScreenKind& kind, const std::string& unitId) {
+    std::vector<AdSlot>& slots = SlotsOf(kind);
+    if (AdSlot* slot = FindSlot(slots, unitId)) {
+        slot->IsLoaded = false;
+        slot->LastRevenue = -1;
+        if (!slot->RetryRoutine) ScheduleSlotRetry(slots, unitId, kind.interstitial);
     }
 }
 

@@ -141,8 +141,7 @@ private:
     void OnSlotLoaded(const FullScreenKind& kind, const std::string& unitId, const sdk::AdInfo& info);
     void OnSlotLoadFailed(const FullScreenKind& kind, const std::string& unitId, const sdk::AdError& error);
     void ScheduleSlotRetry(std::vector<AdSlot>& list, const std::string& unitId, bool interstitial);
-    void MarkRewardedDisplayFailed(const std::string& unitId);
-    void MarkInterstitialDisplayFailed(const std::string& unitId);
+    void MarkSlotFailed(const FullScreenKind& kind, const std::string& unitId);
     bool IsFromOtherInterstitial(const std::string& unitId) const;
     engine::Routine DORetryLoadSlot(std::vector<AdSlot>* list, std::string unitId, bool interstitial);
     void StopSlotRetries(std::vector<AdSlot>& list);

@@ -197,15 +197,6 @@ engine::Routine AdManager::DOLateRewardGrace(int showSerial) {
     CallGuarded(skipped, "Rewarded OnAdSkipped handler threw: ");
 }
 
-// The unit that could not display is loaded again with back-off.
-void AdManager::MarkRewardedDisplayFailed(const std::string& unitId) {
-    if (AdSlot* slot = FindSlot(rewardedSlots, unitId)) {
-        slot->IsLoaded = false;
-        slot->LastRevenue = -1;
-        if (!slot->RetryRoutine) ScheduleSlotRetry(rewardedSlots, unitId, false);
-    }
-}
-
 void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
                                                  const sdk::AdInfo& info) {
     try {
@@ -213,7 +204,7 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, cons
         if (currentDisplayingRewardedAd && currentDisplayingRewardedAd->AdUnitId != unitId) {
             LogSystem::LogWarning(
                 LOG_KEY, "Rewarded display failure from " + ShortId(unitId) + " ignored: not the ad being shown.");
-            MarkRewardedDisplayFailed(unitId);
+            MarkSlotFailed(kRewardedKind, unitId);
             return;
         }
         isFullscreenAdVisible = false;
@@ -227,7 +218,7 @@ void AdManager::OnRewardedAdFailedToDisplayEvent(const std::string& unitId, cons
             currentDisplayingRewardedAd.reset();
             CallGuarded(failed, "Rewarded OnAdFailed handler threw: ");
         }
-        MarkRewardedDisplayFailed(unitId);
+        MarkSlotFailed(kRewardedKind, unitId);
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnRewardedAdFailedToDisplayEvent: ") + e.what());
     }
@@ -352,14 +343,6 @@ bool AdManager::IsFromOtherInterstitial(const std::string& unitId) const {
     return isInterstitialShowPending && activeInterAd && activeInterAd->AdUnitId != unitId;
 }
 
-void AdManager::MarkInterstitialDisplayFailed(const std::string& unitId) {
-    if (AdSlot* slot = FindSlot(interSlots, unitId)) {
-        slot->IsLoaded = false;
-        slot->LastRevenue = -1;
-        if (!slot->RetryRoutine) ScheduleSlotRetry(interSlots, unitId, true);
-    }
-}
-
 void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string& unitId, const sdk::AdError& error,
                                                      const sdk::AdInfo& info) {
     try {
@@ -367,7 +350,7 @@ void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string& unitId, 
         if (IsFromOtherInterstitial(unitId)) {
             LogSystem::LogWarning(
                 LOG_KEY, "Interstitial display failure from " + ShortId(unitId) + " ignored: not the ad being shown.");
-            MarkInterstitialDisplayFailed(unitId);
+            MarkSlotFailed(kInterstitialKind, unitId);
             return;
         }
         isFullscreenAdVisible = false;
@@ -376,7 +359,7 @@ void AdManager::OnInterstitialAdFailedToDisplayEvent(const std::string& unitId, 
         EmitAuctionLog("Interstitial DISPLAY FAILED " + ShortId(unitId) + ": " + error.Message);
         if (AnalyticManager* a = AnalyticManager::Instance())
             a->AdDisplayFailed(Inter, activeInterAd ? activeInterAd->Placement : "", &error, &info);
-        MarkInterstitialDisplayFailed(unitId);
+        MarkSlotFailed(kInterstitialKind, unitId);
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in OnInterstitialAdFailedToDisplayEvent: ") + e.what());
     }
