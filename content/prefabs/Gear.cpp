@@ -33,12 +33,8 @@ using Qd::Zelvo::Runtime::ZelvoPlayer;
 // The container grows in or shrinks away; the companion waits for its end.
 ZelvoPlayer* Pop(const char* name, engine::Transform* companion, engine::Transform* container, float from, float to,
                  float seconds) {
-    auto* player = engine::GameObject::Create(name, companion)->AddComponent<ZelvoPlayer>();
-    player->SetTimelineDuration(seconds);
+    ZelvoPlayer* player = ScalePop(name, companion, container, from, to, seconds);
     player->SetZelvoPlayerEvents(std::make_shared<Qd::Zelvo::Runtime::ZelvoPlayerEvents>());
-    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, seconds, "Scale");
-    clip.Targets().AddTarget(container);
-    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Scale(), glm::vec3(from), glm::vec3(to));
     return player;
 }
 

@@ -40,6 +40,10 @@ void RegisterPlayerPrefabs();
 // The shop page's cards and category label, the timed offers' button and the offer popup's
 // contents (ShopPrefabs.cpp).
 void RegisterShopPrefabs();
+// A pop of the target between two scales over the seconds, made under parent: the offer button's
+// way in and out, the gear companion's (ShopPrefabs.cpp).
+Qd::Zelvo::Runtime::ZelvoPlayer* ScalePop(const std::string& name, engine::Transform* parent, engine::Transform* target,
+                                          float from, float to, float seconds);
 
 // The level scene's player root, squad and scene managers (Player.cpp).
 void BuildPlayerAndManagers(engine::Scene& scene);

@@ -372,18 +372,6 @@ GameObject* BuildCategoryLabel(const std::string& name, Transform* parent) {
     return object;
 }
 
-// A pop of the target between two scales over a quarter second: the offer button's way in and out.
-Qd::Zelvo::Runtime::ZelvoPlayer* Pop(const std::string& name, Transform* parent, Transform* target, float from,
-                                     float to) {
-    constexpr float kSeconds = 0.25f;
-    auto* player = GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
-    player->SetTimelineDuration(kSeconds);
-    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, kSeconds, "Scale");
-    clip.Targets().AddTarget(target);
-    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Scale(), glm::vec3(from), glm::vec3(to));
-    return player;
-}
-
 // A fade of the group over a quarter second: the offer popup's content coming in or going.
 Qd::Zelvo::Runtime::ZelvoPlayer* Fade(const std::string& name, Transform* parent, engine::CanvasGroup* group,
                                       float from, float to) {
@@ -422,8 +410,8 @@ void AddOfferButtonFeedbacks(GameObject* made) {
     if (face == nullptr) return;
     // The button hooks its players when it is enabled: off, and on again with them.
     button->SetEnabled(false);
-    button->FbShow = Pop("FbShow", made->transform(), face->transform(), 0.f, 1.f);
-    button->FbHide = Pop("FbHide", made->transform(), face->transform(), 1.f, 0.f);
+    button->FbShow = ScalePop("FbShow", made->transform(), face->transform(), 0.f, 1.f, 0.25f);
+    button->FbHide = ScalePop("FbHide", made->transform(), face->transform(), 1.f, 0.f, 0.25f);
     button->FbClick = screens::BuildClickPunch(face->transform());
     button->SetEnabled(true);
 }
@@ -523,6 +511,16 @@ GameObject* BuildSpecialItemButton(const std::string& name, Transform* parent) {
 }
 
 }  // namespace
+
+Qd::Zelvo::Runtime::ZelvoPlayer* ScalePop(const std::string& name, Transform* parent, Transform* target, float from,
+                                          float to, float seconds) {
+    auto* player = GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(seconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, seconds, "Scale");
+    clip.Targets().AddTarget(target);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Scale(), glm::vec3(from), glm::vec3(to));
+    return player;
+}
 
 void RegisterShopPrefabs() {
     RegisterShopTemplate("Prefabs/Shop/shop_item_button", &BuildItemButton);

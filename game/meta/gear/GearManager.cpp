@@ -533,16 +533,11 @@ DB_GearChestDrop* GearManager::RollWeightedDrop(const DB_GearChest* _chest) {
     if (drops.empty()) return nullptr;
     const std::int64_t total = GearChestDropConfig::TotalWeight(_chest);
     if (total < 1) return drops.front();
-    // A total past int is drawn as Range draws, (u * total) >> 32 split in two 32-bit halves, so
-    // small tables roll exactly as before.
-    std::int64_t r = 0;
-    if (total <= std::numeric_limits<int>::max()) {
-        r = engine::Random::Range(0, static_cast<int>(total));
-    } else {
-        const std::uint64_t u = engine::Random::NextUInt();
-        const auto span = static_cast<std::uint64_t>(total);
-        r = static_cast<std::int64_t>(u * (span >> 32) + ((u * (span & 0xFFFFFFFFu)) >> 32));
-    }
+    // Drawn as Range draws, (u * total) >> 32, split in two 32-bit halves for totals past int:
+    // below 2^32 the high half adds nothing, so small tables roll exactly as Range(0, total).
+    const std::uint64_t u = engine::Random::NextUInt();
+    const auto span = static_cast<std::uint64_t>(total);
+    const auto r = static_cast<std::int64_t>(u * (span >> 32) + ((u * (span & 0xFFFFFFFFu)) >> 32));
     std::int64_t sum = 0;
     for (DB_GearChestDrop* d : drops) {
         if (!d || d->Weight() < 1) continue;
