@@ -97,12 +97,14 @@ struct ScreenTextBands {
     }
 };
 
-const ScreenTextBands& ScreenTexts() {
-    static ScreenTextBands texts;
-    static int frame = -1;
+ScreenTextBands s_screenTexts;
+int s_screenTextsFrame = -1;
+
+// Gathers the screens' texts once a frame, as first asked (see ScreenTexts).
+const ScreenTextBands& GatherScreenTexts() {
+    ScreenTextBands& texts = s_screenTexts;
     static std::uint64_t generation = 0;
-    if (frame == engine::Time::frameCount()) return texts;
-    frame = engine::Time::frameCount();
+    s_screenTextsFrame = engine::Time::frameCount();
     const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
     if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()) &&
         texts.width == float(engine::Screen::width()))
@@ -130,6 +132,12 @@ const ScreenTextBands& ScreenTexts() {
     texts.Build();
     texts.changes[texts.builds % ScreenTextBands::kChangesKept] = changed;
     return texts;
+}
+
+// Inline: asked by most labels on the screen, every frame.
+inline const ScreenTextBands& ScreenTexts() {
+    if (s_screenTextsFrame == engine::Time::frameCount()) return s_screenTexts;
+    return GatherScreenTexts();
 }
 
 #if defined(__SSE2__)
@@ -273,7 +281,7 @@ bool StandsFrom(const engine::Transform* t, std::uint64_t epoch) {
 struct Cells {
     static constexpr int kColumns = 12, kRows = 20;
     using Range = WorldLabelGuard::CellRange;
-    static Range Of(const Area& box, float width, float height) {
+    [[gnu::always_inline]] static Range Of(const Area& box, float width, float height) {
         if (!std::isfinite(box.low.x) || !std::isfinite(box.low.y) || !std::isfinite(box.high.x) ||
             !std::isfinite(box.high.y))
             return {0, 0, kColumns - 1, kRows - 1};
@@ -536,9 +544,12 @@ const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* c
 
 // The guards of the standing labels seen, each holding its labels as they were last placed.
 // Never destroyed: a scene torn down at exit, after the statics, still takes its labels off it.
-std::vector<WorldLabelGuard*>& Standing() {
-    static auto* standing = new std::vector<WorldLabelGuard*>();
-    return *standing;
+// Made as first asked, without a guard variable: asked several times a label, every frame.
+std::vector<WorldLabelGuard*>* s_standing = nullptr;
+inline std::vector<WorldLabelGuard*>& Standing() {
+    if (s_standing == nullptr) [[unlikely]]
+        s_standing = new std::vector<WorldLabelGuard*>();
+    return *s_standing;
 }
 
 // Changes whenever a guard joins or leaves the standing ones or its labels there move.
@@ -552,13 +563,17 @@ struct StandingCells {
     std::vector<WorldLabelGuard*> cells[Cells::kColumns * Cells::kRows];
     float width = 1.f, height = 1.f;
 };
-StandingCells& StandingGrid() {
-    static auto* grid = new StandingCells();
-    return *grid;
+StandingCells* s_grid = nullptr;
+inline StandingCells& StandingGrid() {
+    if (s_grid == nullptr) [[unlikely]]
+        s_grid = new StandingCells();
+    return *s_grid;
 }
 
 // The standing numbers a label seen now lies over, as its verdict gathers them.
 std::vector<WorldLabelGuard*> s_under;
+// The screen areas of the texts a verdict places.
+std::vector<Area> s_labels;
 
 using Shown = WorldLabelGuard::Shown;
 
@@ -917,10 +932,22 @@ void WorldLabelGuard::Decide() {
                 still = false;
             }
     }
+    // The texts with letters, placed where their world matrix changed.
+    bool any = false;
+    for (Shown& shown : _texts) {
+        if (!shown.shown) continue;
+        any = true;
+        // World values not worked out again since placed: the same matrix.
+        if (shown.placed && shown.worldSerial != 0 && shown.rect->worldSerial() == shown.worldSerial) continue;
+        const glm::mat4 m = shown.rect->localToWorldMatrix();
+        shown.worldSerial = shown.rect->worldSerial();
+        if (!shown.placed || !SameBits(m, shown.world)) {
+            Place(shown, m);
+            still = false;
+        }
+    }
     // No text with letters: nothing to place, whatever the view. Seen, standing nowhere, with no
     // place to measure the next move from; the next verdict with letters reads everything anew.
-    bool any = false;
-    for (const Shown& shown : _texts) any = any || shown.shown;
     if (!any) {
         _ranAt = engine::Time::frameCount();
         _lastLow = glm::vec2(1e9f);
@@ -939,17 +966,6 @@ void WorldLabelGuard::Decide() {
     const float width = view.width, height = view.height, margin = view.margin;
     _ranAt = engine::Time::frameCount();
     const float nearPlane = camera->nearClipPlane();
-    for (Shown& shown : _texts) {
-        if (!shown.shown) continue;
-        // World values not worked out again since placed: the same matrix.
-        if (shown.placed && shown.worldSerial != 0 && shown.rect->worldSerial() == shown.worldSerial) continue;
-        const glm::mat4 m = shown.rect->localToWorldMatrix();
-        shown.worldSerial = shown.rect->worldSerial();
-        if (!shown.placed || !SameBits(m, shown.world)) {
-            Place(shown, m);
-            still = false;
-        }
-    }
     // Nothing the last verdict read has changed: it stands, and so does what it did to others.
     const auto unchanged = [&] {
         const Stamp& was = _stamp;
@@ -973,7 +989,7 @@ void WorldLabelGuard::Decide() {
     }
 
     // The texts with all four corners beyond the near plane.
-    static std::vector<Area> labels;
+    std::vector<Area>& labels = s_labels;
     labels.clear();
     for (const Shown& shown : _texts) {
         if (!shown.shown) continue;
