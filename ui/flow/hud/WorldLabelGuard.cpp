@@ -101,10 +101,10 @@ ScreenTextBands s_screenTexts;
 int s_screenTextsFrame = -1;
 
 // Gathers the screens' texts once a frame, as first asked (see ScreenTexts).
-const ScreenTextBands& GatherScreenTexts() {
+const ScreenTextBands& GatherScreenTexts(int frame) {
     ScreenTextBands& texts = s_screenTexts;
     static std::uint64_t generation = 0;
-    s_screenTextsFrame = engine::Time::frameCount();
+    s_screenTextsFrame = frame;
     const std::vector<Vexa::Game::UI::ScreenPart>& parts = Vexa::Game::UI::ScreenParts();
     if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()) &&
         texts.width == float(engine::Screen::width()))
@@ -134,10 +134,11 @@ const ScreenTextBands& GatherScreenTexts() {
     return texts;
 }
 
-// Inline: asked by most labels on the screen, every frame.
-inline const ScreenTextBands& ScreenTexts() {
-    if (s_screenTextsFrame == engine::Time::frameCount()) return s_screenTexts;
-    return GatherScreenTexts();
+// The screens' texts in frame `frame` (the frame now). Inline: asked by most labels on the
+// screen, every frame.
+inline const ScreenTextBands& ScreenTexts(int frame) {
+    if (s_screenTextsFrame == frame) return s_screenTexts;
+    return GatherScreenTexts(frame);
 }
 
 #if defined(__SSE2__)
@@ -517,29 +518,35 @@ struct WorldPictures {
     }
 };
 
-// The pictures as read and placed in this frame.
-const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* camera) {
-    // Never destroyed: the engine's reset at exit, after the statics, still clears it.
-    static auto* kept = new WorldPictures();
-    WorldPictures& pictures = *kept;
-    static const bool registered = [] {
+// Never destroyed: the engine's reset at exit, after the statics, still clears it.
+WorldPictures* s_pictures = nullptr;
+
+// Reads and places the pictures once a frame, as first asked (see WorldPicturesSeen).
+const WorldPictures& ReadWorldPictures(const View& view, const engine::Camera* camera, int frame) {
+    if (s_pictures == nullptr) {
+        s_pictures = new WorldPictures();
         // The count of changes goes on: a verdict kept from before never reads as current.
         engine::App::AddResetHook([] {
-            const std::uint64_t changes = kept->changes + 1;
-            *kept = WorldPictures{};
-            kept->changes = changes;
+            const std::uint64_t changes = s_pictures->changes + 1;
+            *s_pictures = WorldPictures{};
+            s_pictures->changes = changes;
         });
-        return true;
-    }();
-    (void)registered;
-    if (pictures.frame == engine::Time::frameCount()) return pictures;
-    pictures.frame = engine::Time::frameCount();
+    }
+    WorldPictures& pictures = *s_pictures;
+    if (pictures.frame == frame) return pictures;
+    pictures.frame = frame;
     if (!pictures.valid || pictures.tree != engine::TreeChanges() ||
         pictures.canvases != engine::Canvas::registryChanges() || pictures.settings != engine::CanvasSettingChanges())
         pictures.Gather();
     pictures.Read();
     pictures.Place(view, camera);
     return pictures;
+}
+
+// The pictures as read and placed in frame `frame` (the frame now).
+inline const WorldPictures& WorldPicturesSeen(const View& view, const engine::Camera* camera, int frame) {
+    if (s_pictures != nullptr && s_pictures->frame == frame) return *s_pictures;
+    return ReadWorldPictures(view, camera, frame);
 }
 
 // The guards of the standing labels seen, each holding its labels as they were last placed.
@@ -760,7 +767,7 @@ bool WorldLabelGuard::AnyStandingNear(const Area& box, F&& f) {
 }
 
 bool WorldLabelGuard::MeetsScreenText(const Area& label) {
-    const ScreenTextBands& screen = ScreenTexts();
+    const ScreenTextBands& screen = ScreenTexts(_ranAt);  // placed in this frame
     // Asked only for a label on the screen (grown by the margin): one over the whole screen meets it.
     if (screen.cover >= 0) return true;
     // The text met last, if still there, still meets it; or it lies within an area that meets
@@ -964,7 +971,8 @@ void WorldLabelGuard::Decide() {
     }
     const View& view = ViewOf(camera);
     const float width = view.width, height = view.height, margin = view.margin;
-    _ranAt = engine::Time::frameCount();
+    const int frame = engine::Time::frameCount();
+    _ranAt = frame;
     const float nearPlane = camera->nearClipPlane();
     // Nothing the last verdict read has changed: it stands, and so does what it did to others.
     const auto unchanged = [&] {
@@ -973,8 +981,8 @@ void WorldLabelGuard::Decide() {
         if (!was.labels) return true;
         if (was.tree != engine::TreeChanges() || was.settings != engine::CanvasSettingChanges()) return false;
         // Each read at the point of the frame a verdict worked out again would read it.
-        if (was.readTexts && was.texts != ScreenTexts().builds) return false;
-        if (was.readPictures && was.pictures != WorldPicturesSeen(view, camera).changes) return false;
+        if (was.readTexts && was.texts != ScreenTexts(frame).builds) return false;
+        if (was.readPictures && was.pictures != WorldPicturesSeen(view, camera, frame).changes) return false;
         return !was.readStanding || was.standing == StandingChanges();
     };
     if (still && _stillLast && unchanged()) return;
@@ -1071,7 +1079,7 @@ void WorldLabelGuard::Decide() {
         // standing number drawn after it.
         if (seen) {
             stamp.readPictures = true;
-            if (pictures == nullptr) pictures = &WorldPicturesSeen(view, camera);
+            if (pictures == nullptr) pictures = &WorldPicturesSeen(view, camera, frame);
             if (pictures->Over(label, own, key)) seen = false;
         }
         if (seen && !givesWay) {
@@ -1105,7 +1113,7 @@ void WorldLabelGuard::Decide() {
         _seen = seen;
         _group->SetAlpha(seen ? 1.f : 0.f);
     }
-    if (stamp.readTexts) stamp.texts = ScreenTexts().builds;
+    if (stamp.readTexts) stamp.texts = ScreenTexts(frame).builds;
     if (stamp.readPictures) stamp.pictures = pictures->changes;
     if (stamp.readStanding) stamp.standing = StandingChanges();
     _stampKept = true;
