@@ -24,6 +24,7 @@
 #include "data/shop/DB_ShopItem.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/engine/App.h"
@@ -147,8 +148,8 @@ protected:
     }
     static DB_ShopItem* Item(const char* name) { return DB_ShopItem::GetEntity(std::string_view(name)); }
 
-    // The currencies a shop item puts in the wallet: its own currency, a chest's gear stones, and
-    // the same for each line of its bundle.
+    // The currencies a shop item puts in the wallet: its own currency, a chest's gear stones, the
+    // VIP offer's Gold, and the same for each line of its bundle.
     static std::vector<DB_Currency*> WalletCurrenciesOf(DB_ShopItem* item) {
         std::vector<DB_Currency*> found;
         const auto add = [&](DB_ViewReward* reward) {
@@ -164,6 +165,10 @@ protected:
                 found.push_back(currency);
         };
         add(item->Item());
+        const auto* vip = Vexa::Game::Managers::VIPOfferManager::TryGetInstance();
+        if (Vexa::Game::Components::Shop::ShopActivations::IsVIPOfferShopItem(item) && vip != nullptr &&
+            vip->PurchasePaysGold())
+            add(DB_Currency::E_Gold());
         if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(item->Item()))
             for (const DB_ShopBundleItem* line : bundle->ShopBundleItem())
                 add(Vexa::Game::Components::Shop::ShopActivations::BundleLineReward(line));
