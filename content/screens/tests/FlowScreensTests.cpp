@@ -298,6 +298,24 @@ TEST_F(FlowScreens, EraCompleteContinuePaysTenEnergyOnceAndLoadsTheNextEra) {
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
 }
 
+// Without the Energy wallet row Continue logs the gift as unpaid and still loads the next era,
+// instead of leaving the player on the screen.
+TEST_F(FlowScreens, EraCompleteContinueWithoutTheEnergyRowStillLoadsTheNextEra) {
+    StartRun();
+    FinishAndWaitFor<UIScreenEraComplete>(LevelManager::eFinishState::Win, true);
+    const int era = DB_PlayerProgress::E_Default()->CurrentEraIndex();
+    DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(DB_Currency::E_Energy());
+    ASSERT_NE(row, nullptr);
+    const std::int64_t energy = row->Amount();
+    row->SetCurrency(nullptr);
+    Tap(UIScreenEraComplete::Instance(), "Container/ButtonContinue");
+    row->SetCurrency(DB_Currency::E_Energy());
+    EXPECT_TRUE(log.ErrorMentions("No wallet row for Energy"));
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy);
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
+}
+
 // The first era cleared, the Bronze era's first step shows and asks the store for a review: the
 // request, then the launch of the review flow, both answered.
 TEST_F(FlowScreens, TheBronzeErasFirstStepAsksForAStoreReview) {
