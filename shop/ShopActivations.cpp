@@ -75,9 +75,13 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
         message = "Premium cards are not available";
         return true;
     }
-    if (IsVIPOfferShopItem(item) && !Game::Managers::VIPOfferManager::TryGetInstance()) {
-        message = "The VIP offer is not available";
-        return true;
+    if (IsVIPOfferShopItem(item)) {
+        const auto* vip = Game::Managers::VIPOfferManager::TryGetInstance();
+        if (vip == nullptr) {
+            message = "The VIP offer is not available";
+            return true;
+        }
+        if (vip->PurchasePaysGold() && !CanHoldReward(DB_Currency::E_Gold(), message)) return true;
     }
     if (IsFundShopItem(item)) {
         // A fund item with no enabled fund of its type would open nothing: refuse it unpaid.

@@ -548,15 +548,21 @@ void ShopManager::OnPurchaseFailed(DB_ShopItem* item, const std::string& text, c
 
 // Store orders outside a purchase.
 
-void ShopManager::OnRestoreSuccess(const std::string& _productDefinitionId) {
+bool ShopManager::OnRestoreSuccess(const std::string& _productDefinitionId) {
     LogSystem::Log(LOG_KEY, "Product Definition ID: " + _productDefinitionId);
     DB_ShopItem* item = DB_ShopItem::FindEntity([&](DB_ShopItem* row) {
         const DB_InAppPurchaseCatalog* product = row->IAPProduct();
         return product != nullptr && product->DRDProductID() == _productDefinitionId;
     });
-    if (item == nullptr) return;
+    if (item == nullptr) return true;
+    if (std::string refusal; ShopActivations::IsRefused(item, refusal)) {
+        LogSystem::LogError(LOG_KEY, "Restored product '" + _productDefinitionId + "' of " + item->name() + ": " +
+                                         refusal + "; it is not restored.");
+        return false;
+    }
     ResetPending();
     OnPurchaseSuccess(item, nullptr, {});
+    return true;
 }
 
 std::string ShopManager::StoreOrderKey(const std::string& _transactionId, std::int64_t _purchaseTime) {

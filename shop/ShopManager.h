@@ -65,7 +65,8 @@ public:
                     std::string _source);
     void DOPurchaseGearChest(DB_ShopItem* _shopItemData, eGearChestPurchaseChannel _channel,
                              engine::GameObject* _sender, Callback _onSuccess, Callback _onFail, std::string _source);
-    void OnRestoreSuccess(const std::string& _productDefinitionId);
+    // Grants the item a restored product sells; false when its grant is refused (nothing given).
+    bool OnRestoreSuccess(const std::string& _productDefinitionId);
     // A paid store order with no purchase waiting for it; false when it cannot be granted now
     // (the order then stays with the store and comes again).
     bool GrantStoreOrder(const StoreOrder& _order);

@@ -30,4 +30,11 @@ bool CanPayRewardTotals(const RewardTotals& totals, std::string_view logKey) {
     return true;
 }
 
+bool CanPayReward(DB_Currency* currency, std::int64_t amount, std::string_view logKey) {
+    if (currency != nullptr) return CanPayRewardTotals({{currency, amount}}, logKey);
+    Core::Utilities::LogSystem::LogError(
+        logKey, "No wallet row for a currency; the claim of " + std::to_string(amount) + " is left unclaimed.");
+    return false;
+}
+
 }  // namespace Vexa::Game::LiveOps

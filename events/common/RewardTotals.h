@@ -20,4 +20,7 @@ void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t am
 // lost and nothing is paid twice.
 bool CanPayRewardTotals(const RewardTotals& totals, std::string_view logKey);
 
+// The same for one grant of any amount; no currency at all is logged as a missing row too.
+bool CanPayReward(DB_Currency* currency, std::int64_t amount, std::string_view logKey);
+
 }  // namespace Vexa::Game::LiveOps

@@ -10,6 +10,7 @@
 
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
+#include "events/common/RewardTotals.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_GameSettings.h"
 #include "data/skills/DB_HeroPermaSkill.h"
@@ -428,7 +429,7 @@ void SkillManager::ScheduleDelayedAddWeaponCraft(int count) {
 void SkillManager::ApplyGrantCurrency(DB_Currency* currency, int amount) {
     if (!currency || amount <= 0) return;
     WalletManager* wallet = WalletManager::Instance();
-    if (!wallet) return;
+    if (!wallet || !Vexa::Game::LiveOps::CanPayReward(currency, amount, "SkillManager")) return;
     wallet->AddBalance(currency, amount, "HeroSkill", "HeroSkill", nullptr, 5, true);
 }
 

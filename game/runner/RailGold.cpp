@@ -4,6 +4,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "data/core/DB_Currency.h"
+#include "events/common/RewardTotals.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "game/runner/Rail.h"
@@ -27,9 +28,13 @@ void RailGoldPickup::NotifyTriggerEnter(engine::Collider* other) {
 void RailGoldPickup::Collect() {
     if (isCollected) return;
     isCollected = true;
-    if (auto* wallet = Managers::WalletManager::Instance())
-        wallet->AddBalance(DB_Currency::E_Gold(), goldAmount, "RailGold", "RailGold", gameObject(), 1, false);
-    if (auto* level = RunnerLevel::LevelManager::Instance()) level->AddLevelGainedGold(goldAmount);
+    auto* wallet = Managers::WalletManager::Instance();
+    // A coin whose Gold has no wallet row is logged as unpaid and left out of the run's tally.
+    if (wallet == nullptr || LiveOps::CanPayReward(DB_Currency::E_Gold(), goldAmount, "RailGoldPickup")) {
+        if (wallet)
+            wallet->AddBalance(DB_Currency::E_Gold(), goldAmount, "RailGold", "RailGold", gameObject(), 1, false);
+        if (auto* level = RunnerLevel::LevelManager::Instance()) level->AddLevelGainedGold(goldAmount);
+    }
     if (fbCollect) fbCollect->PlayAnimation();
     gameObject()->SetActive(false);
 }

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +17,14 @@
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
+#include "data/gear/DB_GearChest.h"
+#include "data/gear/DB_GearChestDrop.h"
+#include "data/shop/DB_ShopBundle.h"
+#include "data/shop/DB_ShopBundleItem.h"
 #include "data/shop/DB_ShopItem.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/WalletManager.h"
+#include "game/meta/vip/VIPOfferManager.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/engine/App.h"
@@ -27,8 +34,11 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "shop/ShopActivations.h"
 #include "shop/ShopManager.h"
 #include "shop/ui/UIEnergyPackList.h"
+#include "shop/ui/UIPopUpGearChestRewards.h"
+#include "shop/ui/UIPopUpGearChestRewardsAnim.h"
 #include "shop/ui/UIShopContentController.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/flow/screens/UIScreenMain.h"
@@ -137,6 +147,49 @@ protected:
         WalletManager::Instance()->SetBalance(currency, amount);
     }
     static DB_ShopItem* Item(const char* name) { return DB_ShopItem::GetEntity(std::string_view(name)); }
+
+    // The currencies a shop item puts in the wallet: its own currency, a chest's gear stones, the
+    // VIP offer's Gold, and the same for each line of its bundle.
+    static std::vector<DB_Currency*> WalletCurrenciesOf(DB_ShopItem* item) {
+        std::vector<DB_Currency*> found;
+        const auto add = [&](DB_ViewReward* reward) {
+            DB_Currency* currency = dynamic_cast<DB_Currency*>(reward);
+            if (const auto* chest = dynamic_cast<const DB_GearChest*>(reward)) {
+                const auto drops = chest->GearChestDrop();
+                if (std::any_of(drops.begin(), drops.end(), [](const DB_GearChestDrop* d) {
+                        return d->DropType() == eGearChestDropType::GearStone;
+                    }))
+                    currency = DB_Currency::E_GearStone();
+            }
+            if (currency != nullptr && std::find(found.begin(), found.end(), currency) == found.end())
+                found.push_back(currency);
+        };
+        add(item->Item());
+        const auto* vip = Vexa::Game::Managers::VIPOfferManager::TryGetInstance();
+        if (Vexa::Game::Components::Shop::ShopActivations::IsVIPOfferShopItem(item) && vip != nullptr &&
+            vip->PurchasePaysGold())
+            add(DB_Currency::E_Gold());
+        if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(item->Item()))
+            for (const DB_ShopBundleItem* line : bundle->ShopBundleItem())
+                add(Vexa::Game::Components::Shop::ShopActivations::BundleLineReward(line));
+        return found;
+    }
+    // Hides a chest's reveal and its summary when they are up.
+    static void HideChestRewards() {
+        for (Vexa::UI::Core::Components::Element::UIElement* popup :
+             std::initializer_list<Vexa::UI::Core::Components::Element::UIElement*>{
+                 Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewardsAnim::Instance(),
+                 Vexa::Game::UI::Popups::GearChest::UIPopUpGearChestRewards::Instance()})
+            if (popup != nullptr && popup->IsVisible()) popup->Hide(false);
+    }
+    // Every wallet row's amount by its currency's name.
+    static std::map<std::string, std::int64_t> Balances() {
+        std::map<std::string, std::int64_t> amounts;
+        DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* row) {
+            if (row->Currency() != nullptr) amounts[row->Currency()->name()] = row->Amount();
+        });
+        return amounts;
+    }
 
     // Runs `body` in a forked copy of the test, quiet, its failures not thrown and its data
     // folder kept for the parent; the child's exit status once it ends (`body` ends it with

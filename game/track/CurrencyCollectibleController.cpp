@@ -36,6 +36,7 @@
 #include "game/meta/prestige/PrestigeManager.h"
 #include "data/skills/DB_StatPrestige.h"
 #include "events/common/LiveOpsHooks.h"
+#include "events/common/RewardTotals.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -44,6 +45,7 @@ using Managers::SoundType;
 namespace {
 
 constexpr const char* SOURCE = "CurrencyCollectible";
+constexpr const char* kLogKey = "CurrencyCollectibleController";
 
 void Warn(const char* message, const engine::Object* context) {
     engine::Debug::LogWarning(std::string("CurrencyCollectibleController: ") + message, context);
@@ -239,7 +241,7 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         if (LiveOps::LiveOpsHooks::ApplyIncomeBonusValue && currencyType)
             value = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(value, currencyType);
         const auto amount = static_cast<std::int64_t>(World::Data::StackMoneyReward(value, MoneyBreakBonus()));
-        if (amount == 0) return;
+        if (amount == 0 || !LiveOps::CanPayReward(currencyType, amount, kLogKey)) return;
         wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
@@ -251,9 +253,11 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         n = ToInt32(World::Data::GearDiamondBonus(n, gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f));
         // One particle a Diamond, at most ten, as the Diamond grants fly: a huge break pays at once.
         const int particles = static_cast<int>(std::clamp<std::int64_t>(n, 0, kMaxGemParticles));
+        if (!LiveOps::CanPayReward(DB_Currency::E_Diamond(), n, kLogKey)) return;
         wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, particles, false);
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {
+        if (!LiveOps::CanPayReward(currencyType, currencyPerDeactivation, kLogKey)) return;
         wallet->AddBalance(currencyType, currencyPerDeactivation, SOURCE, SOURCE, sender, currencyPerDeactivation,
                            false);
         if (currencyType == DB_Currency::E_Cash() && levelManager)

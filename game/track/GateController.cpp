@@ -12,6 +12,7 @@
 #include "core/EventManager.h"
 #include "core/FloatExtensions.h"
 #include "data/core/DB_Currency.h"
+#include "events/common/RewardTotals.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -397,10 +398,13 @@ void GateController::OnPlayerInteraction() {
         const auto amount = static_cast<std::int64_t>(std::trunc(currentValue));
         auto* wallet = Managers::WalletManager::Instance();
         if (amount > 0 && wallet) {
-            engine::Transform* spawn = currencyParticleSpawnTransform.get();
-            wallet->AddBalance(DB_Currency::E_Water(), amount, WATER_GATE, WATER_GATE,
-                               spawn ? spawn->gameObject() : nullptr, 5, false);
-            engine::Debug::Log(fmt::format("[GateController] Added {} Water currency from WaterGate.", amount), this);
+            if (LiveOps::CanPayReward(DB_Currency::E_Water(), amount, "GateController")) {
+                engine::Transform* spawn = currencyParticleSpawnTransform.get();
+                wallet->AddBalance(DB_Currency::E_Water(), amount, WATER_GATE, WATER_GATE,
+                                   spawn ? spawn->gameObject() : nullptr, 5, false);
+                engine::Debug::Log(fmt::format("[GateController] Added {} Water currency from WaterGate.", amount),
+                                   this);
+            }
         } else {
             engine::Debug::LogWarning(
                 fmt::format("GateController: Cannot add Water currency. Amount: {}, WalletManager: {}", amount,

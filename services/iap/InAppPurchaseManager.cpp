@@ -480,10 +480,10 @@ void InAppPurchaseManager::TryDeliverRestored(const std::string& productId) {
     }
     LogSystem::Log(Tag, "Purchase Restored: " + productId);
     restoredCount += 1;
-    // The shop grants the item sold with this product; without the shop the restore stays to be done.
-    if (Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance())
-        shop->OnRestoreSuccess(row->DRDProductID());
-    else ungrantedRestores += 1;
+    // The shop grants the item sold with this product; without the shop, or with its grant
+    // refused, the restore stays to be done.
+    Game::Components::Shop::ShopManager* shop = Game::Components::Shop::ShopManager::Instance();
+    if (shop == nullptr || !shop->OnRestoreSuccess(row->DRDProductID())) ungrantedRestores += 1;
 }
 
 void InAppPurchaseManager::RestorePurchases() {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/core/DB_PlayerProgress.h"
+#include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "data/shop/DB_ShopNoAds.h"
 #include "data/shop/DB_ShopStoreOrder.h"
 #include "platform/canvas/Text.h"
@@ -193,6 +194,53 @@ TEST_F(RestorePurchases, ARestoreThatCannotBeSavedIsNotShownAsDone) {
     h.StepSeconds(2.f);
     BootOn(reinstalled);
     EXPECT_TRUE(DB_ShopNoAds::E_Default()->IsActive());
+}
+
+// A restored product whose grant has a currency without a wallet row is refused with an error and
+// the restore is shown as failed, with nothing granted; with the row back a restore grants it.
+// Walked over every store item that grants a currency, sold as a non-consumable on an account of
+// its own, once per granted currency with its row gone.
+TEST_F(RestorePurchases, ARestoreWhoseGrantHasNoWalletRowIsNotShownAsDone) {
+    BootOn(folder / "device");
+    OpenStagesPage();
+    UIScreenInAppMessages* overlay = UIScreenInAppMessages::Instance();
+    const auto overlayGone = [&] { return h.StepUntil([overlay] { return !overlay->IsVisible(); }, 60 * 10); };
+    int restores = 0;
+    for (DB_ShopItem* item : DB_ShopItem::FindEntities()) {
+        DB_InAppPurchaseCatalog* product = item->IAPProduct();
+        const std::vector<DB_Currency*> currencies = WalletCurrenciesOf(item);
+        if (product == nullptr || currencies.empty()) continue;
+        const eStoreProductType type = product->ProductType();
+        product->SetProductType(eStoreProductType::NonConsumable);
+        account = folder / ("account-" + std::to_string(restores));
+        sdk::Store::SetAccountFolder(account.string());
+        sdk::Store::SetOwned(product->DRDProductID());
+        for (DB_Currency* missing : currencies) {
+            SCOPED_TRACE(item->name() + " without " + missing->name());
+            ++restores;
+            DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+            const auto before = Balances();
+            const int bought = item->PurchasedAmount();
+            lines->Clear();
+            row->SetCurrency(nullptr);
+            engine::GameObject* shown = PressRestore();
+            row->SetCurrency(missing);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown, overlay->messageFail.get()) << "a refused restore was shown as done";
+            EXPECT_TRUE(lines->ErrorMentions("No wallet row for " + missing->name()));
+            EXPECT_EQ(Balances(), before);
+            EXPECT_EQ(item->PurchasedAmount(), bought);
+            ASSERT_TRUE(overlayGone());
+        }
+        engine::GameObject* shown = PressRestore();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, overlay->messageSuccess.get()) << item->name() << " with its rows back";
+        EXPECT_EQ(item->PurchasedAmount(), 1) << item->name();
+        ASSERT_TRUE(overlayGone());
+        product->SetProductType(type);
+        HideChestRewards();  // out of the way of the next restore
+    }
+    EXPECT_GT(restores, 5);
 }
 
 // The cloud copy a reinstall takes was saved after a restore but before No Ads was bought: the

@@ -94,36 +94,6 @@ TEST_F(ShopPurchases, TwoFreeThenThreePaidThenTheLimitRefuses) {
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 100);
 }
 
-// The currencies a shop item puts in the wallet: its own currency, a chest's gear stones, and
-// the same for each line of its bundle.
-std::vector<DB_Currency*> WalletCurrenciesOf(DB_ShopItem* item) {
-    std::vector<DB_Currency*> found;
-    const auto add = [&](DB_ViewReward* reward) {
-        DB_Currency* currency = dynamic_cast<DB_Currency*>(reward);
-        if (const auto* chest = dynamic_cast<const DB_GearChest*>(reward)) {
-            const auto drops = chest->GearChestDrop();
-            if (std::any_of(drops.begin(), drops.end(),
-                            [](const DB_GearChestDrop* d) { return d->DropType() == eGearChestDropType::GearStone; }))
-                currency = DB_Currency::E_GearStone();
-        }
-        if (currency != nullptr && std::find(found.begin(), found.end(), currency) == found.end())
-            found.push_back(currency);
-    };
-    add(item->Item());
-    if (const auto* bundle = dynamic_cast<const DB_ShopBundle*>(item->Item()))
-        for (const DB_ShopBundleItem* line : bundle->ShopBundleItem())
-            add(Vexa::Game::Components::Shop::ShopActivations::BundleLineReward(line));
-    return found;
-}
-
-std::map<std::string, std::int64_t> Balances() {
-    std::map<std::string, std::int64_t> amounts;
-    DB_CurrencyBalance::ForEachEntity([&](DB_CurrencyBalance* row) {
-        if (row->Currency() != nullptr) amounts[row->Currency()->name()] = row->Amount();
-    });
-    return amounts;
-}
-
 // Every shop item that puts a currency in the wallet, bought on every path it has (the purchase
 // for every item, each of the chest card's four channels for a chest) with one of those
 // currencies' wallet rows gone: the purchase is refused with an error naming the currency before
@@ -237,11 +207,7 @@ TEST_F(ShopPurchases, AStoreOrderWhoseGrantHasNoWalletRowStaysWithTheStore) {
             if (item->Item() == missing) {
                 EXPECT_GT(Balances()[missing->name()], before.at(missing->name()));
             }
-            // A chest's reveal and summary, out of the way of the next order.
-            for (Vexa::UI::Core::Components::Element::UIElement* popup :
-                 std::initializer_list<Vexa::UI::Core::Components::Element::UIElement*>{
-                     UIPopUpGearChestRewardsAnim::Instance(), UIPopUpGearChestRewards::Instance()})
-                if (popup != nullptr && popup->IsVisible()) popup->Hide(false);
+            HideChestRewards();  // out of the way of the next order
         }
     }
     EXPECT_GT(orders, 5);

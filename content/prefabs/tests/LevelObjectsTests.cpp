@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/world/DB_Era.h"
+#include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_WeaponStats.h"
@@ -64,6 +66,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -495,6 +498,51 @@ TEST_F(ShippedLevelObjects, ContactsThroughPhysicsFillAndPayGatesAndStacksBreakO
         EXPECT_NE(fallen->GetComponent<Vexa::Game::Components::Giant::GiantDroppedTroopPickup>(), nullptr);
     }
     GiantController::DestroyAllDroppedTroops();
+}
+
+// A collectible whose currency has no wallet row still breaks or opens as hits and contacts come,
+// and logs each payment it cannot make instead of throwing out of the hit. Walked over every
+// currency stack the first level places and its water gate.
+TEST_F(ShippedLevelObjects, ACollectibleWithoutItsWalletRowPaysNothingAndStillBreaks) {
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+    const auto withoutRow = [&](DB_Currency* currency, const std::function<void()>& act) {
+        ASSERT_NE(currency, nullptr);
+        DB_CurrencyBalance* row = Vexa::Game::Managers::WalletManager::Instance()->GetBalance(currency);
+        ASSERT_NE(row, nullptr);
+        const std::int64_t amount = row->Amount();
+        engine::testing::LogCapture log;
+        row->SetCurrency(nullptr);
+        act();
+        row->SetCurrency(currency);
+        EXPECT_TRUE(log.ErrorMentions("No wallet row for " + currency->name()));
+        EXPECT_FALSE(log.Contains("has no CurrencyBalance row")) << "the payment threw";
+        EXPECT_EQ(row->Amount(), amount);
+    };
+    int stacks = 0;
+    for (int i = 0; i < items->childCount(); ++i) {
+        auto* stack = items->GetChild(i)->GetComponent<CurrencyCollectibleController>();
+        if (stack == nullptr || stack->currencyType == nullptr) continue;
+        SCOPED_TRACE(stack->gameObject()->name());
+        ++stacks;
+        // A gem stack pays Diamond whatever its own currency.
+        const bool gems = stack->gameObject()->name() == "GemCollectible";
+        withoutRow(gems ? DB_Currency::E_Diamond() : stack->currencyType, [&] {
+            EXPECT_TRUE(Shoot(stack->gameObject(), stack->Health().CurrentHealth()));
+            EXPECT_FLOAT_EQ(stack->Health().CurrentHealth(), 0.f);
+        });
+    }
+    EXPECT_GT(stacks, 0);
+
+    auto* gate = FirstPlaced<GateController>(items, "WaterGate");
+    ASSERT_NE(gate, nullptr);
+    withoutRow(DB_Currency::E_Water(), [&] {
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(Shoot(gate->gameObject(), 10.f));
+        h.StepSeconds(1.5f);
+        Walk(gate->gameObject());
+        EXPECT_TRUE(gate->IsPlayerPassed());
+    });
 }
 
 // Every weapon's own bullet, fired by a real gun of that row, and every other pooled bullet (the

@@ -149,6 +149,19 @@ protected:
         LevelManager::Instance()->FinishLevel(state, portal);
         ASSERT_TRUE(StepUntil([] { return Screen::Instance()->IsVisible(); }));
     }
+    // A run won with these tallies, on the complete screen once its watch button takes a press.
+    UIScreenComplete* WinToAPressableDouble(std::int64_t coin, std::int64_t gem) {
+        StartRun();
+        LevelManager::Instance()->AddLevelGainedCoin(coin);
+        if (gem > 0) LevelManager::Instance()->AddLevelGainedGem(gem);
+        FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
+        UIScreenComplete* screen = UIScreenComplete::Instance();
+        const bool pressable = StepUntil([screen] {
+            return screen->btnWatchAd->gameObject()->activeInHierarchy() && screen->btnWatchAd->interactable();
+        });
+        EXPECT_TRUE(pressable) << "the watch button never took a press";
+        return pressable ? screen : nullptr;
+    }
 
     // The next-level loads that asked the ad manager for an interstitial, shown or skipped.
     int InterstitialAttempts() const {
@@ -281,6 +294,24 @@ TEST_F(FlowScreens, EraCompleteContinuePaysTenEnergyOnceAndLoadsTheNextEra) {
         h.Step(2);
     }
     EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy + 10);
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
+}
+
+// Without the Energy wallet row Continue logs the gift as unpaid and still loads the next era,
+// instead of leaving the player on the screen.
+TEST_F(FlowScreens, EraCompleteContinueWithoutTheEnergyRowStillLoadsTheNextEra) {
+    StartRun();
+    FinishAndWaitFor<UIScreenEraComplete>(LevelManager::eFinishState::Win, true);
+    const int era = DB_PlayerProgress::E_Default()->CurrentEraIndex();
+    DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(DB_Currency::E_Energy());
+    ASSERT_NE(row, nullptr);
+    const std::int64_t energy = row->Amount();
+    row->SetCurrency(nullptr);
+    Tap(UIScreenEraComplete::Instance(), "Container/ButtonContinue");
+    row->SetCurrency(DB_Currency::E_Energy());
+    EXPECT_TRUE(log.ErrorMentions("No wallet row for Energy"));
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy);
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
 }
@@ -843,13 +874,8 @@ TEST_F(FlowScreens, ADoubleRewardAdThatPaysNothingLeavesAWayOnAndAFailedFunnelWr
         }
         const std::filesystem::path blocked = h.dataFolder() / ("AdjustTracking.json.tmp-" + std::to_string(getpid()));
         if (c.unwritableFunnel) std::filesystem::create_directories(blocked / "in-the-way");
-        StartRun();
-        LevelManager::Instance()->AddLevelGainedCoin(120);
-        FinishAndWaitFor<UIScreenComplete>(LevelManager::eFinishState::Win);
-        UIScreenComplete* screen = UIScreenComplete::Instance();
-        ASSERT_TRUE(StepUntil([screen] {
-            return screen->btnWatchAd->gameObject()->activeInHierarchy() && screen->btnWatchAd->interactable();
-        }));
+        UIScreenComplete* screen = WinToAPressableDouble(120, 0);
+        ASSERT_NE(screen, nullptr);
         const std::int64_t cash = Balance(DB_Currency::E_Cash());
         Tap(screen, "Container/ButtonWatchAd");
         if (c.skip) {
@@ -895,6 +921,45 @@ TEST_F(FlowScreens, APaidDoubleWaitsForThePriceAndPaysNothingBefore) {
     Tap(screen, "Container/ButtonWatchAd");
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
+}
+
+// A double whose Cash or Diamond has no wallet row is refused with an error before an ad is shown
+// or the price charged, and leaves the window's count alone; No Thanks still takes the player on.
+// Walked for each currency the double pays, on the ad path and on the paid path.
+TEST_F(FlowScreens, ADoubleWithoutAWalletRowSpendsNoAdAndNoPrice) {
+    DB_DoubleRewardSettings* gate = DB_DoubleRewardSettings::E_Default();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->PriceCurrency(), DB_Currency::E_Diamond());
+    for (const bool paid : {false, true})
+        for (DB_Currency* missing : {DB_Currency::E_Cash(), DB_Currency::E_Diamond()}) {
+            SCOPED_TRACE(std::string(paid ? "paid" : "ad") + " without " + missing->name());
+            gate->SetFreeAdsUsed(paid ? gate->FreeAdsBeforeCooldown() : 0);
+            gate->SetCoolDownEndTime(paid ? engine::DateTime::Now().AddHours(2) : engine::DateTime::MinValue);
+            WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), 500);
+            UIScreenComplete* screen = WinToAPressableDouble(120, 40);
+            ASSERT_NE(screen, nullptr);
+            const std::int64_t cash = Balance(DB_Currency::E_Cash());
+            const int ads = sdk::AdMediation::CountCalls("show_rewarded");
+            const int used = gate->FreeAdsUsed();
+            const engine::DateTime windowEnd = gate->CoolDownEndTime();
+            DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(missing);
+            log.Clear();
+            row->SetCurrency(nullptr);
+            Tap(screen, "Container/ButtonWatchAd");
+            h.StepSeconds(1.f);
+            row->SetCurrency(missing);
+            EXPECT_TRUE(log.Contains("No wallet row for " + missing->name()));
+            EXPECT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), ads);
+            EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+            EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 500);
+            EXPECT_EQ(gate->FreeAdsUsed(), used);
+            EXPECT_EQ(gate->CoolDownEndTime(), windowEnd);
+
+            Tap(screen, "Container/ButtonNoThanks");
+            ASSERT_TRUE(
+                StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+            EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+        }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "core/EventManager.h"
 #include "data/Tables.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_GameSettings.h"
@@ -17,6 +19,7 @@
 #include "data/weapons/DB_StatsPlayerInLevel.h"
 #include "game/finish/SkillCard.h"
 #include "game/finish/SkillManager.h"
+#include "game/boot/WalletManager.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Transform.h"
@@ -214,6 +217,33 @@ TEST_F(SkillFixture, ActiveSkillsRaiseTheRunCountersUntilTheClear) {
 
     skills->ClearAllSkills();
     EXPECT_EQ(SkillManager::ExtraBulletsPerShot(), 0);
+}
+
+// A currency card drawn without its currency's wallet row is kept and logged as unpaid instead of
+// throwing out of the draw; with the row it pays. Walked for every currency a card grants.
+TEST_F(SkillFixture, ACurrencyCardWithoutItsWalletRowIsLoggedAndTheDrawGoesOn) {
+    auto* wallet = engine::GameObject::Create("WalletManager")->AddComponent<Vexa::Game::Managers::WalletManager>();
+    struct Case {
+        const char* card;
+        const char* currency;
+    };
+    for (const Case c : {Case{"Cash Donation", "Cash"}, Case{"Get Diamonds", "Diamond"}}) {
+        SCOPED_TRACE(c.card);
+        DB_Currency* currency = DB_Currency::NewEntity([&](DB_Currency* r) { r->Setname(c.currency); });
+        DB_SkillsActive* card = Active(c.card, 25, "Epic");
+        engine::testing::LogCapture log;
+        skills->GrantRandomSkill(Rarity("Epic"));
+        EXPECT_TRUE(log.ErrorMentions(std::string("No wallet row for ") + c.currency));
+        ASSERT_FALSE(skills->AcquiredSkills().empty());
+        EXPECT_EQ(skills->AcquiredSkills().back(), card);
+
+        DB_CurrencyBalance* row =
+            DB_CurrencyBalance::NewEntity([&](DB_CurrencyBalance* r) { r->SetCurrency(currency); });
+        skills->GrantRandomSkill(Rarity("Epic"));
+        EXPECT_EQ(wallet->GetBalance(currency), row);
+        EXPECT_EQ(row->Amount(), 25);
+        card->SetRarity(nullptr);
+    }
 }
 
 TEST_F(SkillFixture, ExplosiveSlowMotionRunsOnceAndWaitsOutItsCooldown) {

@@ -126,6 +126,11 @@ int VIPOfferManager::GetDurationForShopItem(const DB_ShopItem* _shopItem) const 
     return 0;
 }
 
+bool VIPOfferManager::PurchasePaysGold() const {
+    const DB_VIPOfferSettings* row = VIPData();
+    return row != nullptr && row->GoldRewardAmount() >= 1 && (IsOfferActive() || !row->GoldGranted());
+}
+
 // Entitlement.
 
 void VIPOfferManager::ActivateOffer(int _days) {

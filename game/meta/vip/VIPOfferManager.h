@@ -44,6 +44,8 @@ public:
     // The shop's items.
     bool IsVIPOfferShopItem(const DB_ShopItem* _shopItem) const;
     int GetDurationForShopItem(const DB_ShopItem* _shopItem) const;
+    // Whether buying the offer now pays its Gold: every extension, and the first activation.
+    bool PurchasePaysGold() const;
 
     // Entitlement.
     void ActivateOffer(int _days);

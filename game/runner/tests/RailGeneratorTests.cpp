@@ -3,8 +3,20 @@
 #include <memory>
 #include <vector>
 
+#include "data/Tables.h"
+#include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
+#include "game/boot/WalletManager.h"
 #include "game/runner/RailGold.h"
 #include "game/testing/RailTestZone.h"
+#include "game/track/StickGrowthArea.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tabledb/Database.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 
@@ -215,4 +227,49 @@ TEST(RailGoldSpawner, CoinsSpreadAcrossBothSidesOfTheRail) {
         ASSERT_EQ(offsets.size(), c.offsets.size()) << c.count;
         for (size_t i = 0; i < offsets.size(); ++i) EXPECT_NEAR(offsets[i], c.offsets[i], 1e-5f) << c.count;
     }
+}
+
+// A coin the carried stick sweeps up while Gold has no wallet row logs the unpaid gold instead of
+// throwing out of the contact and is gone; with the row back the next coin pays.
+TEST(RailGoldPickup, ACoinWithoutTheGoldWalletRowIsLoggedAndPaysNothing) {
+    engine::testing::Harness h;
+    tabledb::Database db;
+    data::RegisterTables(db);
+    tabledb::Database::SetCurrent(&db);
+    engine::Application::SetIsPlaying(true);
+    engine::GameObject::Create("Wallet")->AddComponent<Vexa::Game::Managers::WalletManager>();
+    DB_Currency* gold = DB_Currency::NewEntity([](DB_Currency* r) { r->Setname("Gold"); });
+    DB_CurrencyBalance* row = DB_CurrencyBalance::NewEntity([](DB_CurrencyBalance*) {});
+    // One coin on the track and the stick carried into it.
+    const auto sweep = [&](float x) {
+        engine::GameObject* coin = engine::GameObject::Create("Coin");
+        coin->transform()->SetPosition({x, 0.f, 0.f});
+        coin->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        auto* pickup = coin->AddComponent<RailGoldPickup>();
+        pickup->goldAmount = 7;
+        h.Step();
+        engine::GameObject* stick = engine::GameObject::Create("Stick");
+        stick->AddComponent<Vexa::Game::Components::Sticks::StickGoldCollector>();
+        stick->transform()->SetPosition({x, 0.f, -3.f});
+        auto* body = stick->AddComponent<engine::Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        stick->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+        for (int i = 0; i < 12 && !pickup->isCollected; ++i) {
+            stick->transform()->SetPosition(stick->transform()->position() + glm::vec3(0.f, 0.f, 0.5f));
+            h.Step();
+        }
+        EXPECT_TRUE(pickup->isCollected) << "the stick never reached the coin";
+        EXPECT_FALSE(coin->activeSelf());
+    };
+    engine::testing::LogCapture log;
+    sweep(0.f);
+    EXPECT_TRUE(log.ErrorMentions("No wallet row for Gold"));
+    EXPECT_FALSE(log.Contains("has no CurrencyBalance row")) << "the payment threw";
+
+    row->SetCurrency(gold);
+    sweep(10.f);
+    EXPECT_EQ(row->Amount(), 7);
+    engine::Application::SetIsPlaying(false);
+    tabledb::Database::SetCurrent(nullptr);
 }

@@ -17,6 +17,7 @@
 #include "game/level/LevelManager.h"
 #include "game/meta/rewards/LevelEndDoubleRewardGate.h"
 #include "data/shop/DB_DoubleRewardSettings.h"
+#include "events/common/RewardTotals.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
@@ -143,6 +144,15 @@ void UIScreenComplete::OnDisable() {
 
 namespace {
 
+// Whether the wallet has a row for every currency the double pays; a missing one is logged and the
+// double is refused before an ad or a price is spent on it.
+bool DoubleRewardPayable() {
+    Vexa::Game::LiveOps::RewardTotals totals;
+    Vexa::Game::LiveOps::AddRewardTotal(totals, DB_Currency::E_Cash(), Coin());
+    Vexa::Game::LiveOps::AddRewardTotal(totals, DB_Currency::E_Diamond(), Gem());
+    return totals.empty() || Vexa::Game::LiveOps::CanPayRewardTotals(totals, "UIScreenComplete");
+}
+
 // The watch button may show: the gate shows it and either an ad is ready or none is needed.
 bool WatchButtonCanShow(bool display) {
     if (!display) return false;
@@ -258,6 +268,7 @@ void UIScreenComplete::OnClickBtnWatchAd() {
     if (hasLeft || doubleGranted) return;
     Gate::RefreshCooldownIfExpired();
     pendingUsedPaidPathForCurrentAd = false;
+    if (!DoubleRewardPayable()) return;
     if (Gate::IsGatingActive() && !Gate::CanWatchForFree()) {
         std::string reason;
         if (!Gate::CanWatchWithPaid(reason)) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/core/DB_Currency.h"
+#include "events/common/RewardTotals.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/SoundManager.h"
 #include "game/boot/WalletManager.h"
@@ -41,7 +42,10 @@ void UIScreenEraComplete::Show(bool _withFeedbacks, Callback _actionStart, Callb
 void UIScreenEraComplete::OnClickBtnContinue() {
     if (hasContinued) return;
     hasContinued = true;
-    if (auto* wallet = Managers::WalletManager::Instance())
+    // Without the Energy row the gift is logged as unpaid and the next era loads all the same.
+    auto* wallet = Managers::WalletManager::Instance();
+    if (wallet != nullptr &&
+        Vexa::Game::LiveOps::CanPayReward(DB_Currency::E_Energy(), ContinueEnergy, "UIScreenEraComplete"))
         wallet->AddBalance(DB_Currency::E_Energy(), ContinueEnergy, "era_complete", "era_complete", nullptr, 5, false);
     Hide(true, [] {
         if (auto* level = LevelManager::Instance()) level->LoadNextEra();

@@ -270,6 +270,26 @@ TEST_F(PrestigeCountUp, CurrencyAddedDuringTheCountUpStaysPending) {
     EXPECT_EQ(helper->txtPendingPrestigeCurrency->text(), "10");
 }
 
+// Without the Prestige wallet row the count-up pays nothing, logs why and keeps the amount
+// pending; the next count-up, with the row back, pays it once.
+TEST_F(PrestigeCountUp, WithoutTheWalletRowTheCountedAmountStaysPending) {
+    Progress()->SetPendingPrestigeCurrency(10);
+    DB_CurrencyBalance* row = wallet->GetBalance(DB_Currency::E_Prestige());
+    ASSERT_NE(row, nullptr);
+    row->SetCurrency(nullptr);
+    helper->AnimatePendingCurrency();
+    h.StepSeconds(1.f);
+    row->SetCurrency(DB_Currency::E_Prestige());
+    EXPECT_TRUE(log.ErrorMentions("No wallet row for Prestige"));
+    EXPECT_EQ(PrestigeCurrency(), 0);
+    EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 10) << "the unpaid amount was dropped";
+
+    helper->AnimatePendingCurrency();
+    h.StepSeconds(1.f);
+    EXPECT_EQ(PrestigeCurrency(), 10);
+    EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 0);
+}
+
 TEST_F(PrestigeCountUp, ASecondCountUpReplacesTheFirstAndPaysOnce) {
     struct Case {
         std::int64_t pending;
