@@ -30,6 +30,7 @@
 #include "game/combat/StatusEffectFxBinder.h"
 #include "game/combat/StatusFx.h"
 #include "game/inventory/IncrementalManager.h"
+#include "game/level/LevelManager.h"
 #include "game/track/TrackPlayer.h"
 #include "game/track/CollectibleParticleController.h"
 #include "game/track/CollectiblePileRules.h"
@@ -170,7 +171,9 @@ void CollectibleController::OnEnable() {
     }
     if (DB_EventBus* levelFinish = DB_EventBus::E_OnLevelFinish())
         levelFinishListening = Core::Managers::EventManager::Listen(levelFinish, [self](const Core::EventPayload*) {
-            if (self) self->StopAllEffects();
+            if (!self) return;
+            ++self->levelFinishes;
+            self->StopAllEffects();
         });
     StopStatusVisuals();
     if (auto* detector = damageDetector.get()) {
@@ -373,14 +376,18 @@ void CollectibleController::DOCollectPart(CollectiblePart* _part) {
         _part->Collect();
         return;
     }
+    // The XP is the run's: a part of a run that has ended, or that ends while it flies, pays none.
+    const auto* level = RunnerLevel::LevelManager::TryGetInstance();
+    const bool ended = level && level->HasFinishedLevel();
+    const int run = levelFinishes;
     engine::Ref<CollectibleController> self(this);
     engine::Ref<CollectiblePart> part(_part);
     tween::DOLocalJump(_part->transform(), glm::vec3(0.f), jumpPower, numJumps, jumpDuration)
         .SetEase(tween::Ease::Linear)
         .SetLink(gameObject())
-        .OnComplete([self, part, xp] {
+        .OnComplete([self, part, xp, ended, run] {
             if (!part) return;
-            if (self) self->AddEvolverCapacityXP(xp);
+            if (self && !ended && self->levelFinishes == run) self->AddEvolverCapacityXP(xp);
             part->Collect();
         });
 }

@@ -149,6 +149,8 @@ private:
     engine::Transient<BreakLayerShells> shells;
     engine::Transient<std::vector<engine::Ref<engine::Transform>>> hiddenThisHit;
     engine::Transient<bool> closed{false};
+    // Level finishes heard: a part flying when one comes carries XP of a run that has ended.
+    engine::Transient<int> levelFinishes{0};
     engine::Transient<float> targetAngleY{0.f};
     engine::Transient<tween::Tween> rotateTween;
     engine::Transient<DB_Era*> cachedEra{nullptr};

@@ -1,9 +1,12 @@
 #include "game/track/CollectibleParticleController.h"
 
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "game/boot/ScreenHooks.h"
 #include "game/combat/PoolManager.h"
 #include "game/inventory/IncrementalManager.h"
+#include "game/level/LevelManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Renderer.h"
@@ -25,7 +28,14 @@ void CollectibleParticleController::PrepareForCollectibleSpawn(engine::Transform
     if (auto* v = visual.get()) v->SetActive(true);
 }
 
-void CollectibleParticleController::PlayAnimation() { Fly(); }
+void CollectibleParticleController::PlayAnimation() {
+    const auto* level = RunnerLevel::LevelManager::TryGetInstance();
+    if (level && level->HasFinishedLevel()) xpAmount = 0.f;
+    if (DB_EventBus* finish = DB_EventBus::E_OnLevelFinish(); finish && Core::Managers::EventManager::HasInstance())
+        levelFinishListening =
+            Core::Managers::EventManager::Listen(finish, [this](const Core::EventPayload*) { xpAmount = 0.f; });
+    Fly();
+}
 
 // The run screen's water-jet evolver slider.
 engine::Transform* CollectibleParticleController::FlightTarget() const {
@@ -36,6 +46,7 @@ engine::Transform* CollectibleParticleController::FlightTarget() const {
 void CollectibleParticleController::Land() {
     if (hasTriggeredXP) return;
     hasTriggeredXP = true;
+    levelFinishListening.Reset();
     if (xpAmount > 0.f) {
         auto* incremental = StatsIncremental::IncrementalManager::Instance();
         if (DB_IncrementalProperty* row = DB_IncrementalProperty::E_WaterJetXP(); incremental && row)
@@ -52,6 +63,11 @@ void CollectibleParticleController::OnGetFromPool() {
     ResetPose();
     if (auto* v = visual.get()) v->SetActive(true);
     if (auto* shard = shardRenderer.get()) shard->SetEnabled(true);
+}
+
+void CollectibleParticleController::OnReturnToPool() {
+    levelFinishListening.Reset();
+    FlightParticle::OnReturnToPool();
 }
 
 }  // namespace Vexa::Game::Components::Collectibles

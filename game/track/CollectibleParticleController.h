@@ -19,9 +19,12 @@ public:
     // Takes the look of the broken part when it has a renderer, else shows the default look.
     void PrepareForCollectibleSpawn(engine::Transform* _layer1BreakPart);
     void SetXP(float _xp) { xpAmount = _xp; }
+    // Flies to the run screen. The XP is the run's: a shard of a run that has ended, or that
+    // ends while it flies, lands without it.
     void PlayAnimation();
 
     void OnGetFromPool() override;
+    void OnReturnToPool() override;
     bool operator==(const CollectibleParticleController&) const = default;
 
     // Raised once per use, on arrival.
@@ -37,6 +40,7 @@ private:
     void Land() override;
 
     engine::Transient<bool> hasTriggeredXP{false};
+    engine::ScopedSubscription levelFinishListening;
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -61,11 +61,23 @@ namespace {
 constexpr const char* WATER_GATE = "WaterGate";
 constexpr const char* WEAPON_GATE = "WeaponGate";
 constexpr float DEFAULT_EXPONENT = 0.5f;
+constexpr float kMaxIconsPerBatch = 64.f;
 
 DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
 
-// Halves to even, as the value counts weapons.
-int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+// Halves to even, as the value counts weapons; a value past the int range counts as its end.
+int RoundToInt(float value) {
+    const float rounded = std::nearbyint(value);
+    if (!(rounded > -2147483648.f)) return std::isnan(rounded) ? 0 : std::numeric_limits<int>::min();
+    return rounded >= 2147483647.f ? std::numeric_limits<int>::max() : static_cast<int>(rounded);
+}
+
+// Water is paid truncated; a value past the 64-bit range pays the range's end.
+std::int64_t TruncToInt64(float value) {
+    const float whole = std::trunc(value);
+    if (!(whole > -9.2233715e18f)) return std::isnan(whole) ? 0 : std::numeric_limits<std::int64_t>::min();
+    return whole >= 9.2233715e18f ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(whole);
+}
 
 bool ApproximatelyEqual(float a, float b) {
     const float tolerance =
@@ -336,17 +348,18 @@ Pooling::StatusFx* GateController::LevelUpFx() {
 
 void GateController::UpdateFillBarSmooth() {
     if (isPlayerPassed || !hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
-    fill.Step(engine::Time::time(), fillBarDuration, [this] { HandleThresholdReached(); });
+    fill.Step(engine::Time::time(), fillBarDuration, [this](int levels) { HandleThresholdReached(levels); });
     ShowBar();
 }
 
-void GateController::HandleThresholdReached() {
+void GateController::HandleThresholdReached(int _levels) {
     PlayFeedback(fbReachThreshold);
     const float increment = GetIncrementAmount();
-    IncrementValue(increment);
+    IncrementValue(increment * static_cast<float>(_levels));
     if (isWeaponGate) {
         if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::WeaponGateCraft);
-        SpawnWeaponIcons(increment);
+        // One icon a level; the levels a huge hit pays at once add at most 64 icons.
+        SpawnWeaponIcons(std::min(increment * static_cast<float>(_levels), kMaxIconsPerBatch));
     }
 }
 
@@ -395,7 +408,7 @@ void GateController::OnPlayerInteraction() {
                                       this);
         }
     } else if (kind == WATER_GATE) {
-        const auto amount = static_cast<std::int64_t>(std::trunc(currentValue));
+        const std::int64_t amount = TruncToInt64(currentValue);
         auto* wallet = Managers::WalletManager::Instance();
         if (amount > 0 && wallet) {
             if (LiveOps::CanPayReward(DB_Currency::E_Water(), amount, "GateController")) {

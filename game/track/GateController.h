@@ -158,7 +158,7 @@ private:
 
     // Value.
     void UpdateFillBarSmooth();
-    void HandleThresholdReached();
+    void HandleThresholdReached(int _levels);
     float GetIncrementAmount() const;
     void IncrementValue(float _increment);
     void ShowValue();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "game/combat/GateHealthCalculator.h"
 
@@ -40,6 +42,35 @@ void GateFillBar::ResyncAfterRecalculation() {
                                                                          virtualSegmentIncrement);
     SetRange(level, 100.f, accumulated);
     animStart = animTarget = accumulated;
+}
+
+void GateFillBar::AddDamage(float _damage) {
+    accumulated = std::min(accumulated + _damage, std::numeric_limits<float>::max());
+}
+
+int GateFillBar::LastLevelReached(float _value) const {
+    // The thresholds never fall as the index grows: double the step while it is reached, then
+    // halve the gap between the last level reached and the first one not reached.
+    std::int64_t low = level + 1;
+    std::int64_t high = 0;
+    for (std::int64_t span = 1;; span *= 2) {
+        if (low + span > kMaxLevel) {
+            if (_value >= T(kMaxLevel)) return kMaxLevel;
+            high = kMaxLevel;
+            break;
+        }
+        if (!(_value >= T(static_cast<int>(low + span)))) {
+            high = low + span;
+            break;
+        }
+        low += span;
+    }
+    while (high - low > 1) {
+        const std::int64_t mid = low + (high - low) / 2;
+        if (_value >= T(static_cast<int>(mid))) low = mid;
+        else high = mid;
+    }
+    return static_cast<int>(low);
 }
 
 void GateFillBar::BeginAnimationIfBehind(float _now) {

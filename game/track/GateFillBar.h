@@ -30,21 +30,30 @@ public:
     // Fill. Reset puts the bar at T(0) with nothing accumulated (the range's max falls back to
     // T(0) + 100 for a flat first segment).
     void Reset();
-    void AddDamage(float _damage) { accumulated += _damage; }
+    // Held below infinity: an infinite fill would reach every level there is.
+    void AddDamage(float _damage);
     // After the thresholds changed: the level is re-derived from the accumulated damage, so a
     // rise of the thresholds makes levels to be reached (and paid) again.
     void ResyncAfterRecalculation();
 
     // One frame of the catch-up at time `_now`; returns how many levels were reached (each one
-    // already counted into Level()). The callback, when set, runs before each level is counted.
+    // already counted into Level()). The callback gets the number of levels it pays, before they
+    // are counted: 1 for each level walked, then the rest of a huge hit's levels at once.
     template <typename OnReached>
     int Step(float _now, float _duration, OnReached&& _onReached) {
         if (!HasThresholds()) return 0;
         BeginAnimationIfBehind(_now);
         const float v = AnimatedValue(_now, _duration);
         int reached = 0;
-        while (v >= T(level + 1)) {
-            _onReached();
+        while (v >= T(level + 1) && level < kMaxLevel) {
+            if (reached == kWalkedLevels) {
+                const int rest = LastLevelReached(v) - level;
+                _onReached(rest);
+                level += rest;
+                reached += rest;
+                break;
+            }
+            _onReached(1);
             ++level;
             ++reached;
         }
@@ -56,7 +65,13 @@ public:
     int Level() const { return level; }
     const Range& Bar() const { return bar; }
 
+    // Levels one frame pays one by one; the rest of a huge hit is counted at once.
+    static constexpr int kWalkedLevels = 64;
+    static constexpr int kMaxLevel = 2147483647 - 1;
+
 private:
+    // The last level whose threshold `_value` reaches, from one already reached past Level().
+    int LastLevelReached(float _value) const;
     void BeginAnimationIfBehind(float _now);
     float AnimatedValue(float _now, float _duration) const;
     void SetRange(int _level, float _flatSpan, float _value);

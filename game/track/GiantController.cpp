@@ -25,6 +25,7 @@
 #include "game/combat/WeaponInteraction.h"
 #include "game/runner/CharacterManager.h"
 #include "game/track/GiantDroppedTroopPickup.h"
+#include "game/track/ObstacleHealthLabel.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
@@ -451,7 +452,7 @@ void GiantController::RefreshHealthUI() {
         return;
     }
     if (!label->gameObject()->activeSelf()) label->gameObject()->SetActive(true);
-    label->SetText(std::to_string(static_cast<long long>(std::ceil(currentHealth))));
+    label->SetText(Obstacles::WholeHealthText(currentHealth));
 }
 
 void GiantController::RefreshMovementAnimation() {

@@ -1,5 +1,7 @@
 // The number over an obstacle: its health, rounded up, while it stands; hidden once it falls.
 #pragma once
+#include <string>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
@@ -12,6 +14,9 @@ class Text;
 namespace Vexa::Game::Components::Obstacles {
 
 class ObstacleController;
+
+// A health label's text: the health rounded up, written as a whole number however large.
+std::string WholeHealthText(float _health);
 
 class ObstacleHealthLabel final : public engine::Cloneable<ObstacleHealthLabel, engine::Behaviour> {
 public:

@@ -81,6 +81,7 @@ using Vexa::Game::Components::Collectibles::CurrencyCollectibleController;
 using Vexa::Game::Components::Detectors::DamageDetector;
 using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
 using Vexa::Game::Components::Gates::GateController;
+using Vexa::Game::Components::Gates::GateFillBar;
 using Vexa::Game::Components::Gates::GateGenerator;
 using Vexa::Game::Components::Giant::GiantController;
 using Vexa::Game::Components::Obstacles::ObstacleController;
@@ -663,6 +664,70 @@ TEST_F(ShippedLevelObjects, BadHitsAreDroppedAtTheDetector) {
     EXPECT_EQ(Balance("Cash"), cash);
     EXPECT_FLOAT_EQ(obstacle->Health(), obstacle->MaxHealth());
     EXPECT_FLOAT_EQ(giant->CurrentHealth(), giant->maxHealth);
+}
+
+// Hits far past what a level holds. Every placed gate counts the levels its fill reaches at once,
+// as the level-by-level walk would reach them; a fill past the float range is held at its top and
+// still ends at the last level an int holds. Every obstacle's and giant's number writes its health
+// whole, however large.
+TEST_F(ShippedLevelObjects, HugeHitsFillGatesWholeAndHealthNumbersStayWhole) {
+    engine::Transform* items = BuildFirstLevel();
+    ASSERT_NE(items, nullptr);
+    h.Step();
+    const std::vector<GateController*> gates = items->GetComponentsInChildren<GateController>(true);
+    ASSERT_GE(gates.size(), 2u);
+    for (GateController* gate : gates) {
+        SCOPED_TRACE(gate->gameObject()->name());
+        const float increment = gate->IsWaterGate() ? static_cast<float>(gate->CurrentCapacityLevel()) : 1.f;
+        float value = gate->CurrentValue();
+        ASSERT_TRUE(Throw(gate->gameObject(), 1e10f));
+        h.StepSeconds(1.5f);
+        int walked = 0;  // the levels one by one
+        while (gate->FillBar().Accumulated() >= gate->FillBar().T(walked + 1)) ++walked;
+        ASSERT_GT(walked, 10000);
+        EXPECT_EQ(gate->CurrentHealthLevel(), walked);
+        EXPECT_FLOAT_EQ(gate->CurrentValue(), value + increment * static_cast<float>(walked));
+
+        value = gate->CurrentValue();
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(Throw(gate->gameObject(), 2e38f));
+        h.StepSeconds(1.5f);
+        EXPECT_EQ(gate->FillBar().Accumulated(), std::numeric_limits<float>::max());
+        EXPECT_EQ(gate->CurrentHealthLevel(), GateFillBar::kMaxLevel);
+        EXPECT_FLOAT_EQ(gate->CurrentValue(), value + increment * static_cast<float>(GateFillBar::kMaxLevel - walked));
+        if (gate->IsWaterGate()) {
+            const std::int64_t water = Balance("Water");
+            Walk(gate->gameObject());
+            EXPECT_EQ(Balance("Water"), water + static_cast<std::int64_t>(gate->CurrentValue()));
+        }
+    }
+
+    // The number reads back as the health it shows, rounded up, in plain digits.
+    const auto showsWhole = [](engine::Transform* number, float health) {
+        const std::string text = number->gameObject()->GetComponent<engine::Text>()->text();
+        EXPECT_FALSE(text.empty());
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) << text;
+        EXPECT_EQ(std::stod(text), std::ceil(static_cast<double>(health))) << text;
+    };
+    Vexa::Game::Components::ObjectParameters huge;
+    huge.Params.push_back({"MaxHealth", "1e20"});
+    const std::vector<ObstacleController*> obstacles = items->GetComponentsInChildren<ObstacleController>(true);
+    const std::vector<GiantController*> giants = items->GetComponentsInChildren<GiantController>(true);
+    ASSERT_FALSE(obstacles.empty());
+    ASSERT_FALSE(giants.empty());
+    for (ObstacleController* obstacle : obstacles) {
+        SCOPED_TRACE(obstacle->gameObject()->name());
+        obstacle->DeserializeParameters(&huge);
+        ASSERT_FLOAT_EQ(obstacle->Health(), 1e20f);
+        ASSERT_TRUE(Throw(obstacle->gameObject(), 3e19f));
+        showsWhole(obstacle->container->Find("Health"), obstacle->Health());
+    }
+    for (GiantController* giant : giants) {
+        SCOPED_TRACE(giant->gameObject()->name());
+        giant->DeserializeParameters(&huge);
+        ASSERT_FLOAT_EQ(giant->CurrentHealth(), 1e20f);
+        ASSERT_TRUE(Throw(giant->gameObject(), 3e19f));
+        showsWhole(giant->txtHealth->transform(), giant->CurrentHealth());
+    }
 }
 
 TEST_F(ShippedLevelObjects, LayoutParamsAreMatchedToFieldsAndBadOnesKeepTheTemplatesValue) {

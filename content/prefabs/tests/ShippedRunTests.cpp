@@ -41,6 +41,8 @@
 #include "game/combat/PoolableParticleEffect.h"
 #include "game/combat/StatusFx.h"
 #include "platform/render/ParticleSystem.h"
+#include "game/track/CollectibleParticleController.h"
+#include "game/inventory/IncrementalManager.h"
 #include "game/track/GiantController.h"
 #include "game/track/GiantDroppedTroopPickup.h"
 #include "game/track/PlayerWaterCounter.h"
@@ -655,6 +657,35 @@ TEST_F(ShippedRun, ALevelEndingInAWaterSpendingAreaLeavesNoWaterCounterShowing) 
             ASSERT_TRUE(Reload());
             EXPECT_FALSE(counter->IsSessionActive()) << "the ended level's Water counter still shows";
         }
+}
+
+// A level that ends while shards of its collectible pile still fly to the run screen (lost or won
+// through the debug panel's buttons) gives their water-jet XP to no run: the ended run's XP was
+// cleared with it, and the shards that land afterwards add none for the next.
+TEST_F(ShippedRun, ALevelEndingWithPileShardsInFlightLeavesNoWaterJetXpForTheNext) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    auto* incremental = StatsIncremental::IncrementalManager::Instance();
+    ASSERT_NE(incremental, nullptr);
+    const auto flying = [] {
+        int count = 0;
+        for (const auto* shard : engine::SceneManager::FindObjectsByType<Collectibles::CollectibleParticleController>())
+            if (shard->xpAmount > 0.f) ++count;
+        return count;
+    };
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        ASSERT_TRUE(Reload());
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        ASSERT_TRUE(h.StepUntil([&] { return flying() > 0; }, 60 * 60)) << "the squad never hit the pile";
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), 0.f);
+        h.StepSeconds(2.f);  // every shard of the hit has landed
+        EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), 0.f) << "a shard of the ended run added its XP";
+        ASSERT_TRUE(Reload());
+        EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), 0.f);
+    }
 }
 
 TEST_F(ShippedRun, TheFirstLevelsGiantDropsTroopsTheSquadRunsIntoAndAdopts) {

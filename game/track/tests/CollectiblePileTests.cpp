@@ -255,6 +255,27 @@ TEST_F(RingTest, ABrokenPieceJumpsIntoTheRunScreenAndPaysItsXpOnArrival) {
     EXPECT_FLOAT_EQ(incremental->TemporaryWaterJetXP(), before + 10.f) << "once";
 }
 
+// A broken ring piece pays its XP when it lands; a level finishing while it flies (the event the
+// level's end raises once it cleared the run's XP) leaves it nothing to pay. (The pile's shards
+// are walked the same way by a shipped run.)
+TEST_F(RingTest, APieceFlyingWhenTheLevelFinishesLandsWithoutItsXp) {
+    using Vexa::Game::UI::Screens::Game::UIScreenGame;
+    auto* screen = engine::GameObject::Create("UIScreenGame")->AddComponent<UIScreenGame>();
+    screen->waterJetEvolverSliderTracker = engine::GameObject::Create("WaterJetEvolverSliderTracker")->transform();
+    const float before = Xp();
+    const CollectiblePart* flying = column->ActiveLayers()[0]->Parts().back().get();
+    column->ApplyDamage(10.f);
+    h.StepSeconds(0.2f);
+    ASSERT_EQ(flying->transform()->parent(), screen->waterJetEvolverSliderTracker.get()) << "not in flight";
+    Vexa::Core::EventPayload payload;
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelFinish(), payload);
+    h.StepSeconds(2.f);
+    EXPECT_FLOAT_EQ(Xp(), before) << "XP of the ended run was paid";
+    column->ApplyDamage(10.f);  // a piece of the next run pays again
+    h.StepSeconds(2.f);
+    EXPECT_FLOAT_EQ(Xp(), before + 10.f);
+}
+
 // However large the overflow, the column ends up as using up one layer after another would:
 // the layers used up counted, the next one standing with the rest of the hit taken off its last
 // piece. Short hits walk the standing layers; longer ones count the layers past them.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "game/combat/GateHealthCalculator.h"
@@ -28,7 +30,7 @@ int Settle(GateFillBar& bar, float& now) {
     int reached = 0;
     for (int i = 0; i < 12; ++i) {
         now += 0.1f;
-        reached += bar.Step(now, 1.f, [] {});
+        reached += bar.Step(now, 1.f, [](int) {});
     }
     return reached;
 }
@@ -63,20 +65,20 @@ TEST(GateFillBar, DamageReachesLevelsOfTheDefaultWeaponCurve) {
 TEST(GateFillBar, LevelsArePaidAsTheBarCatchesUpNotAtTheHit) {
     GateFillBar bar = MakeBar(WeaponThresholds(1.f));
     bar.AddDamage(90.f);
-    EXPECT_EQ(bar.Step(0.f, 1.f, [] {}), 0);  // the animation starts at the floor
+    EXPECT_EQ(bar.Step(0.f, 1.f, [](int) {}), 0);  // the animation starts at the floor
     int calls = 0;
-    const int halfway = bar.Step(0.2f, 1.f, [&] { ++calls; });
+    const int halfway = bar.Step(0.2f, 1.f, [&](int levels) { calls += levels; });
     EXPECT_GT(halfway, 0);
     EXPECT_LT(halfway, 9);
     EXPECT_EQ(calls, halfway);
-    EXPECT_EQ(halfway + bar.Step(1.0f, 1.f, [] {}), 9);
-    EXPECT_EQ(bar.Step(2.0f, 1.f, [] {}), 0);
+    EXPECT_EQ(halfway + bar.Step(1.0f, 1.f, [](int) {}), 9);
+    EXPECT_EQ(bar.Step(2.0f, 1.f, [](int) {}), 0);
 }
 
 TEST(GateFillBar, ZeroDurationJumpsAtOnce) {
     GateFillBar bar = MakeBar(WeaponThresholds(1.f));
     bar.AddDamage(16.f);
-    EXPECT_EQ(bar.Step(0.f, 0.f, [] {}), 4);  // T(4) = 16
+    EXPECT_EQ(bar.Step(0.f, 0.f, [](int) {}), 4);  // T(4) = 16
 }
 
 TEST(GateFillBar, RecalculationReDerivesTheLevelFromTheDamage) {
@@ -119,23 +121,57 @@ TEST(GateFillBar, FlatSegmentsPassTogetherAndAFlatFirstStepPaysBeforeDamage) {
     const std::vector<int> curve = {2, 0, 3};
     GateFillBar bar = MakeBar(GateHealthCalculator::ComputeThresholds(1.f, 0.5f, &curve));
     EXPECT_FLOAT_EQ(bar.Bar().max, 102.f);  // a flat first segment shows T(0) + 100
-    EXPECT_EQ(bar.Step(0.f, 1.f, [] {}), 1);
+    EXPECT_EQ(bar.Step(0.f, 1.f, [](int) {}), 1);
     EXPECT_FLOAT_EQ(bar.Bar().max, 5.f);
     bar.AddDamage(5.f);
-    EXPECT_EQ(bar.Step(5.f, 1.f, [] {}) + bar.Step(6.f, 1.f, [] {}), 1);
+    EXPECT_EQ(bar.Step(5.f, 1.f, [](int) {}) + bar.Step(6.f, 1.f, [](int) {}), 1);
 
     // Curve 1, 1, 0: T(1) = T(2) = 2; damage 2 passes both in one frame.
     const std::vector<int> flat = {1, 1, 0};
     GateFillBar twin = MakeBar(GateHealthCalculator::ComputeThresholds(1.f, 0.5f, &flat));
     twin.AddDamage(2.f);
-    EXPECT_EQ(twin.Step(5.f, 1.f, [] {}) + twin.Step(6.f, 1.f, [] {}), 2);
+    EXPECT_EQ(twin.Step(5.f, 1.f, [](int) {}) + twin.Step(6.f, 1.f, [](int) {}), 2);
 }
 
 TEST(GateFillBar, EmptyListHasNoLevels) {
     GateFillBar bar = MakeBar({});
     bar.AddDamage(100.f);
     EXPECT_FALSE(bar.HasThresholds());
-    EXPECT_EQ(bar.Step(10.f, 0.f, [] {}), 0);
+    EXPECT_EQ(bar.Step(10.f, 0.f, [](int) {}), 0);
     bar.RebuildLoopScaled(50);
     EXPECT_FALSE(bar.LoopApplied());
+}
+
+// A huge fill reaches the level the one-by-one walk would, in one frame, with the levels past the
+// first few handed over at once; a fill held at the float range's top ends at the last level.
+TEST(GateFillBar, AHugeFillCountsItsLevelsAtOnce) {
+    for (const bool water : {false, true}) {
+        const auto& curve = GateHealthCalculator::GetDefaultCurve(water);
+        for (const float damage : {100.f, 1e4f, 1e7f, 1e10f, 1e12f}) {
+            SCOPED_TRACE(std::to_string(water) + " " + std::to_string(damage));
+            GateFillBar bar = MakeBar(GateHealthCalculator::ComputeThresholds(3.f, 0.5f, &curve));
+            bar.AddDamage(damage);
+            int walked = 0;
+            while (damage >= bar.T(walked + 1)) ++walked;
+            int calls = 0;
+            int paid = 0;
+            EXPECT_EQ(bar.Step(0.f, 0.f,
+                               [&](int levels) {
+                                   ++calls;
+                                   paid += levels;
+                               }),
+                      walked);
+            EXPECT_EQ(bar.Level(), walked);
+            EXPECT_EQ(paid, walked);
+            EXPECT_LE(calls, GateFillBar::kWalkedLevels + 1);
+            EXPECT_LE(bar.Bar().min, damage);
+            EXPECT_GT(bar.Bar().max, damage);
+        }
+    }
+    GateFillBar top = MakeBar(WeaponThresholds(1.f));
+    top.AddDamage(std::numeric_limits<float>::max());
+    top.AddDamage(std::numeric_limits<float>::max());
+    EXPECT_EQ(top.Accumulated(), std::numeric_limits<float>::max());
+    EXPECT_EQ(top.Step(0.f, 0.f, [](int) {}), GateFillBar::kMaxLevel);
+    EXPECT_EQ(top.Step(1.f, 0.f, [](int) {}), 0);
 }
