@@ -23,6 +23,9 @@ using namespace Vexa::Game::Components::Gear;
 // Beside the squad's lead, at shoulder height.
 constexpr glm::vec3 kCompanionOffset{1.2f, 1.5f, 0.f};
 
+// Each set's weapon: an upright blade.
+constexpr glm::vec3 kVisualSize{0.12f, 0.8f, 0.12f};
+
 // A flash at the muzzle that shrinks away on each shot.
 constexpr float kFireFlashSeconds = 0.1f;
 constexpr glm::vec3 kFireFlashSize{0.25f, 0.25f, 0.25f};
@@ -45,6 +48,7 @@ void BuildGearWeaponCompanion() {
     for (eGearSet set : kAllGearSets) {
         engine::GameObject* visual =
             engine::GameObject::Create(std::string("GearWeaponVisual_") + GearSetName(set), container->transform());
+        AddModel(visual->transform(), "Model", kVisualSize);
         visual->SetActive(false);
         controller->visualCatalog.setVisuals.push_back({set, visual});
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,7 @@
 #include "platform/engine/testing/Harness.h"
 #include "data/gear/DB_Gear.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/gear/GearRules.h"
 #include "game/meta/gear/GearWeaponCompanion.h"
 #include "game/meta/pets/PetCompanion.h"
 #include "game/meta/pets/PetManager.h"
@@ -71,6 +73,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdk/DebugPanel.h"
 
 namespace {
@@ -815,6 +818,15 @@ TEST_F(ShippedRun, TheCompanionsFollowTheSquadFlashTheirShotsAndLeaveForTheClean
     ASSERT_NE(pet, nullptr);
     ASSERT_NE(companion->SpawnedVisual(), nullptr);
     ASSERT_NE(pet->SpawnedPetVisual(), nullptr);
+    // Every set's weapon shows a model; the worn one is the King's.
+    ASSERT_EQ(companion->visualCatalog.setVisuals.size(), std::size(Gear::kAllGearSets));
+    for (eGearSet set : Gear::kAllGearSets) {
+        engine::GameObject* visual = companion->visualCatalog.GetVisualPrefab(set);
+        ASSERT_NE(visual, nullptr) << Gear::GearSetName(set);
+        EXPECT_NE(visual->GetComponentInChildren<engine::MeshRenderer>(true), nullptr) << Gear::GearSetName(set);
+    }
+    EXPECT_EQ(companion->ActiveGearSet(), eGearSet::King);
+    EXPECT_NE(companion->SpawnedVisual()->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
     struct Shown {
         const char* name;
         engine::Transform* root;
