@@ -1,10 +1,13 @@
 // The hero companions and pet models the hero and pet tables name; the hero manager (kept across
 // scene loads), the pet and VIP offer managers; the pet beside the squad and the anchors of the
 // two hero companions.
+#include <memory>
 #include <string>
 
 #include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoPlayerEvents.h"
 #include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipPosition.h"
 #include "animation/modules/ZelvoClipRotation.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldTemplate.h"
@@ -38,7 +41,7 @@ void BuildPet(engine::Transform* player) {
     pet->AddComponent<Vexa::Game::Components::Pet::PetMovement>();
     pet->AddComponent<Vexa::Game::Components::Pet::PetShootController>();
     auto* controller = pet->AddComponent<Vexa::Game::Components::Pet::PetController>();
-    controller->fbTurnAround = CompanionTurnAround(pet->transform(), container->transform());
+    AddCompanionAnimations(controller, pet->transform(), container->transform());
     pet->SetActive(true);
 }
 
@@ -54,13 +57,35 @@ void BuildHeroCompanions(engine::Transform* player) {
     holder->SetActive(true);
 }
 
-}  // namespace
+using Qd::Zelvo::Runtime::ZelvoPlayer;
+
+// The container grows in or shrinks away; the companion waits for its end.
+ZelvoPlayer* Pop(const char* name, engine::Transform* companion, engine::Transform* container, float from, float to,
+                 float seconds) {
+    ZelvoPlayer* player = ScalePop(name, companion, container, from, to, seconds);
+    player->SetZelvoPlayerEvents(std::make_shared<Qd::Zelvo::Runtime::ZelvoPlayerEvents>());
+    return player;
+}
+
+// A slow float up and down while shown.
+ZelvoPlayer* Hover(engine::Transform* companion, engine::Transform* container) {
+    constexpr float kSeconds = 0.8f;
+    auto* player = engine::GameObject::Create("FbIdle", companion)->AddComponent<ZelvoPlayer>();
+    player->SetTimelineDuration(kSeconds);
+    player->SetPlayLoopType(Qd::Zelvo::Runtime::ZelvoPlayLoopType::PingPong);
+    player->SetLoopCount(-1);
+    auto& clip =
+        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, kSeconds, "Hover");
+    clip.Targets().AddTarget(container);
+    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Position(), glm::vec3(0.f), glm::vec3(0.f, 0.15f, 0.f));
+    return player;
+}
 
 // Outside a run a companion faces the camera; at the run start it turns to face the track.
-Qd::Zelvo::Runtime::ZelvoPlayer* CompanionTurnAround(engine::Transform* companion, engine::Transform* container) {
+ZelvoPlayer* TurnAround(engine::Transform* companion, engine::Transform* container) {
     constexpr float kTurnAroundSeconds = 0.4f;
-    auto* player =
-        engine::GameObject::Create("FbTurnAround", companion)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    auto* player = engine::GameObject::Create("FbTurnAround", companion)->AddComponent<ZelvoPlayer>();
     player->SetTimelineDuration(kTurnAroundSeconds);
     auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipRotationInterpolation>(
         *player, 0.f, kTurnAroundSeconds);
@@ -68,6 +93,13 @@ Qd::Zelvo::Runtime::ZelvoPlayer* CompanionTurnAround(engine::Transform* companio
     clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
     Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Rotation(), glm::vec3(0.f, 180.f, 0.f), glm::vec3(0.f));
     return player;
+}
+
+}  // namespace
+
+CompanionAnimations BuildCompanionAnimations(engine::Transform* companion, engine::Transform* container) {
+    return {Pop("FbSpawn", companion, container, 0.f, 1.f, 0.3f), Hover(companion, container),
+            Pop("FbDestroy", companion, container, 1.f, 0.f, 0.25f), TurnAround(companion, container)};
 }
 
 void RegisterHeroPrefabs() {

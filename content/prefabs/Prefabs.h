@@ -41,7 +41,7 @@ void RegisterPlayerPrefabs();
 // contents (ShopPrefabs.cpp).
 void RegisterShopPrefabs();
 // A pop of the target between two scales over the seconds, made under parent: the offer button's
-// way in and out, the gear companion's (ShopPrefabs.cpp).
+// way in and out, the companions' (ShopPrefabs.cpp).
 Qd::Zelvo::Runtime::ZelvoPlayer* ScalePop(const std::string& name, engine::Transform* parent, engine::Transform* target,
                                           float from, float to, float seconds);
 
@@ -56,9 +56,25 @@ void RegisterHeroPrefabs();
 
 // The hero, pet and VIP offer managers, the pet beside the squad and the hero companions (Heroes.cpp).
 void BuildHeroManagers();
-// A companion's turn from facing the camera to facing the track, played on its container
-// (Heroes.cpp).
-Qd::Zelvo::Runtime::ZelvoPlayer* CompanionTurnAround(engine::Transform* companion, engine::Transform* container);
+// A companion's animations, all played on its container and made under the companion: it grows
+// in, hovers while shown, shrinks away and turns from facing the camera to facing the track at
+// the run start; the grow and shrink raise their completion (Heroes.cpp).
+struct CompanionAnimations {
+    Qd::Zelvo::Runtime::ZelvoPlayer* spawn = nullptr;
+    Qd::Zelvo::Runtime::ZelvoPlayer* idle = nullptr;
+    Qd::Zelvo::Runtime::ZelvoPlayer* destroy = nullptr;
+    Qd::Zelvo::Runtime::ZelvoPlayer* turnAround = nullptr;
+};
+CompanionAnimations BuildCompanionAnimations(engine::Transform* companion, engine::Transform* container);
+// Sets a companion controller's fbSpawn, fbIdle, fbDestroy and fbTurnAround to those animations.
+template <typename Controller>
+void AddCompanionAnimations(Controller* controller, engine::Transform* companion, engine::Transform* container) {
+    const CompanionAnimations made = BuildCompanionAnimations(companion, container);
+    controller->fbSpawn = made.spawn;
+    controller->fbIdle = made.idle;
+    controller->fbDestroy = made.destroy;
+    controller->fbTurnAround = made.turnAround;
+}
 
 // The tutorial's groups, built by name when the loader wants them (TutorialGroups.cpp).
 void RegisterTutorialGroups();

@@ -1,6 +1,9 @@
 // Weapon and bullet templates, each bound to the table row that names it.
 #include <string>
 
+#include "animation/ZelvoPlayer.h"
+#include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipPosition.h"
 #include "content/prefabs/WorldFamilies.h"
 #include "content/prefabs/WorldTemplate.h"
 #include "data/weapons/DB_WeaponBullet.h"
@@ -41,10 +44,48 @@ DB_WeaponBullet* BulletRowNaming(const std::string& name) {
         [&](DB_WeaponBullet* row) { return DB_WeaponBullet::_Prefab()->Path(row->RowIndex()) == name; });
 }
 
-// Root: the controller bound to its row; a model under two holders and the muzzle in front.
+// Seconds into the fire feedback at which a charged, thrown or drawn shot leaves; an instant shot
+// leaves as the feedback starts.
+float ShotReleaseSeconds(eWeaponFireMode mode) {
+    switch (mode) {
+        case eWeaponFireMode::Charged: return 0.2f;
+        case eWeaponFireMode::Thrown: return 0.1f;
+        case eWeaponFireMode::Arrow: return 0.15f;
+        default: return 0.f;
+    }
+}
+
+// The model moved in its holder between two local positions over the seconds.
+Qd::Zelvo::Runtime::ZelvoPlayer* Shift(const char* name, engine::Transform* root, engine::Transform* model,
+                                       const glm::vec3& from, const glm::vec3& to, float seconds) {
+    auto* player = engine::GameObject::Create(name, root)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(seconds);
+    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, seconds, name);
+    clip.Targets().AddTarget(model);
+    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Position(), from, to);
+    return player;
+}
+
+// The model rises into the hand, hops on an evolve, sinks away; on a shot it is pulled back and
+// springs forward, the shot leaving at fireTime on the way.
+void AddWeaponFeedbacks(WeaponController* weapon, engine::Transform* root, eWeaponFireMode mode) {
+    constexpr float kRecoilSeconds = 0.1f;
+    const glm::vec3 rest(0.f), below(0.f, -0.3f, 0.f), above(0.f, 0.15f, 0.f), back(0.f, 0.f, -0.1f);
+    engine::Transform* model = weapon->modelContainer.get();
+    weapon->fireTime = ShotReleaseSeconds(mode);
+    weapon->fbSpawn = Shift("FbSpawn", root, model, below, rest, 0.25f);
+    weapon->fbEvolve = Shift("FbEvolve", root, model, above, rest, 0.3f);
+    weapon->fbDestroy = Shift("FbDestroy", root, model, rest, below, 0.2f);
+    weapon->fbFire = Shift("FbFire", root, model, back, rest, weapon->fireTime + kRecoilSeconds);
+}
+
+// Root: the controller bound to its row; a model under two holders, the muzzle in front and the
+// feedbacks of its spawn, evolve, destroy and shots.
 void BuildWeapon(const std::string& name, engine::GameObject* root) {
     auto* weapon = root->AddComponent<WeaponController>();
-    if (DB_Weapons* row = WeaponRowNaming(name)) weapon->SetEntity(row);
+    DB_Weapons* row = WeaponRowNaming(name);
+    if (row) weapon->SetEntity(row);
     else engine::Debug::LogWarning("Weapons: no Weapons row names the template " + name + "; it fires nothing.");
     engine::GameObject* container = engine::GameObject::Create("Container", root->transform());
     engine::GameObject* modelContainer = engine::GameObject::Create("ModelContainer", container->transform());
@@ -56,6 +97,7 @@ void BuildWeapon(const std::string& name, engine::GameObject* root) {
     weapon->meshFilter = model->GetComponent<engine::MeshFilter>();
     weapon->meshRenderer = model->GetComponent<engine::MeshRenderer>();
     weapon->firePoint = firePoint->transform();
+    AddWeaponFeedbacks(weapon, root->transform(), row ? row->FireMode() : eWeaponFireMode::Instant);
 }
 
 // Root: the controller bound to its row; a container with the model, the muzzle pose and the

@@ -348,10 +348,12 @@ tasks::Task<> WeaponController::DOFireCharged(tasks::CancellationToken _token) {
 tasks::Task<> WeaponController::DOFireThrown(tasks::CancellationToken _token) { co_await DOFireTimed(_token); }
 tasks::Task<> WeaponController::DOFireArrow(tasks::CancellationToken _token) { co_await DOFireTimed(_token); }
 
-// Charged, thrown and arrow shots leave when the fire feedback reaches fireTime.
+// Charged, thrown and arrow shots leave when the fire feedback reaches fireTime, or when it ended
+// first (a frame longer than its rest ends it and puts its time back to 0).
 tasks::Task<> WeaponController::DOFireTimed(tasks::CancellationToken _token) {
     engine::Ref<WeaponController> self(this);
-    while (self && fbFire && fbFire->ElapsedTime() < fireTime) co_await tasks::NextFrame(_token);
+    while (self && fbFire && fbFire->IsPlayingRequested() && fbFire->ElapsedTime() < fireTime)
+        co_await tasks::NextFrame(_token);
     if (!self) co_return;
     if (engine::Transform* spawn = BulletSpawnPoint()) Fire(spawn->position());
     co_await tasks::NextFrame(_token);

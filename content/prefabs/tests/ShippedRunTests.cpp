@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -65,11 +66,16 @@
 #include "platform/engine/testing/Harness.h"
 #include "data/gear/DB_Gear.h"
 #include "game/meta/gear/GearManager.h"
+#include "game/meta/gear/GearRules.h"
 #include "game/meta/gear/GearWeaponCompanion.h"
+#include "game/meta/pets/PetCompanion.h"
+#include "game/meta/pets/PetManager.h"
+#include "data/skills/DB_PetSettings.h"
 #include "animation/ZelvoPlayer.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
 #include "platform/sdk/DebugPanel.h"
 
 namespace {
@@ -826,54 +832,103 @@ TEST_F(ShippedRun, TroopsWearTheirErasOutfitAndTheLeadTheWornGear) {
     EXPECT_TRUE(shown(lead()->gameObject(), "Cloth_").empty()) << "the worn gear hides the outfit";
 }
 
-// The worn gear weapon rides beside the squad: it grows in and then hovers, turns to the track
-// at the level start, keeps up with the squad's swerve, shrinks away into the cleaning zone and
-// grows back out of it.
-TEST_F(ShippedRun, TheGearWeaponCompanionFollowsTheSquadAndLeavesForTheCleaningZone) {
+// The worn gear weapon and the bought pet ride beside the squad: each grows in and then hovers,
+// turns to the track at the level start and shrinks away into the cleaning zone and grows back
+// out of it; the gear weapon keeps up with the squad's swerve and flashes on each of its shots.
+TEST_F(ShippedRun, TheCompanionsFollowTheSquadFlashTheirShotsAndLeaveForTheCleaningZone) {
     Boot();
     DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
     ASSERT_TRUE(Reload());
     Vexa::Game::Managers::GearManager* gear = Vexa::Game::Managers::GearManager::GetOrCreate();
     ASSERT_TRUE(
         gear->Equip(gear->GrantGear(DB_Gear::GetEntity(std::string_view("King Blade")), eGearRarity::Common, 1)));
+    Vexa::Game::Managers::PetManager::Instance()->ActivatePet(DB_PetSettings::GetEntity(std::string_view("7DayPet")));
     Gear::GearWeaponController* companion = Gear::GearWeaponController::TryFindInstance();
+    Pet::PetController* pet = Pet::PetController::TryFindInstance();
     ASSERT_NE(companion, nullptr);
+    ASSERT_NE(pet, nullptr);
     ASSERT_NE(companion->SpawnedVisual(), nullptr);
-    for (Qd::Zelvo::Runtime::ZelvoPlayer* fb :
-         {companion->fbSpawn, companion->fbIdle, companion->fbDestroy, companion->fbTurnAround})
-        ASSERT_NE(fb, nullptr);
-    engine::Transform* container = companion->container;
-    ASSERT_NE(container, nullptr);
+    ASSERT_NE(pet->SpawnedPetVisual(), nullptr);
+    // Every set's weapon shows a model; the worn one is the King's.
+    ASSERT_EQ(companion->visualCatalog.setVisuals.size(), std::size(Gear::kAllGearSets));
+    for (eGearSet set : Gear::kAllGearSets) {
+        engine::GameObject* visual = companion->visualCatalog.GetVisualPrefab(set);
+        ASSERT_NE(visual, nullptr) << Gear::GearSetName(set);
+        EXPECT_NE(visual->GetComponentInChildren<engine::MeshRenderer>(true), nullptr) << Gear::GearSetName(set);
+    }
+    EXPECT_EQ(companion->ActiveGearSet(), eGearSet::King);
+    EXPECT_NE(companion->SpawnedVisual()->GetComponentInChildren<engine::MeshRenderer>(), nullptr);
+    struct Shown {
+        const char* name;
+        engine::Transform* root;
+        engine::Transform* container;
+        std::vector<Qd::Zelvo::Runtime::ZelvoPlayer*> animations;  // spawn, idle, destroy, turn around
+    };
+    const std::vector<Shown> companions = {
+        {"gear weapon",
+         companion->transform(),
+         companion->container,
+         {companion->fbSpawn, companion->fbIdle, companion->fbDestroy, companion->fbTurnAround}},
+        {"pet", pet->transform(), pet->container, {pet->fbSpawn, pet->fbIdle, pet->fbDestroy, pet->fbTurnAround}}};
+    for (const Shown& c : companions) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.container, nullptr);
+        for (Qd::Zelvo::Runtime::ZelvoPlayer* fb : c.animations) {
+            ASSERT_NE(fb, nullptr);
+            EXPECT_TRUE(fb->transform()->IsChildOf(c.root));
+        }
+    }
+    auto* shooter = companion->GetComponent<Gear::GearWeaponShootController>();
+    ASSERT_NE(shooter, nullptr);
+    ASSERT_NE(shooter->fbFire, nullptr);
+    ASSERT_NE(shooter->bulletSpawnPoint, nullptr);
+    engine::Transform* flash = shooter->bulletSpawnPoint->Find("FireFlash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_NEAR(flash->localScale().x, 0.f, 1e-4f) << "no flash before a shot";
+
     h.Step();
-    EXPECT_LT(container->localScale().x, 1.f) << "growing in";
-    // The equip's spawn, and the level load's after it, end in the idle hover.
-    ASSERT_TRUE(h.StepUntil([&] { return companion->fbIdle->IsPlayingRequested(); }, 120));
-    EXPECT_NEAR(container->localScale().x, 1.f, 1e-4f);
+    for (const Shown& c : companions) EXPECT_LT(c.container->localScale().x, 1.f) << c.name << " growing in";
+    // The equip's (and the purchase's) spawn, and the level load's after it, end in the idle hover.
+    for (const Shown& c : companions) {
+        ASSERT_TRUE(h.StepUntil([&] { return c.animations[1]->IsPlayingRequested(); }, 120)) << c.name;
+        EXPECT_NEAR(c.container->localScale().x, 1.f, 1e-4f) << c.name;
+    }
 
     bool entered = false, exited = false;
     const engine::ScopedSubscription in =
         Player::PlayerController::OnEnterCleaningZone.SubscribeScoped([&] { entered = true; });
     const engine::ScopedSubscription out =
         Player::PlayerController::OnExitCleaningZone.SubscribeScoped([&] { exited = true; });
+    int shots = 0;
+    const engine::ScopedSubscription fired = shooter->OnFired.SubscribeScoped([&] {
+        ++shots;
+        EXPECT_TRUE(shooter->fbFire->IsPlayingRequested()) << "each shot plays the fire feedback";
+    });
     Player::PlayerController* player = Player::PlayerController::Instance();
     RunnerLevel::LevelManager::Instance()->StartLevel();
     h.Step();
-    EXPECT_TRUE(companion->fbTurnAround->IsPlayingRequested());
+    for (const Shown& c : companions) EXPECT_TRUE(c.animations[3]->IsPlayingRequested()) << c.name << " turns";
     engine::Input::scripted().Drag({540, 400}, {700, 400}, 15);
     h.Step(40);
     const glm::vec3 beside =
         player->transform()->position() + player->transform()->rotation() * glm::vec3(1.2f, 1.5f, 0.f);
     EXPECT_LT(glm::distance(companion->transform()->position(), beside), 1.5f);
+    ASSERT_TRUE(h.StepUntil([&] { return shots > 0; }, 60 * 10)) << "the gear weapon never fired with the squad";
+    h.Step();
+    EXPECT_GT(flash->localScale().x, 0.f) << "the shot's flash shows";
 
     ASSERT_TRUE(h.StepUntil([&] { return entered; }, 60 * 90)) << "the squad never reached the cleaning zone";
     h.Step(2);
-    EXPECT_TRUE(container->gameObject()->activeSelf()) << "shrinking away first";
-    ASSERT_TRUE(h.StepUntil([&] { return !container->gameObject()->activeSelf(); }, 60));
-    EXPECT_NEAR(container->localScale().x, 0.f, 1e-4f);
+    for (const Shown& c : companions)
+        EXPECT_TRUE(c.container->gameObject()->activeSelf()) << c.name << " shrinks away first";
+    for (const Shown& c : companions) {
+        ASSERT_TRUE(h.StepUntil([&] { return !c.container->gameObject()->activeSelf(); }, 60)) << c.name;
+        EXPECT_NEAR(c.container->localScale().x, 0.f, 1e-4f) << c.name;
+    }
     ASSERT_TRUE(h.StepUntil([&] { return exited; }, 60 * 90)) << "the squad never left the cleaning zone";
-    EXPECT_TRUE(container->gameObject()->activeSelf());
+    for (const Shown& c : companions) EXPECT_TRUE(c.container->gameObject()->activeSelf()) << c.name;
     h.StepSeconds(0.5f);
-    EXPECT_NEAR(container->localScale().x, 1.f, 1e-4f);
+    for (const Shown& c : companions) EXPECT_NEAR(c.container->localScale().x, 1.f, 1e-4f) << c.name;
 }
 
 // The rails of the fourth level step the run screen's rarity bar on: the rarity card of the step

@@ -33,6 +33,11 @@ PlayerController* FindPlayer() {
     return engine::SceneManager::FindFirstObjectByType<PlayerController>();
 }
 
+engine::GameObject* FindPlayerObject() {
+    PlayerController* player = FindPlayer();
+    return player ? player->gameObject() : nullptr;
+}
+
 Weapons::WeaponController* GetSquadLeadWeapon() {
     PlayerController* player = FindPlayer();
     Player::PlayerWeaponSpawner* spawner = player ? player->GetPlayerWeaponSpawner() : nullptr;

@@ -7,9 +7,10 @@
 
 #include "core/EventListener.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneManager.h"
 
 namespace engine {
-class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -36,6 +37,15 @@ inline constexpr float IdleIntervalSeconds = 10.f;
 
 // Looked up without the missing-component log: a companion also lives where no squad is.
 Player::PlayerController* FindPlayer();
+engine::GameObject* FindPlayerObject();
+// The companion of that kind among the squad's children (inactive ones included), else the first
+// one in the loaded scenes (inactive ones included); none without either.
+template <typename T>
+T* FindCompanion() {
+    if (engine::GameObject* player = FindPlayerObject())
+        if (T* own = player->GetComponentInChildren<T>(true)) return own;
+    return engine::SceneManager::FindFirstObjectByType<T>(true);
+}
 // The first weapon point of the squad that holds a weapon; none without the squad.
 Weapons::WeaponController* GetSquadLeadWeapon();
 

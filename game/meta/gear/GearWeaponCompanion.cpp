@@ -16,7 +16,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 
 namespace Vexa::Game::Components::Gear {
@@ -298,9 +297,7 @@ void GearWeaponController::RefreshFromLoadout() {
 }
 
 GearWeaponController* GearWeaponController::TryFindInstance() {
-    if (PlayerController* player = Companion::FindPlayer())
-        if (auto* own = player->gameObject()->GetComponentInChildren<GearWeaponController>(true)) return own;
-    return engine::SceneManager::FindFirstObjectByType<GearWeaponController>(true);
+    return Companion::FindCompanion<GearWeaponController>();
 }
 
 }  // namespace Vexa::Game::Components::Gear

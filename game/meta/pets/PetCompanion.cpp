@@ -21,7 +21,6 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/TransformTweens.h"
@@ -166,11 +165,7 @@ void PetShootController::FireOnce() {
 
 const glm::vec3 PetController::PetMenuPhaseContainerEuler{0.f, 180.f, 0.f};
 
-PetController* PetController::TryFindInstance() {
-    if (PlayerController* player = Companion::FindPlayer())
-        if (PetController* own = player->gameObject()->GetComponentInChildren<PetController>(true)) return own;
-    return engine::SceneManager::FindFirstObjectByType<PetController>(true);
-}
+PetController* PetController::TryFindInstance() { return Companion::FindCompanion<PetController>(); }
 
 void PetController::Awake() {
     petMovement = gameObject()->GetComponent<PetMovement>();
