@@ -21,11 +21,14 @@
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "data/events/DB_PremiumCard.h"
 #include "data/skills/DB_BlessingsCardSettings.h"
+#include "data/skills/DB_BlessingsSettings.h"
 #include "events/blessings/BlessingsManager.h"
 #include "shop/ShopActivations.h"
 #include "events/premium_cards/PremiumCardManager.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "data/shop/DB_Shop.h"
+#include "game/boot/PlayerDataSo.h"
+#include "shop/ShopPurchasePhaseHelper.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
 #include "platform/canvas/Text.h"
@@ -730,7 +733,7 @@ TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
 
 // The blessings card's card reads its own row's time while that runs; while only the blessings
 // feature's card runs (bought in the blessings popup, the row left unset) it shows that card's time
-// and its row takes that end time; with neither running the line is hidden.
+// and leaves the row as it is; with neither running the line is hidden.
 TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
     using Vexa::Game::Managers::Blessings::BlessingsManager;
     Boot();
@@ -740,6 +743,7 @@ TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
     ASSERT_NE(tab, nullptr);
     Tap(tab->gameObject());
     h.Step(2);
+    ASSERT_NO_FATAL_FAILURE(ReachTheBlessings());
     UIButtonShopItemBase* card = Card("Blessings Card");
     ASSERT_NE(card, nullptr);
     auto* row = dynamic_cast<DB_PremiumCard*>(Item("Blessings Card")->Item());
@@ -756,7 +760,7 @@ TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
     const engine::DateTime inTwoDays = now.AddDays(2), inFiveDays = now.AddDays(5);
     for (const Case& c : std::vector<Case>{
              {"neither runs", unset, unset, false, unset, unset},
-             {"only the blessings card runs", unset, inTwoDays, true, inTwoDays, inTwoDays},
+             {"only the blessings card runs", unset, inTwoDays, true, inTwoDays, unset},
              {"both run", inFiveDays, inTwoDays, true, inFiveDays, inFiveDays},
              {"only the row runs", inFiveDays, unset, true, inFiveDays, inFiveDays},
          }) {
@@ -772,6 +776,80 @@ TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
                       Vexa::Game::UI::Popups::Offers::RemainingTimeText(c.shownEnd - engine::DateTime::Now()));
         }
     }
+}
+
+// A blessings card kept running in its own settings row while its premium card row is unset or
+// ended gives the row its end time as the game starts (the blessings manager's start), and the
+// shop's card shows that time; a row that runs later than the blessings card keeps its own.
+TEST_F(ShopCards, ABlessingsCardRunningAloneLendsItsEndTimeToItsRowAtTheStart) {
+    using Vexa::Game::Managers::Blessings::BlessingsManager;
+    const auto row = [] { return dynamic_cast<DB_PremiumCard*>(Item("Blessings Card")->Item()); };
+    const engine::DateTime unset = engine::DateTime::MinValue;
+    struct Case {
+        const char* name;
+        double rowDays, blessingsDays;  // from now; 0 leaves it unset
+        double rowDaysAfter;
+    };
+    for (const Case& c : std::vector<Case>{{"the row unset", 0, 2, 2},
+                                           {"the row runs longer", 5, 2, 5},
+                                           {"the blessings card not running", 0, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        h.Restart();
+        Boot();
+        DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+        const engine::DateTime now = Vexa::Game::Components::Shop::WholeSeconds(engine::DateTime::Now());
+        const auto at = [&](double days) { return days == 0 ? unset : now.AddDays(days); };
+        ASSERT_NE(row(), nullptr);
+        ASSERT_NE(BlessingsManager::CardSettings(), nullptr);
+        row()->SetEndTime(at(c.rowDays));
+        BlessingsManager::CardSettings()->SetEndTime(at(c.blessingsDays));
+        ASSERT_TRUE(Vexa::Core::Data::PlayerDataSo::SaveToFile());
+
+        h.Restart();
+        Boot();
+        EXPECT_EQ(row()->EndTime(), at(c.rowDaysAfter));
+        ASSERT_NO_FATAL_FAILURE(ReachTheBlessings());
+        OpenShopPage();
+        Tap(UIShopContentController::Find()->transform()->parent()->Find("ButtonTabCards")->gameObject());
+        h.Step(2);
+        UIButtonShopItemBase* card = Card("Blessings Card");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->txtBoostRemainingTime->enabled(), c.rowDaysAfter > 0);
+        if (c.rowDaysAfter > 0) {
+            EXPECT_EQ(card->txtBoostRemainingTime->text(),
+                      Vexa::Game::UI::Popups::Offers::RemainingTimeText(at(c.rowDaysAfter) - engine::DateTime::Now()));
+        }
+    }
+}
+
+// The blessings card is sold on the Cards tab from the level load that reaches the blessings'
+// unlock level, not before, though it has no unlock level of its own.
+TEST_F(ShopCards, TheBlessingsCardIsSoldFromTheLevelTheBlessingsUnlockAt) {
+    Open();
+    DB_ShopItem* item = Item("Blessings Card");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(UIButtonShopItemBase::IsBlessingsShopItem(item));
+    ASSERT_EQ(item->UnlockLevel(), nullptr);
+    const int unlockAt = DB_BlessingsSettings::GetEntity(0)->UnlockActualLevel();
+    ASSERT_GT(unlockAt, 1);
+    TapPath(UIShopContentController::Find()->transform()->parent(), "ButtonTabCards");
+    h.Step(2);
+    for (int level : {0, unlockAt - 1, unlockAt}) {
+        SCOPED_TRACE(level);
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(level);
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(2);
+        const bool sold = level >= unlockAt;
+        UIButtonShopItemBase* card = Card("Blessings Card");
+        ASSERT_EQ(card != nullptr, sold);
+        EXPECT_EQ(UIButtonShopItemBase::StateTextFor(item) == "Locked", !sold);
+        if (card != nullptr) {
+            EXPECT_TRUE(card->gameObject()->activeInHierarchy()) << "on the Cards tab";
+            EXPECT_TRUE(Interactable(card));
+        }
+    }
+    // The other cards of the tab do not wait for the blessings.
+    EXPECT_NE(Card("Energy Card"), nullptr);
 }
 
 TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
