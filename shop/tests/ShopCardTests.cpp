@@ -65,6 +65,8 @@
 #include "shop/ui/UIEnergyPackList.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/framework/UIRewardedAdChecker.h"
+#include "ui/framework/layout/UILayoutGroupGrid.h"
+#include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/testing/CopyCheck.h"
 
@@ -1245,6 +1247,124 @@ TEST_F(ShopCards, TheEnergyPopupShowsItsPacksOnFullCardsInsideItsPanel) {
         ExpectPartsOnTheCard(card->gameObject());
     }
     EXPECT_EQ(Shown(list->Cards()[1]->gameObject(), "Amount"), "10") << "Energy Small gives ten";
+}
+
+// The energy popup lays its packs out by the section's layout type: three or two columns while
+// it has that grid's template, else (any other type, or the grid's template missing) its list,
+// and without a list template straight into its container. A show made again leaves one layout.
+TEST_F(ShopCards, TheEnergyPopupLaysItsPacksOutByTheSectionsLayoutType) {
+    using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid;
+    using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical;
+    using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
+    enum class Lays { Columns3, Columns2, List, Container };
+    struct Case {
+        const char* what;
+        ::eShopLayoutType type;
+        std::string UIEnergyPackList::*dropped;
+        Lays lays;
+    };
+    const Case cases[] = {
+        {"three columns", ::eShopLayoutType::Grid3X, nullptr, Lays::Columns3},
+        {"two columns", ::eShopLayoutType::Grid2X, nullptr, Lays::Columns2},
+        {"a list", ::eShopLayoutType::Vertical, nullptr, Lays::List},
+        {"sideways, as a list", ::eShopLayoutType::Horizontal, nullptr, Lays::List},
+        {"three columns without their template", ::eShopLayoutType::Grid3X, &UIEnergyPackList::gridLayout3XPrefab,
+         Lays::List},
+        {"two columns without their template", ::eShopLayoutType::Grid2X, &UIEnergyPackList::gridLayout2XPrefab,
+         Lays::List},
+        {"a list without its template", ::eShopLayoutType::Vertical, &UIEnergyPackList::listLayoutPrefab,
+         Lays::Container},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        DB_Shop::E_EnergyPacks()->SetLayoutType(c.type);
+        auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+        ASSERT_NE(popup, nullptr);
+        auto* shown = popup->gameObject()->GetComponent<UIEnergyPackList>();
+        ASSERT_NE(shown, nullptr);
+        if (c.dropped != nullptr) (shown->*c.dropped).clear();
+        UIEnergyPackList* list = nullptr;
+        for (int show = 0; show < 2; ++show) {
+            if (popup->IsVisible()) popup->Hide(false);
+            h.Step(30);
+            ASSERT_NO_FATAL_FAILURE(PlayWithoutEnergy(list));
+        }
+        ASSERT_EQ(list->Cards().size(), 3u);
+        engine::Transform* container = list->energyItemsContainer.get();
+        engine::GameObject* layout = list->Layout();
+        EXPECT_EQ(layout == nullptr, c.lays == Lays::Container);
+        engine::Transform* parent = layout != nullptr ? layout->transform() : container;
+        for (const auto& card : list->Cards()) EXPECT_EQ(card->transform()->parent(), parent);
+        EXPECT_EQ(container->childCount(), c.lays == Lays::Container ? 3 : 1) << "one build, after two shows";
+        if (layout == nullptr) continue;
+        auto* grid = layout->GetComponent<UILayoutGroupGrid>();
+        EXPECT_EQ(layout->GetComponent<UILayoutGroupVertical>() != nullptr, c.lays == Lays::List);
+        ASSERT_EQ(grid != nullptr, c.lays == Lays::Columns3 || c.lays == Lays::Columns2);
+        if (grid != nullptr) {
+            EXPECT_EQ(grid->constraintCount(), c.lays == Lays::Columns3 ? 3 : 2);
+        }
+    }
+}
+
+// The shop page opened on a section shows the section's tab and brings its heading into the scroll
+// view; opened on none it shows the Offers tab from the top. Every section's heading is walked,
+// each opened from the stages page, the way a screen sends the player there.
+TEST_F(ShopCards, TheShopPageOpenedOnASectionShowsItsTabAndItsHeading) {
+    using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop;
+    using Vexa::Game::UI::Screens::Shop::UIShopTabController;
+    Open();
+    UIShopContentController* content = UIShopContentController::Find();
+    UIShopTabController* tabs = UIShopTabController::Find();
+    ASSERT_NE(tabs, nullptr);
+    engine::Transform* viewport = content->ScrollRect()->viewport();
+    const auto open = [&](const DB_Shop* section) {
+        ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
+        ASSERT_TRUE(UIPageShop::OpenShopPage(section));
+        h.Step(60);
+    };
+    // From the top of each tab some headings lie below the view.
+    std::vector<std::string> belowTheView;
+    for (::eShopTab tab : {::eShopTab::Offers, ::eShopTab::Cards}) {
+        tabs->SelectTab(tab, false, false);
+        h.Step(2);
+        content->ResetContentContainerPosition();
+        h.Step(2);
+        for (const auto& section : content->Sections())
+            if (section.Tab == tab && section.CategoryLabel && section.CategoryLabel->activeInHierarchy() &&
+                !OnScreen(section.CategoryLabel->transform()).Inside(OnScreen(viewport)))
+                belowTheView.push_back(section.CategoryName);
+    }
+    ASSERT_FALSE(belowTheView.empty()) << "the Offers tab is longer than its view";
+
+    int walked = 0;
+    for (const auto& section : content->Sections()) {
+        if (!section.CategoryLabel || !section.CategoryLabel->activeSelf()) continue;
+        SCOPED_TRACE(section.CategoryName);
+        const DB_Shop* category = DB_Shop::GetEntity(std::string_view(section.CategoryName));
+        ASSERT_NE(category, nullptr);
+        ASSERT_NO_FATAL_FAILURE(open(category));
+        EXPECT_EQ(content->CurrentTab(), category->ShopTab());
+        EXPECT_EQ(tabs->CurrentTab(), category->ShopTab());
+        EXPECT_TRUE(OnScreen(section.CategoryLabel->transform()).Inside(OnScreen(viewport)))
+            << "the heading is in view";
+        ++walked;
+    }
+    EXPECT_EQ(walked, static_cast<int>(content->Sections().size()));
+
+    // Without a section: the Offers tab, at its top.
+    ASSERT_NO_FATAL_FAILURE(open(DB_Shop::GetEntity(std::string_view("Premium Cards"))));
+    ASSERT_EQ(content->CurrentTab(), ::eShopTab::Cards);
+    ASSERT_NO_FATAL_FAILURE(open(nullptr));
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Offers);
+    EXPECT_EQ(tabs->CurrentTab(), ::eShopTab::Offers);
+    for (const std::string& name : belowTheView) {
+        for (const auto& section : content->Sections()) {
+            if (section.CategoryName == name && section.Tab == ::eShopTab::Offers) {
+                EXPECT_FALSE(OnScreen(section.CategoryLabel->transform()).Inside(OnScreen(viewport))) << name;
+            }
+        }
+    }
 }
 
 // The energy popup's two ways to list less: a pack without its button template, and no
