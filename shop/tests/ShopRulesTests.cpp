@@ -168,6 +168,53 @@ TEST_F(ShopRules, TheSpecialOfferButtonShowsFromItsLevelOpensTheWindowAndCountsT
     EXPECT_EQ(hub->txtCooldown->text(), "");
 }
 
+// The special offer's two countdowns, the popup's window and the button's cooldown, follow the
+// time at their refresh after a jump of the clock and after someone else wrote into them.
+TEST_F(ShopRules, TheSpecialOffersCountdownsFollowTheClockAndTheirOwnText) {
+    using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
+    auto* hub = engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true);
+    ASSERT_NE(hub, nullptr);
+    DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
+    ASSERT_NE(settings, nullptr);
+    DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
+        if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
+    });
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(20);
+    Tap(hub->gameObject());
+    h.Step(30);
+    UIPopUpSpecialOffer* popup = UIPopUpSpecialOffer::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    // Each text is made at its refresh (every 32 and 16 frames): it reads the time of then.
+    const auto follows = [&](engine::Text* text, const std::function<float()>& left, int every) {
+        for (int i = 0; i < every; ++i) h.Step();
+        const float now = left();
+        EXPECT_TRUE(text->text() == UIPopUpSpecialOffer::FormatCountdown(now) ||
+                    text->text() == UIPopUpSpecialOffer::FormatCountdown(now + 1.f))
+            << text->text() << " for " << now;
+    };
+    engine::Text* window = popup->offerEndTimeText.get();
+    ASSERT_NE(window, nullptr);
+    const auto windowLeft = [settings] { return SpecialOfferRules::CountdownRemainingSeconds(settings); };
+    follows(window, windowLeft, 32);
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(90));
+    follows(window, windowLeft, 32);
+    window->SetText("other");
+    follows(window, windowLeft, 32);
+    TapPath(popup, "Container/Panel/ButtonClose");
+    h.Step(60);
+
+    engine::Clock::Advance(engine::TimeSpan::FromHours(settings->OfferDurationHours() + 0.5));
+    engine::Text* cooldown = hub->txtCooldown.get();
+    const auto cooldownLeft = [settings] { return SpecialOfferRules::CooldownRemainingSeconds(settings); };
+    follows(cooldown, cooldownLeft, 16);
+    ASSERT_TRUE(hub->cooldownContainer->activeSelf());
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(90));
+    follows(cooldown, cooldownLeft, 16);
+    cooldown->SetText("other");
+    follows(cooldown, cooldownLeft, 16);
+}
+
 // The special offer lists its queue, one row an item with its rewards and price; only the head is
 // unlocked and can be bought, and a bought head leaves the list for the next item.
 TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
