@@ -18,6 +18,7 @@
 #include "game/testing/RowChecks.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/tabledb/Fields.h"
 #include "platform/engine/TimeSpan.h"
 #include "shop/ShopPurchasePhaseHelper.h"
@@ -328,6 +329,31 @@ TEST_F(ShopRules, EveryShippedRowTheShopBuildsFromHasItsTemplate) {
             EXPECT_NE(line->OfferPopupItemPrefab()->Prefab(), nullptr) << offer->name() << ": " << line->name();
         }
     });
+}
+
+// The section layouts the shop page and the energy popup make by a section's layout type: every
+// template either names is registered, or its cards would land in the panel unlaid.
+TEST_F(ShopRules, EveryLayoutTemplateTheShopAndTheEnergyPopupNameIsRegistered) {
+    const UIShopContentController* page = UIShopContentController::Find();
+    ASSERT_NE(page, nullptr);
+    auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    ASSERT_NE(popup, nullptr);
+    const auto* energy = popup->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(energy, nullptr);
+    const std::pair<const char*, std::string> templates[] = {
+        {"shop Grid3X", page->gridLayout3XPrefab},
+        {"shop Grid2X", page->gridLayout2XPrefab},
+        {"shop Offers list", page->offersListLayoutPrefab},
+        {"shop Cards list", page->cardsListLayoutPrefab},
+        {"shop Horizontal", page->horizontalListLayoutPrefab},
+        {"energy Grid3X", energy->gridLayout3XPrefab},
+        {"energy Grid2X", energy->gridLayout2XPrefab},
+        {"energy list", energy->listLayoutPrefab},
+    };
+    for (const auto& [what, name] : templates) {
+        EXPECT_FALSE(name.empty()) << what;
+        EXPECT_TRUE(engine::Prefabs::IsRegistered(name)) << what << ": " << name;
+    }
 }
 
 // The refill check resets a cycle once its time has passed, and only a cycle with purchases in
