@@ -54,6 +54,7 @@
 #include "ui/framework/FlyToButtonAnimHelpers.h"
 #include "ui/framework/UIButton.h"
 #include "ui/framework/UISlider.h"
+#include "ui/framework/widgets/ScrollHelper.h"
 #include "ui/framework/widgets/UIPaginationButton.h"
 #include "ui/framework/layout/UIContentSizeFitter.h"
 #include "ui/framework/layout/UILayoutGroupGrid.h"
@@ -362,6 +363,9 @@ void BuildShopPage(Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop* 
     // Clear, but it takes the drags that fall between the cards.
     viewport->gameObject()->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
     scrollRect->SetViewport(viewport);
+    // A section the page is opened on brings its heading just under the viewport's top.
+    auto* scrollHelper = scroll->gameObject()->AddComponent<Vexa::Game::UI::Shared::ScrollHelper>();
+    scrollHelper->scrollTargetReference = Rect("ScrollTarget", viewport, {540, 1230}, {0, 0});
     RectTransform* offers = ShopPanel("OffersPanel", viewport);
     RectTransform* cards = ShopPanel("CardsPanel", viewport);
     cards->gameObject()->SetActive(false);
@@ -559,12 +563,23 @@ FixedOfferPopups BuildFixedOfferPopups(engine::Transform* canvas) {
 
 // The energy packs: on the energy popup, and on the out-of-energy screen.
 void BuildEnergyScreens(engine::Transform* canvas) {
-    // The energy popup's packs, three in a row under its message.
+    // The energy popup's packs under its message, laid out by the section's type like the shop's.
     if (engine::Transform* energy = canvas->Find("UIPopUpEnergy")) {
         engine::Transform* panel = energy->Find("Container/Panel");
+        RegisterShopLayoutTemplates();
+        RectTransform* packs = Rect("Packs", panel, {520, 280}, {1040, 500});
+        auto* stack = packs->gameObject()->AddComponent<Layout::Group::UILayoutGroupVertical>();
+        stack->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);
+        stack->SetChildControlWidth(false);
+        stack->SetChildControlHeight(false);
+        stack->SetChildForceExpandWidth(false);
+        stack->SetChildForceExpandHeight(false);
         auto* list = energy->gameObject()->AddComponent<UIEnergyPackList>();
         list->popup = energy->gameObject()->GetComponent<Vexa::UI::Core::Components::Element::UIElement>();
-        list->energyItemsContainer = panel;
+        list->energyItemsContainer = packs;
+        list->gridLayout3XPrefab = kGrid3XTemplate;
+        list->gridLayout2XPrefab = kGrid2XTemplate;
+        list->listLayoutPrefab = kOffersListTemplate;
         // The list listens to the popup's show from now on.
         list->SetEnabled(false);
         list->SetEnabled(true);

@@ -392,6 +392,13 @@ void BlessingsManager::MirrorEndTimeToPremiumCard(DateTime endTime) {
     if (premium->CardType() != ePremiumCardType::Blessings) premium->SetCardType(ePremiumCardType::Blessings);
 }
 
+void BlessingsManager::LendEndTimeToIdlePremiumCard() {
+    if (!IsCardActive()) return;
+    DB_PremiumCard* premium = FindBlessingsPremiumCard();
+    if (premium == nullptr || (!IsUnset(premium->EndTime()) && DateTime::Now() < premium->EndTime())) return;
+    premium->SetEndTime(CardSettings()->EndTime());
+}
+
 void BlessingsManager::SyncCardEndTimeFromPremium(DateTime endTime) {
     DB_BlessingsCardSettings* card = CardSettings();
     if (card == nullptr) {
@@ -434,8 +441,10 @@ void BlessingsManager::OnEnable() {
     LiveOpsHooks::BlessingDamageFraction = [] { return GetActiveDamageBonusFraction(); };
     LiveOpsHooks::BlessingIncomeFraction = [] { return GetActiveIncomeBonusFraction(); };
     LiveOpsHooks::BlessingTroopBonus = [] { return GetActiveTroopBonus(); };
+    // At the start and after a cloud copy: a lapsed card ends, a running one shows on its shop card.
     LiveOpsHooks::BlessingsCardExpiryCheck = [] {
         if (BlessingsManager* manager = BlessingsManager::TryGetInstance()) manager->CheckAndDeactivateExpiredCard();
+        LendEndTimeToIdlePremiumCard();
     };
     _initializeListening = Core::Managers::EventManager::Listen(
         DB_EventBus::E_OnGameManagerInitialize(),

@@ -99,6 +99,9 @@ protected:
 private:
     void ApplyActivation(DB_Blessings* blessing, bool usedFreeSlot);
     static void MirrorEndTimeToPremiumCard(engine::DateTime endTime);
+    // A blessings card that runs while its premium card row does not (the row unset or ended)
+    // gives the row its end time, saved with the next save, so the shop's card reads the same.
+    static void LendEndTimeToIdlePremiumCard();
     static void SyncFieldTroopBonus();
     static void Save();
     static void RegisterDebugOptions();

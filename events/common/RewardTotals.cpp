@@ -19,15 +19,19 @@ void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t am
 }
 
 bool CanPayRewardTotals(const RewardTotals& totals, std::string_view logKey) {
+    return Managers::WalletManager::TryGetInstance() != nullptr && FirstUnpayableCurrency(totals, logKey) == nullptr;
+}
+
+DB_Currency* FirstUnpayableCurrency(const RewardTotals& totals, std::string_view logKey) {
     const Managers::WalletManager* wallet = Managers::WalletManager::TryGetInstance();
-    if (wallet == nullptr) return false;
     for (const auto& [currency, total] : totals) {
+        if (wallet == nullptr) return currency;
         if (wallet->GetBalance(currency) != nullptr) continue;
         Core::Utilities::LogSystem::LogError(logKey, "No wallet row for " + currency->name() + "; the claim of " +
                                                          std::to_string(total) + " is left unclaimed.");
-        return false;
+        return currency;
     }
-    return true;
+    return nullptr;
 }
 
 bool CanPayReward(DB_Currency* currency, std::int64_t amount, std::string_view logKey) {

@@ -19,6 +19,9 @@ void AddRewardTotal(RewardTotals& totals, DB_Currency* currency, std::int64_t am
 // logged as an error under the tag, and the claim that asked pays and marks nothing, so nothing is
 // lost and nothing is paid twice.
 bool CanPayRewardTotals(const RewardTotals& totals, std::string_view logKey);
+// The first currency of the totals that the wallet cannot credit, logged as above; none when it
+// can credit them all. Without a wallet, the first currency, unlogged.
+DB_Currency* FirstUnpayableCurrency(const RewardTotals& totals, std::string_view logKey);
 
 // The same for one grant of any amount; no currency at all is logged as a missing row too.
 bool CanPayReward(DB_Currency* currency, std::int64_t amount, std::string_view logKey);

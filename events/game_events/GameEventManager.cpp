@@ -49,20 +49,17 @@ void LogWarn(const std::string& message) { engine::Debug::LogWarning(message); }
 WalletManager* Wallet() { return WalletManager::Instance(); }
 
 // A quick win or a sweep spends its ticket only when the wallet can credit every reward of the tier.
-bool TierRewardsPayable(const DB_EventProperty* tier) {
+// `refusal` takes the shop's words for a refused grant, naming the first currency without a row.
+bool TierRewardsPayable(const DB_EventProperty* tier, std::string* refusal = nullptr) {
     LiveOps::RewardTotals totals;
     for (const DB_EventReward* reward : GameEventManager::CollectGrantedRewards(tier))
         LiveOps::AddRewardTotal(totals, reward->Currency(), static_cast<std::int64_t>(reward->Amount()));
-    return totals.empty() || LiveOps::CanPayRewardTotals(totals, Tag);
-}
-
-// The shop's words for a grant refused for a missing wallet row, naming the tier's first such currency.
-std::string MissingRewardRowMessage(const DB_EventProperty* tier) {
-    const WalletManager* wallet = Wallet();
-    for (const DB_EventReward* reward : GameEventManager::CollectGrantedRewards(tier))
-        if (reward->Currency() != nullptr && (wallet == nullptr || wallet->GetBalance(reward->Currency()) == nullptr))
-            return "No wallet row for " + reward->Currency()->name();
-    return "No wallet row for a currency";
+    if (totals.empty()) return true;
+    const DB_Currency* missing = LiveOps::FirstUnpayableCurrency(totals, Tag);
+    if (missing == nullptr && Wallet() != nullptr) return true;
+    if (refusal != nullptr)
+        *refusal = missing != nullptr ? "No wallet row for " + missing->name() : "No wallet row for a currency";
+    return false;
 }
 
 DB_CurrencyBalance* TicketBalance(const DB_GameEvent* gameEvent) {
@@ -580,11 +577,11 @@ void GameEventManager::AdvanceTierOnWin() {
     // A tier whose rewards cannot be credited is left as it was: the ticket is kept, nothing is
     // paid and the tier does not advance, so the win can be had again once the wallet has the row.
     const DB_EventProperty* tier = GetPlayingEventProperty();
-    if (tier != nullptr && !TierRewardsPayable(tier)) {
+    if (std::string refusal; tier != nullptr && !TierRewardsPayable(tier, &refusal)) {
         Core::Utilities::LogSystem::LogError(
             Tag, fmt::format("The win of tier {} of '{}' is not counted: its rewards cannot be paid.",
                              playingDifficultyIndex, activeEvent->name()));
-        lastWinRefusal = MissingRewardRowMessage(tier);
+        lastWinRefusal = refusal;
         return;
     }
     lastWinRefusal = std::string();

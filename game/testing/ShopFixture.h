@@ -14,7 +14,10 @@
 #include "content/scenes/GameContent.h"
 #include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
+#include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
+#include "data/core/DB_EventBus.h"
+#include "data/skills/DB_BlessingsSettings.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/gear/DB_GearChest.h"
@@ -133,6 +136,14 @@ protected:
         ASSERT_TRUE(energy != nullptr && energy->IsVisible());
         list = energy->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
         ASSERT_NE(list, nullptr);
+    }
+    // The player reaches the level the blessings unlock at, and it loads: the shop sells their card.
+    void ReachTheBlessings() {
+        const DB_BlessingsSettings* blessings = DB_BlessingsSettings::GetEntity(0);
+        ASSERT_NE(blessings, nullptr);
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(blessings->UnlockActualLevel());
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(2);
     }
     void TapCard(const std::string& item) {
         engine::GameObject* card = UIShopContentController::Find()->GetShopItemGameObject(item);

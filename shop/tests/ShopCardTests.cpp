@@ -21,11 +21,14 @@
 #include "shop/ui/UIPopUpGearChestInfo.h"
 #include "data/events/DB_PremiumCard.h"
 #include "data/skills/DB_BlessingsCardSettings.h"
+#include "data/skills/DB_BlessingsSettings.h"
 #include "events/blessings/BlessingsManager.h"
 #include "shop/ShopActivations.h"
 #include "events/premium_cards/PremiumCardManager.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "data/shop/DB_Shop.h"
+#include "game/boot/PlayerDataSo.h"
+#include "shop/ShopPurchasePhaseHelper.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
 #include "platform/canvas/Text.h"
@@ -62,6 +65,8 @@
 #include "shop/ui/UIEnergyPackList.h"
 #include "ui/pages/stages/UIPopUpEnergy.h"
 #include "ui/framework/UIRewardedAdChecker.h"
+#include "ui/framework/layout/UILayoutGroupGrid.h"
+#include "ui/framework/layout/UILayoutGroupVertical.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/testing/CopyCheck.h"
 
@@ -730,7 +735,7 @@ TEST_F(ShopCards, APremiumCardsCardShowsItsTimeLeftOnceBought) {
 
 // The blessings card's card reads its own row's time while that runs; while only the blessings
 // feature's card runs (bought in the blessings popup, the row left unset) it shows that card's time
-// and its row takes that end time; with neither running the line is hidden.
+// and leaves the row as it is; with neither running the line is hidden.
 TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
     using Vexa::Game::Managers::Blessings::BlessingsManager;
     Boot();
@@ -740,6 +745,7 @@ TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
     ASSERT_NE(tab, nullptr);
     Tap(tab->gameObject());
     h.Step(2);
+    ASSERT_NO_FATAL_FAILURE(ReachTheBlessings());
     UIButtonShopItemBase* card = Card("Blessings Card");
     ASSERT_NE(card, nullptr);
     auto* row = dynamic_cast<DB_PremiumCard*>(Item("Blessings Card")->Item());
@@ -756,7 +762,7 @@ TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
     const engine::DateTime inTwoDays = now.AddDays(2), inFiveDays = now.AddDays(5);
     for (const Case& c : std::vector<Case>{
              {"neither runs", unset, unset, false, unset, unset},
-             {"only the blessings card runs", unset, inTwoDays, true, inTwoDays, inTwoDays},
+             {"only the blessings card runs", unset, inTwoDays, true, inTwoDays, unset},
              {"both run", inFiveDays, inTwoDays, true, inFiveDays, inFiveDays},
              {"only the row runs", inFiveDays, unset, true, inFiveDays, inFiveDays},
          }) {
@@ -772,6 +778,80 @@ TEST_F(ShopCards, TheBlessingsCardsCardShowsWhicheverBlessingsCardRuns) {
                       Vexa::Game::UI::Popups::Offers::RemainingTimeText(c.shownEnd - engine::DateTime::Now()));
         }
     }
+}
+
+// A blessings card kept running in its own settings row while its premium card row is unset or
+// ended gives the row its end time as the game starts (the blessings manager's start), and the
+// shop's card shows that time; a row that runs later than the blessings card keeps its own.
+TEST_F(ShopCards, ABlessingsCardRunningAloneLendsItsEndTimeToItsRowAtTheStart) {
+    using Vexa::Game::Managers::Blessings::BlessingsManager;
+    const auto row = [] { return dynamic_cast<DB_PremiumCard*>(Item("Blessings Card")->Item()); };
+    const engine::DateTime unset = engine::DateTime::MinValue;
+    struct Case {
+        const char* name;
+        double rowDays, blessingsDays;  // from now; 0 leaves it unset
+        double rowDaysAfter;
+    };
+    for (const Case& c : std::vector<Case>{{"the row unset", 0, 2, 2},
+                                           {"the row runs longer", 5, 2, 5},
+                                           {"the blessings card not running", 0, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        h.Restart();
+        Boot();
+        DB_CloudSaveSettings::E_Default()->SetIsCloudSaveOn(false);
+        const engine::DateTime now = Vexa::Game::Components::Shop::WholeSeconds(engine::DateTime::Now());
+        const auto at = [&](double days) { return days == 0 ? unset : now.AddDays(days); };
+        ASSERT_NE(row(), nullptr);
+        ASSERT_NE(BlessingsManager::CardSettings(), nullptr);
+        row()->SetEndTime(at(c.rowDays));
+        BlessingsManager::CardSettings()->SetEndTime(at(c.blessingsDays));
+        ASSERT_TRUE(Vexa::Core::Data::PlayerDataSo::SaveToFile());
+
+        h.Restart();
+        Boot();
+        EXPECT_EQ(row()->EndTime(), at(c.rowDaysAfter));
+        ASSERT_NO_FATAL_FAILURE(ReachTheBlessings());
+        OpenShopPage();
+        Tap(UIShopContentController::Find()->transform()->parent()->Find("ButtonTabCards")->gameObject());
+        h.Step(2);
+        UIButtonShopItemBase* card = Card("Blessings Card");
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->txtBoostRemainingTime->enabled(), c.rowDaysAfter > 0);
+        if (c.rowDaysAfter > 0) {
+            EXPECT_EQ(card->txtBoostRemainingTime->text(),
+                      Vexa::Game::UI::Popups::Offers::RemainingTimeText(at(c.rowDaysAfter) - engine::DateTime::Now()));
+        }
+    }
+}
+
+// The blessings card is sold on the Cards tab from the level load that reaches the blessings'
+// unlock level, not before, though it has no unlock level of its own.
+TEST_F(ShopCards, TheBlessingsCardIsSoldFromTheLevelTheBlessingsUnlockAt) {
+    Open();
+    DB_ShopItem* item = Item("Blessings Card");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(UIButtonShopItemBase::IsBlessingsShopItem(item));
+    ASSERT_EQ(item->UnlockLevel(), nullptr);
+    const int unlockAt = DB_BlessingsSettings::GetEntity(0)->UnlockActualLevel();
+    ASSERT_GT(unlockAt, 1);
+    TapPath(UIShopContentController::Find()->transform()->parent(), "ButtonTabCards");
+    h.Step(2);
+    for (int level : {0, unlockAt - 1, unlockAt}) {
+        SCOPED_TRACE(level);
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(level);
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(2);
+        const bool sold = level >= unlockAt;
+        UIButtonShopItemBase* card = Card("Blessings Card");
+        ASSERT_EQ(card != nullptr, sold);
+        EXPECT_EQ(UIButtonShopItemBase::StateTextFor(item) == "Locked", !sold);
+        if (card != nullptr) {
+            EXPECT_TRUE(card->gameObject()->activeInHierarchy()) << "on the Cards tab";
+            EXPECT_TRUE(Interactable(card));
+        }
+    }
+    // The other cards of the tab do not wait for the blessings.
+    EXPECT_NE(Card("Energy Card"), nullptr);
 }
 
 TEST_F(ShopCards, TheEnergyDotGoesAsSoonAsTheFreePackIsClaimedToItsLimit) {
@@ -1167,6 +1247,124 @@ TEST_F(ShopCards, TheEnergyPopupShowsItsPacksOnFullCardsInsideItsPanel) {
         ExpectPartsOnTheCard(card->gameObject());
     }
     EXPECT_EQ(Shown(list->Cards()[1]->gameObject(), "Amount"), "10") << "Energy Small gives ten";
+}
+
+// The energy popup lays its packs out by the section's layout type: three or two columns while
+// it has that grid's template, else (any other type, or the grid's template missing) its list,
+// and without a list template straight into its container. A show made again leaves one layout.
+TEST_F(ShopCards, TheEnergyPopupLaysItsPacksOutByTheSectionsLayoutType) {
+    using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupGrid;
+    using Vexa::Core::UI::Components::Layout::Group::UILayoutGroupVertical;
+    using Vexa::Game::UI::Screens::Shop::UIEnergyPackList;
+    enum class Lays { Columns3, Columns2, List, Container };
+    struct Case {
+        const char* what;
+        ::eShopLayoutType type;
+        std::string UIEnergyPackList::*dropped;
+        Lays lays;
+    };
+    const Case cases[] = {
+        {"three columns", ::eShopLayoutType::Grid3X, nullptr, Lays::Columns3},
+        {"two columns", ::eShopLayoutType::Grid2X, nullptr, Lays::Columns2},
+        {"a list", ::eShopLayoutType::Vertical, nullptr, Lays::List},
+        {"sideways, as a list", ::eShopLayoutType::Horizontal, nullptr, Lays::List},
+        {"three columns without their template", ::eShopLayoutType::Grid3X, &UIEnergyPackList::gridLayout3XPrefab,
+         Lays::List},
+        {"two columns without their template", ::eShopLayoutType::Grid2X, &UIEnergyPackList::gridLayout2XPrefab,
+         Lays::List},
+        {"a list without its template", ::eShopLayoutType::Vertical, &UIEnergyPackList::listLayoutPrefab,
+         Lays::Container},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        DB_Shop::E_EnergyPacks()->SetLayoutType(c.type);
+        auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+        ASSERT_NE(popup, nullptr);
+        auto* shown = popup->gameObject()->GetComponent<UIEnergyPackList>();
+        ASSERT_NE(shown, nullptr);
+        if (c.dropped != nullptr) (shown->*c.dropped).clear();
+        UIEnergyPackList* list = nullptr;
+        for (int show = 0; show < 2; ++show) {
+            if (popup->IsVisible()) popup->Hide(false);
+            h.Step(30);
+            ASSERT_NO_FATAL_FAILURE(PlayWithoutEnergy(list));
+        }
+        ASSERT_EQ(list->Cards().size(), 3u);
+        engine::Transform* container = list->energyItemsContainer.get();
+        engine::GameObject* layout = list->Layout();
+        EXPECT_EQ(layout == nullptr, c.lays == Lays::Container);
+        engine::Transform* parent = layout != nullptr ? layout->transform() : container;
+        for (const auto& card : list->Cards()) EXPECT_EQ(card->transform()->parent(), parent);
+        EXPECT_EQ(container->childCount(), c.lays == Lays::Container ? 3 : 1) << "one build, after two shows";
+        if (layout == nullptr) continue;
+        auto* grid = layout->GetComponent<UILayoutGroupGrid>();
+        EXPECT_EQ(layout->GetComponent<UILayoutGroupVertical>() != nullptr, c.lays == Lays::List);
+        ASSERT_EQ(grid != nullptr, c.lays == Lays::Columns3 || c.lays == Lays::Columns2);
+        if (grid != nullptr) {
+            EXPECT_EQ(grid->constraintCount(), c.lays == Lays::Columns3 ? 3 : 2);
+        }
+    }
+}
+
+// The shop page opened on a section shows the section's tab and brings its heading into the scroll
+// view; opened on none it shows the Offers tab from the top. Every section's heading is walked,
+// each opened from the stages page, the way a screen sends the player there.
+TEST_F(ShopCards, TheShopPageOpenedOnASectionShowsItsTabAndItsHeading) {
+    using Vexa::Game::UI::Screen::Main::Pagination::Pages::UIPageShop;
+    using Vexa::Game::UI::Screens::Shop::UIShopTabController;
+    Open();
+    UIShopContentController* content = UIShopContentController::Find();
+    UIShopTabController* tabs = UIShopTabController::Find();
+    ASSERT_NE(tabs, nullptr);
+    engine::Transform* viewport = content->ScrollRect()->viewport();
+    const auto open = [&](const DB_Shop* section) {
+        ASSERT_NO_FATAL_FAILURE(OpenStagesPage());
+        ASSERT_TRUE(UIPageShop::OpenShopPage(section));
+        h.Step(60);
+    };
+    // From the top of each tab some headings lie below the view.
+    std::vector<std::string> belowTheView;
+    for (::eShopTab tab : {::eShopTab::Offers, ::eShopTab::Cards}) {
+        tabs->SelectTab(tab, false, false);
+        h.Step(2);
+        content->ResetContentContainerPosition();
+        h.Step(2);
+        for (const auto& section : content->Sections())
+            if (section.Tab == tab && section.CategoryLabel && section.CategoryLabel->activeInHierarchy() &&
+                !OnScreen(section.CategoryLabel->transform()).Inside(OnScreen(viewport)))
+                belowTheView.push_back(section.CategoryName);
+    }
+    ASSERT_FALSE(belowTheView.empty()) << "the Offers tab is longer than its view";
+
+    int walked = 0;
+    for (const auto& section : content->Sections()) {
+        if (!section.CategoryLabel || !section.CategoryLabel->activeSelf()) continue;
+        SCOPED_TRACE(section.CategoryName);
+        const DB_Shop* category = DB_Shop::GetEntity(std::string_view(section.CategoryName));
+        ASSERT_NE(category, nullptr);
+        ASSERT_NO_FATAL_FAILURE(open(category));
+        EXPECT_EQ(content->CurrentTab(), category->ShopTab());
+        EXPECT_EQ(tabs->CurrentTab(), category->ShopTab());
+        EXPECT_TRUE(OnScreen(section.CategoryLabel->transform()).Inside(OnScreen(viewport)))
+            << "the heading is in view";
+        ++walked;
+    }
+    EXPECT_EQ(walked, static_cast<int>(content->Sections().size()));
+
+    // Without a section: the Offers tab, at its top.
+    ASSERT_NO_FATAL_FAILURE(open(DB_Shop::GetEntity(std::string_view("Premium Cards"))));
+    ASSERT_EQ(content->CurrentTab(), ::eShopTab::Cards);
+    ASSERT_NO_FATAL_FAILURE(open(nullptr));
+    EXPECT_EQ(content->CurrentTab(), ::eShopTab::Offers);
+    EXPECT_EQ(tabs->CurrentTab(), ::eShopTab::Offers);
+    for (const std::string& name : belowTheView) {
+        for (const auto& section : content->Sections()) {
+            if (section.CategoryName == name && section.Tab == ::eShopTab::Offers) {
+                EXPECT_FALSE(OnScreen(section.CategoryLabel->transform()).Inside(OnScreen(viewport))) << name;
+            }
+        }
+    }
 }
 
 // The energy popup's two ways to list less: a pack without its button template, and no

@@ -18,6 +18,7 @@
 #include "game/testing/RowChecks.h"
 #include "data/shop/DB_SpecialOfferSettings.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/tabledb/Fields.h"
 #include "platform/engine/TimeSpan.h"
 #include "shop/ShopPurchasePhaseHelper.h"
@@ -168,6 +169,53 @@ TEST_F(ShopRules, TheSpecialOfferButtonShowsFromItsLevelOpensTheWindowAndCountsT
     EXPECT_EQ(hub->txtCooldown->text(), "");
 }
 
+// The special offer's two countdowns, the popup's window and the button's cooldown, follow the
+// time at their refresh after a jump of the clock and after someone else wrote into them.
+TEST_F(ShopRules, TheSpecialOffersCountdownsFollowTheClockAndTheirOwnText) {
+    using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
+    auto* hub = engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true);
+    ASSERT_NE(hub, nullptr);
+    DB_SpecialOfferSettings* settings = DB_SpecialOfferSettings::E_Default();
+    ASSERT_NE(settings, nullptr);
+    DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
+        if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
+    });
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(20);
+    Tap(hub->gameObject());
+    h.Step(30);
+    UIPopUpSpecialOffer* popup = UIPopUpSpecialOffer::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    // Each text is made at its refresh (every 32 and 16 frames): it reads the time of then.
+    const auto follows = [&](engine::Text* text, const std::function<float()>& left, int every) {
+        for (int i = 0; i < every; ++i) h.Step();
+        const float now = left();
+        EXPECT_TRUE(text->text() == UIPopUpSpecialOffer::FormatCountdown(now) ||
+                    text->text() == UIPopUpSpecialOffer::FormatCountdown(now + 1.f))
+            << text->text() << " for " << now;
+    };
+    engine::Text* window = popup->offerEndTimeText.get();
+    ASSERT_NE(window, nullptr);
+    const auto windowLeft = [settings] { return SpecialOfferRules::CountdownRemainingSeconds(settings); };
+    follows(window, windowLeft, 32);
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(90));
+    follows(window, windowLeft, 32);
+    window->SetText("other");
+    follows(window, windowLeft, 32);
+    TapPath(popup, "Container/Panel/ButtonClose");
+    h.Step(60);
+
+    engine::Clock::Advance(engine::TimeSpan::FromHours(settings->OfferDurationHours() + 0.5));
+    engine::Text* cooldown = hub->txtCooldown.get();
+    const auto cooldownLeft = [settings] { return SpecialOfferRules::CooldownRemainingSeconds(settings); };
+    follows(cooldown, cooldownLeft, 16);
+    ASSERT_TRUE(hub->cooldownContainer->activeSelf());
+    engine::Clock::Advance(engine::TimeSpan::FromMinutes(90));
+    follows(cooldown, cooldownLeft, 16);
+    cooldown->SetText("other");
+    follows(cooldown, cooldownLeft, 16);
+}
+
 // The special offer lists its queue, one row an item with its rewards and price; only the head is
 // unlocked and can be bought, and a bought head leaves the list for the next item.
 TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
@@ -281,6 +329,31 @@ TEST_F(ShopRules, EveryShippedRowTheShopBuildsFromHasItsTemplate) {
             EXPECT_NE(line->OfferPopupItemPrefab()->Prefab(), nullptr) << offer->name() << ": " << line->name();
         }
     });
+}
+
+// The section layouts the shop page and the energy popup make by a section's layout type: every
+// template either names is registered, or its cards would land in the panel unlaid.
+TEST_F(ShopRules, EveryLayoutTemplateTheShopAndTheEnergyPopupNameIsRegistered) {
+    const UIShopContentController* page = UIShopContentController::Find();
+    ASSERT_NE(page, nullptr);
+    auto* popup = Vexa::Game::UI::Popups::Energy::UIPopUpEnergy::Instance();
+    ASSERT_NE(popup, nullptr);
+    const auto* energy = popup->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(energy, nullptr);
+    const std::pair<const char*, std::string> templates[] = {
+        {"shop Grid3X", page->gridLayout3XPrefab},
+        {"shop Grid2X", page->gridLayout2XPrefab},
+        {"shop Offers list", page->offersListLayoutPrefab},
+        {"shop Cards list", page->cardsListLayoutPrefab},
+        {"shop Horizontal", page->horizontalListLayoutPrefab},
+        {"energy Grid3X", energy->gridLayout3XPrefab},
+        {"energy Grid2X", energy->gridLayout2XPrefab},
+        {"energy list", energy->listLayoutPrefab},
+    };
+    for (const auto& [what, name] : templates) {
+        EXPECT_FALSE(name.empty()) << what;
+        EXPECT_TRUE(engine::Prefabs::IsRegistered(name)) << what << ": " << name;
+    }
 }
 
 // The refill check resets a cycle once its time has passed, and only a cycle with purchases in

@@ -351,16 +351,21 @@ TEST_F(StoreAccount, ACardGrantedAgainAtTheNextStartExtendsTheTimeItStillHad) {
     };
     std::vector<Case> cases;
     StartOn(folder / "scan", folder / "scan-account");
-    // The cards the shop page offers a new player (the raid card waits for a later era).
-    for (const DB_PremiumCard* card : DB_PremiumCard::FindEntities())
-        if (card->Enabled() && UIButtonShopItemBase::IsUnlockedForCurrentProgress(Item(card->name().c_str())))
-            cases.push_back({"the shop page's " + card->name(), card->name(), [this, name = card->name()] {
+    // The cards the shop page offers a new player (the raid card waits for a later era), and the
+    // blessings card once the blessings are there.
+    for (const DB_PremiumCard* card : DB_PremiumCard::FindEntities()) {
+        DB_ShopItem* item = Item(card->name().c_str());
+        const bool blessings = UIButtonShopItemBase::IsBlessingsShopItem(item);
+        if (card->Enabled() && (blessings || UIButtonShopItemBase::IsUnlockedForCurrentProgress(item)))
+            cases.push_back({"the shop page's " + card->name(), card->name(), [this, blessings, name = card->name()] {
+                                 if (blessings) ReachTheBlessings();
                                  OpenShopPage();
                                  // Premium cards sit on the Cards tab.
                                  TapPath(UIShopContentController::Find()->transform()->parent(), "ButtonTabCards");
                                  h.Step(2);
                                  TapCard(name);
                              }});
+    }
     ASSERT_GE(cases.size(), 4u);
     cases.push_back({"the blessings popup's card", "Blessings Card", [this] { TapBlessingsCardOffer(); }});
     const auto buy = [this](const Case& c) {

@@ -59,8 +59,11 @@ void SpecialOfferButton::UpdateVisual() {
         SetShown(disabledOverlay, !allowed);
     }
     const float cooldown = SpecialOfferRules::CooldownRemainingSeconds(settings);
-    if (engine::Text* text = txtCooldown.get())
-        text->SetText(cooldown > 0.5f ? UIPopUpSpecialOffer::FormatCountdown(cooldown) : std::string());
+    using Vexa::UI::Core::Components::CountdownText;
+    const bool running = cooldown > 0.5f;
+    cooldownCountdown.ShowKeyed(
+        txtCooldown.get(), CountdownText::KeyOf(engine::TimeSpan::FromSeconds(cooldown), running),
+        [&] { return running ? UIPopUpSpecialOffer::FormatCountdown(cooldown) : std::string(); });
     SetShown(cooldownContainer, cooldown > 0.5f);
 }
 

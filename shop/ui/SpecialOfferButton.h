@@ -5,6 +5,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "ui/framework/CountdownText.h"
 
 class DB_SpecialOfferSettings;
 
@@ -38,6 +39,8 @@ private:
 
     engine::ScopedSubscription clickSubscription, levelLoadListening;
     bool subscribed = false;
+    // The cooldown's text, made again only when its whole second changes.
+    Vexa::UI::Core::Components::CountdownText cooldownCountdown;
 };
 
 }  // namespace Vexa::Game::Components::Shop::SpecialOffer::UI

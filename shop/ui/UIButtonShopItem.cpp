@@ -12,7 +12,6 @@
 #include "data/core/DB_Timeline.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/events/DB_PremiumCard.h"
-#include "data/skills/DB_BlessingsCardSettings.h"
 #include "events/blessings/BlessingsManager.h"
 #include "shop/ShopActivations.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
@@ -253,22 +252,21 @@ void UIButtonShopItemBase::UpdateTimeSlider(engine::TimeSpan _remaining, float _
 void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
     engine::Text* text = txtBoostRemainingTime.get();
     if (text == nullptr) return;
-    auto* card = shopItemData != nullptr ? dynamic_cast<DB_PremiumCard*>(shopItemData->Item()) : nullptr;
-    engine::TimeSpan left = Components::Shop::ShopActivations::PremiumCardTimeLeft(card);
-    bool active = left > engine::TimeSpan();
-    using Blessings = ::Vexa::Game::Managers::Blessings::BlessingsManager;
-    if (Blessings::IsBlessingsPremiumCard(card)) {
+    // The card the item sells, and whether it is the blessings card, are looked up once an item.
+    if (boostCardItem != shopItemData) {
+        boostCardItem = shopItemData;
+        boostCard = shopItemData != nullptr ? dynamic_cast<DB_PremiumCard*>(shopItemData->Item()) : nullptr;
+        boostCardIsBlessings = ::Vexa::Game::Managers::Blessings::BlessingsManager::IsBlessingsPremiumCard(boostCard);
+    }
+    engine::TimeSpan left = Components::Shop::ShopActivations::PremiumCardTimeLeft(boostCard);
+    if (boostCardIsBlessings) {
         if (engine::Transform* parent = text->transform()->parent(); parent != nullptr)
             if (!parent->gameObject()->activeSelf()) parent->gameObject()->SetActive(true);
-        // A blessings card bought in the blessings popup runs in its own settings row: the card row
-        // takes that end time (saved with the next save).
-        if (!active && Blessings::IsCardActive()) {
-            left = Blessings::CardRemainingTime();
-            active = left > engine::TimeSpan();
-            if (const engine::DateTime end = Blessings::CardSettings()->EndTime(); card->EndTime() != end)
-                card->SetEndTime(end);
-        }
+        // A blessings card bought in the blessings popup may run in its own settings row alone.
+        using Blessings = ::Vexa::Game::Managers::Blessings::BlessingsManager;
+        if (left <= engine::TimeSpan() && Blessings::IsCardActive()) left = Blessings::CardRemainingTime();
     }
+    const bool active = left > engine::TimeSpan();
     if (text->enabled() != active) text->SetEnabled(active);
     if (!active) return;
     boostCountdown.ShowKeyed(text, CountdownText::KeyOf(left), [&] { return Popups::Offers::RemainingTimeText(left); });
@@ -359,8 +357,15 @@ std::string UIButtonShopItemBase::FormatRefillTime(engine::TimeSpan _remaining) 
 
 // Unlock rule.
 
+bool UIButtonShopItemBase::IsBlessingsShopItem(const DB_ShopItem* _item) {
+    return _item != nullptr && ::Vexa::Game::Managers::Blessings::BlessingsManager::IsBlessingsPremiumCard(
+                                   dynamic_cast<const DB_PremiumCard*>(_item->Item()));
+}
+
 bool UIButtonShopItemBase::IsUnlockedForCurrentProgress(const DB_ShopItem* _item) {
     if (_item == nullptr) return false;
+    // The blessings card is sold from the moment the blessings are.
+    if (IsBlessingsShopItem(_item)) return ::Vexa::Game::Managers::Blessings::BlessingsManager::IsFeatureUnlocked();
     if (_item->UnlockLevel() == nullptr) return true;
     return IsUnlockLevelReached(_item->UnlockLevel());
 }

@@ -20,6 +20,7 @@
 
 class DB_GearChest;
 class DB_LevelPrefab;
+class DB_PremiumCard;
 class DB_ShopItem;
 
 namespace engine {
@@ -57,7 +58,11 @@ public:
     static std::string PriceTextFor(const DB_ShopItem* _item);
     static std::string StateTextFor(const DB_ShopItem* _item);
 
+    // Unlocked: the blessings card once the blessings are, any other item once its unlock level is
+    // reached (or without one).
     static bool IsUnlockedForCurrentProgress(const DB_ShopItem* _item);
+    // The item sells the blessings card.
+    static bool IsBlessingsShopItem(const DB_ShopItem* _item);
     static bool IsUnlockLevelReached(const DB_LevelPrefab* _level);
     // "{0}H {1}M {2}S" with the total hours, so a refill a day or more away keeps its days.
     static std::string FormatRefillTime(engine::TimeSpan _remaining);
@@ -116,6 +121,12 @@ protected:
 
     engine::Transient<DB_ShopItem*> shopItemData{nullptr};
     engine::ScopedSubscription clickSubscription;
+
+private:
+    // The premium card the bound item sells, for the item it was looked up for.
+    engine::Transient<const DB_ShopItem*> boostCardItem{nullptr};
+    engine::Transient<DB_PremiumCard*> boostCard{nullptr};
+    engine::Transient<bool> boostCardIsBlessings{false};
 };
 
 // A gear chest card: the chest on its sunburst, the contents and the pity banner, and a footer of

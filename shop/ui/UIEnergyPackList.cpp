@@ -9,7 +9,9 @@
 #include "shop/ShopPurchasePhaseHelper.h"
 #include "shop/ui/ShopTemplates.h"
 #include "shop/ui/UIButtonShopItem.h"
+#include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/engine/Instantiate.h"
 #include "ui/framework/UIElement.h"
 
 namespace Vexa::Game::UI::Screens::Shop {
@@ -35,6 +37,26 @@ UIButtonShopItemBase* UIEnergyPackList::CreateEnergyItem(DB_ShopItem* item, engi
     return card;
 }
 
+engine::Transform* UIEnergyPackList::SpawnLayout(const DB_Shop* category) {
+    const std::string* name = nullptr;
+    switch (category != nullptr ? category->LayoutType() : ::eShopLayoutType::Vertical) {
+        case ::eShopLayoutType::Grid3X:
+            if (!gridLayout3XPrefab.empty()) name = &gridLayout3XPrefab;
+            break;
+        case ::eShopLayoutType::Grid2X:
+            if (!gridLayout2XPrefab.empty()) name = &gridLayout2XPrefab;
+            break;
+        default: break;
+    }
+    if (name == nullptr && !listLayoutPrefab.empty()) name = &listLayoutPrefab;
+    engine::GameObject* object = name != nullptr ? engine::Instantiate(*name, energyItemsContainer.get()) : nullptr;
+    if (object == nullptr) return energyItemsContainer.get();
+    object->SetName("Layout_" + category->name());
+    object->transform()->SetLocalScale(glm::vec3(1.f));
+    layoutObject = object;
+    return object->transform();
+}
+
 void UIEnergyPackList::Rebuild() {
     if (!energyItemsContainer) {
         LogSystem::LogWarning("UIPopUpEnergy", "UIPopUpEnergy: Energy items container is not assigned.");
@@ -43,12 +65,19 @@ void UIEnergyPackList::Rebuild() {
     for (const auto& ref : spawnedEnergyButtons)
         if (UIButtonShopItemBase* card = ref.get()) engine::DestroyImmediate(card->gameObject());
     spawnedEnergyButtons.clear();
+    if (engine::GameObject* old = layoutObject.get()) engine::DestroyImmediate(old);
+    layoutObject = nullptr;
+    const std::vector<DB_ShopItem*> items = GetEnergyShopItems();
+    if (items.empty()) return;
+    engine::Transform* parent = SpawnLayout(DB_Shop::E_EnergyPacks());
     int index = 0;
-    for (DB_ShopItem* item : GetEnergyShopItems()) {
-        UIButtonShopItemBase* card = CreateEnergyItem(item, energyItemsContainer.get());
+    for (DB_ShopItem* item : items) {
+        UIButtonShopItemBase* card = CreateEnergyItem(item, parent);
         if (card == nullptr) continue;
-        // Three packs a row under the popup's message, each centred in a third of the container,
-        // the rows a card's height and a gap apart.
+        spawnedEnergyButtons.emplace_back(card);
+        if (parent != energyItemsContainer.get()) continue;
+        // Straight in the container: three packs a row, each centred in a third of it, the rows a
+        // card's height and a gap apart.
         if (auto* rect = dynamic_cast<engine::RectTransform*>(card->transform())) {
             const float column = static_cast<engine::RectTransform*>(energyItemsContainer.get())->rect().width / 3.f;
             const float row = rect->rect().height + 20.f;
@@ -56,8 +85,9 @@ void UIEnergyPackList::Rebuild() {
                 {column * (0.5f + static_cast<float>(index % 3)), 330.f - row * static_cast<float>(index / 3)});
         }
         ++index;
-        spawnedEnergyButtons.emplace_back(card);
     }
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(energyItemsContainer.get()))
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 void UIEnergyPackList::OnEnable() {

@@ -166,14 +166,16 @@ void UIPopUpSpecialOffer::RefreshOfferHeaderUi() {
         return;
     }
     SpecialOfferRules::RefreshLifecycle(settings);
-    std::string endTime;
+    double left = 0;
     const engine::DateTime now = engine::DateTime::UtcNow();
     if (SpecialOfferRules::IsOfferButtonAllowed(settings) && settings->OfferEndTime() != engine::DateTime::MinValue &&
-        now < settings->OfferEndTime()) {
-        const double left = (settings->OfferEndTime() - now).TotalSeconds();
-        if (left > 0) endTime = FormatCountdown(static_cast<float>(left));
-    }
-    Put(offerEndTimeText, endTime);
+        now < settings->OfferEndTime())
+        left = (settings->OfferEndTime() - now).TotalSeconds();
+    using Vexa::UI::Core::Components::CountdownText;
+    const bool running = left > 0;
+    endTimeCountdown.ShowKeyed(offerEndTimeText.get(),
+                               CountdownText::KeyOf(engine::TimeSpan::FromSeconds(left), running),
+                               [&] { return running ? FormatCountdown(static_cast<float>(left)) : std::string(); });
     int bought = 0, total = 0;
     SpecialOfferRules::GetOfferPurchaseProgress(settings, bought, total);
     Put(offerSliderText, total < 1 ? std::string() : fmt::format("{0}/{1}", bought, total));

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "ui/framework/CountdownText.h"
 #include "ui/framework/UIPopup.h"
 
 class DB_ShopItem;
@@ -70,6 +71,8 @@ private:
     bool scrollRestoreDue = false;
     float scrollRestorePosition = 1.f;
     engine::ScopedSubscription purchasedSubscription;
+    // The window's time left, made again only when its whole second changes.
+    Vexa::UI::Core::Components::CountdownText endTimeCountdown;
 };
 
 }  // namespace Vexa::Game::Components::Shop::SpecialOffer::UI
