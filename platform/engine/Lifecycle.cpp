@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ActivityWatch.h"
@@ -55,8 +56,11 @@ std::uint64_t s_lastOrder = 0;
 // The positions of the passes in progress, moved when an entry is inserted before them.
 std::vector<std::size_t*> s_cursors;
 bool s_anyDead = false;
-// Running behaviours whose Start has not run yet: the start pass has nothing to do without them.
+// Running behaviours whose Start has not run yet: the start pass has nothing to do without them,
+// and none comes before the order s_firstUnstarted (every running one before it has started).
 std::size_t s_unstarted = 0;
+constexpr std::uint64_t kNoneUnstarted = ~std::uint64_t{0};
+std::uint64_t s_firstUnstarted = kNoneUnstarted;
 
 std::vector<Running>::iterator FindIn(std::vector<Running>& entries, std::uint64_t order) {
     return std::lower_bound(entries.begin(), entries.end(), order,
@@ -201,7 +205,10 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
         b->_restingHooks = 0;  // enabled again, it runs in every pass it has a hook for
         return;
     }
-    if (!b->_started) ++s_unstarted;
+    if (!b->_started) {
+        ++s_unstarted;
+        s_firstUnstarted = std::min(s_firstUnstarted, b->_loopOrder);
+    }
     if (here) {
         it->behaviour = b;  // back into its own hole
         --s_holes;
@@ -226,12 +233,13 @@ std::uint8_t Lifecycle::EmptyPhases(Behaviour* b) {
 
 namespace {
 
-// Visits the running behaviours in the order they were added. One enabled during the pass is
-// visited when it comes after the one being visited; one added during the pass is not.
+// Visits the running behaviours in the order they were added, from the order `from` on. One
+// enabled during the pass is visited when it comes after the one being visited; one added during
+// the pass is not.
 template <typename F>
-void ForEachRunning(F&& visit) {
+void ForEachRunning(F&& visit, std::uint64_t from = 0) {
     const std::uint64_t last = s_lastOrder;
-    std::size_t i = 0;
+    std::size_t i = from == 0 ? 0 : static_cast<std::size_t>(FindRunning(from) - s_running.begin());
     s_cursors.push_back(&i);
     for (; i < s_running.size(); ++i) {
         const Running r = s_running[i];
@@ -484,13 +492,18 @@ bool Lifecycle::TakeAnyDead() {
 
 void Lifecycle::RunStarts() {
     if (s_unstarted == 0) return;
-    ForEachRunning([](Behaviour* b) {
-        if (b->_onEnableDelivered && !b->_started) {
-            b->_started = true;
-            if (b->_inLoop) --s_unstarted;
-            Call(b, [b] { b->Start(); });
-        }
-    });
+    // Those enabled from here on note themselves again; with none noted, all are looked at.
+    std::uint64_t from = std::exchange(s_firstUnstarted, kNoneUnstarted);
+    if (from == kNoneUnstarted) from = 0;
+    ForEachRunning(
+        [](Behaviour* b) {
+            if (b->_onEnableDelivered && !b->_started) {
+                b->_started = true;
+                if (b->_inLoop) --s_unstarted;
+                Call(b, [b] { b->Start(); });
+            }
+        },
+        from);
 }
 
 void Lifecycle::RunFixedUpdates() {
@@ -524,6 +537,7 @@ void Lifecycle::Reset() {
     s_holes = 0;
     for (PhaseList& list : s_phaseLists) list = PhaseList{};
     s_unstarted = 0;
+    s_firstUnstarted = kNoneUnstarted;
     s_cursors.clear();
     s_destroys.clear();
     s_anyDead = false;

@@ -10,22 +10,30 @@ namespace tabledb {
 
 namespace {
 Database* g_current = nullptr;
-}
+std::uint64_t g_indexChanges = 0;
+}  // namespace
 
 Database::Database() = default;
 
 Database::~Database() {
     for (Table* table : _tables) table->Unload();
     if (g_current == this) g_current = nullptr;
+    ++g_indexChanges;
 }
 
 Database* Database::Current() { return g_current; }
+
+std::uint64_t Database::IndexChanges() { return g_indexChanges; }
+void Database::NoteIndexChange() { ++g_indexChanges; }
 
 void Database::NoteContentLoaded(std::vector<std::string> problems) {
     _contentLoaded = true;
     _contentProblems.insert(_contentProblems.end(), problems.begin(), problems.end());
 }
-void Database::SetCurrent(Database* database) { g_current = database; }
+void Database::SetCurrent(Database* database) {
+    g_current = database;
+    ++g_indexChanges;
+}
 
 Table* Database::AddTable(std::unique_ptr<Table> table) {
     Table* raw = table.get();
@@ -33,6 +41,7 @@ Table* Database::AddTable(std::unique_ptr<Table> table) {
         throw std::invalid_argument("The database already has a table with the id " + raw->Id().ToString() + " (" +
                                     raw->Name() + ")");
     _byId.emplace(raw->Id(), raw);
+    ++g_indexChanges;
     _tables.push_back(raw);
     _owned.push_back(std::move(table));
     return raw;
@@ -63,6 +72,7 @@ bool Database::UnloadTable(const RowId& id) {
     Table* table = FindTable(id);
     if (table == nullptr) return false;
     _byId.erase(id);
+    ++g_indexChanges;
     std::erase(_tables, table);
     table->Unload();
     return true;

@@ -1,6 +1,7 @@
 // The one database of every table: table objects by id in registration (index) order, the
 // change-event hub, and the hook to the generated initializer run after each content load.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,9 @@ public:
     // The database the generated classes use; none until one is set.
     static Database* Current();
     static void SetCurrent(Database* database);
+    // Counts every change of which database is current and of which rows its tables hold by id:
+    // while it stands, a row found by id is still the one found.
+    static std::uint64_t IndexChanges();
 
     // Registration; a second table with the same id fails with std::invalid_argument.
     Table* AddTable(std::unique_ptr<Table> table);
@@ -103,6 +107,8 @@ public:
     void NoteContentLoaded(std::vector<std::string> problems);
 
 private:
+    friend class Table;
+    static void NoteIndexChange();
     bool _contentLoaded = false;
     std::vector<std::string> _contentProblems;
     std::vector<Table*> _tables;

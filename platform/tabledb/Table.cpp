@@ -73,6 +73,7 @@ void Table::Adopt(Row* row) {
     row->_index = Count();
     _rows.push_back(row);
     _byId.emplace(row->_id, row);
+    Database::NoteIndexChange();
     _owned.emplace_back(row);
 }
 
@@ -106,6 +107,7 @@ bool Table::DeleteRow(Row* row) {
     _rows.erase(_rows.begin() + index);
     for (int i = index; i < Count(); ++i) _rows[i]->_index = i;
     _byId.erase(row->_id);
+    Database::NoteIndexChange();
     row->_index = -1;
     if (row->_fromContent) --_contentRows;
     if (_database->Events().Enabled()) _database->Events().RowRemoved.Invoke(row);

@@ -43,6 +43,15 @@ class CompletionSource;
 
 namespace detail {
 
+template <typename T>
+class TaskState;
+
+// Hands out a task for a state kept elsewhere (the frame waits keep theirs beside the wait).
+struct TaskMaker {
+    template <typename T>
+    static Task<T> From(std::shared_ptr<TaskState<T>> state);
+};
+
 // Coroutine frames and task states are kept for reuse when they are freed, by size, so that a
 // task that waits every frame does not go to the heap each time. Per thread.
 void* AllocateBlock(std::size_t size);
@@ -264,6 +273,7 @@ private:
     friend class detail::TaskPromise;
     template <typename>
     friend class CompletionSource;
+    friend struct detail::TaskMaker;
     explicit Task(std::shared_ptr<detail::TaskState<T>> state) : _state(std::move(state)) {}
 
     std::shared_ptr<detail::TaskState<T>> _state;
@@ -275,6 +285,10 @@ Task<T> TaskPromise<T>::get_return_object() {
     return Task<T>(this->_state);
 }
 inline Task<void> TaskPromise<void>::get_return_object() { return Task<void>(this->_state); }
+template <typename T>
+Task<T> TaskMaker::From(std::shared_ptr<TaskState<T>> state) {
+    return Task<T>(std::move(state));
+}
 }  // namespace detail
 
 // Already finished tasks, for code paths that have nothing to wait for.

@@ -185,6 +185,53 @@ TEST(Behaviour, AddedDuringUpdateStartsNextFrame) {
                           "late:Update", "late:LateUpdate"}));
 }
 
+// Switches the objects in targets on as it starts.
+class StartSwitcher : public HookRecorder {
+public:
+    explicit StartSwitcher(Journal* j) : HookRecorder(j, "switcher") {}
+    void Start() override {
+        HookRecorder::Start();
+        for (GameObject* t : targets) t->SetActive(true);
+    }
+    std::vector<GameObject*> targets;
+};
+
+// Starts come in the order behaviours were added, whatever order their objects were switched on
+// in; one switched on by a Start starts in the same pass when it comes after that behaviour, at
+// the next frame's when it comes before.
+TEST(Behaviour, StartsFollowTheOrderOfAddingAndOneSwitchedOnBeforeWaitsAFrame) {
+    testing::Harness h;
+    Journal j;
+    GameObject* a = WithRecorder(j, "a", false);
+    WithRecorder(j, "b");
+    GameObject* c = WithRecorder(j, "c", false);
+    GameObject* switcher = GameObject::Create("switcher");
+    switcher->SetActive(false);
+    auto* switching = switcher->AddComponent<StartSwitcher>(&j);
+    GameObject* d = WithRecorder(j, "d", false);
+    WithRecorder(j, "e");
+    switching->targets = {a, d};
+    const auto starts = [&j] {
+        Journal only;
+        for (const std::string& line : j)
+            if (line.ends_with(":Start")) only.push_back(line);
+        j.clear();
+        return only;
+    };
+    App::Step(kShortFrame);
+    EXPECT_EQ(starts(), (Journal{"b:Start", "e:Start"}));
+    App::Step(kShortFrame);
+    EXPECT_EQ(starts(), Journal{});
+    switcher->SetActive(true);
+    c->SetActive(true);
+    App::Step(kShortFrame);
+    EXPECT_EQ(starts(), (Journal{"c:Start", "switcher:Start", "d:Start"}));
+    App::Step(kShortFrame);
+    EXPECT_EQ(starts(), (Journal{"a:Start"}));
+    App::Step(kShortFrame);
+    EXPECT_EQ(starts(), Journal{});
+}
+
 // On its second frame, switches the objects it was given on or off during its Update.
 class Switcher : public Behaviour {
 public:

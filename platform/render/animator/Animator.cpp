@@ -2,7 +2,10 @@
 #include "platform/engine/ComponentCast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -23,15 +26,22 @@ std::vector<Animator*>& Registry() {
     return animators;
 }
 
-// Names seen by StringToHash, so a warning about an id can name it.
-std::unordered_map<int, std::string>& HashNames() {
-    static auto& names = engine::ProcessState::Make<std::unordered_map<int, std::string>>();
-    return names;
+// Names seen by StringToHash, so a warning about an id can name it; and the ids noted lately, by
+// slot, so a name hashed every frame (a speed parameter, a transition's state) is noted once.
+struct SeenNames {
+    std::unordered_map<int, std::string> names;
+    std::array<std::int64_t, 64> noted;
+    SeenNames() { noted.fill(std::int64_t{std::numeric_limits<int>::min()} - 1); }  // no id
+};
+SeenNames& Seen() {
+    static auto& seen = engine::ProcessState::Make<SeenNames>();
+    return seen;
 }
 
 std::string NameOf(int id) {
-    const auto it = HashNames().find(id);
-    return it == HashNames().end() ? fmt::format("#{}", id) : it->second;
+    const auto& names = Seen().names;
+    const auto it = names.find(id);
+    return it == names.end() ? fmt::format("#{}", id) : it->second;
 }
 
 const char* TypeName(PType t) {
@@ -61,8 +71,11 @@ int Animator::StringToHash(std::string_view name) {
         h *= 16777619u;
     }
     const int id = static_cast<int>(h);
-    auto& names = HashNames();
-    if (names.size() < 100000) names.try_emplace(id, name);  // a name seen before makes nothing
+    SeenNames& seen = Seen();
+    std::int64_t& noted = seen.noted[h % seen.noted.size()];
+    if (noted == id) return id;                                        // in the names already, or they are full
+    if (seen.names.size() < 100000) seen.names.try_emplace(id, name);  // a name seen before makes nothing
+    noted = id;
     return id;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Time.h"
@@ -268,6 +271,25 @@ TEST(Animator, BadNamesAreLoggedAndChangeNothing) {
     EXPECT_TRUE(log.ProblemMentions("'Fly' could not be found"));
     EXPECT_FLOAT_EQ(rig.animator->GetFloat("Speed"), 1.f);
     EXPECT_EQ(rig.animator->GetCurrentAnimatorStateInfo(0).name, "Run");
+}
+
+// Names hashed over and over (a speed parameter every frame) are kept once, and still name
+// their ids in warnings, however many other names were hashed between.
+TEST(Animator, WarningsNameIdsOfNamesHashedOverAndOver) {
+    testing::Harness h;
+    engine::testing::LogCapture log;
+    Rig rig = MakeRig();
+    std::vector<int> ids;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 200; ++i) {
+            const int id = Animator::StringToHash("Param" + std::to_string(i));
+            if (round == 0) ids.push_back(id);
+            EXPECT_EQ(id, ids[std::size_t(i)]);
+        }
+    for (const int i : {0, 63, 64, 130, 199}) {
+        rig.animator->SetFloat(ids[std::size_t(i)], 1.f);
+        EXPECT_TRUE(log.ProblemMentions("'Param" + std::to_string(i) + "' does not exist")) << i;
+    }
 }
 
 TEST(Animator, BrokenTransitionsInTheControllerAreLoggedOnBinding) {

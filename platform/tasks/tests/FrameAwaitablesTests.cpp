@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -198,6 +200,46 @@ TEST(PlayerLoop, ManyDelaysEndTogether) {
     h.Step(6);
     EXPECT_EQ(PlayerLoop::PendingCount(), 0u);
     for (const Task<>& d : delays) EXPECT_TRUE(d.IsCompletedSuccessfully());
+}
+
+// A wait resumes its task after it is off the loop: a task that waits again at once waits for
+// the next pass, one wait pending at a time, and a reset frees it whichever wait it is in.
+TEST(PlayerLoop, ATaskWaitingAgainAsItResumesWaitsOnePassEach) {
+    const std::function<Task<>()> waits[] = {
+        [] { return NextFrame(); },
+        [] { return Delay(0); },
+        [] { return DelayFrame(1); },
+        [] { return WaitUntil([frame = engine::Time::frameCount()] { return engine::Time::frameCount() > frame; }); },
+    };
+    for (std::size_t w = 0; w < std::size(waits); ++w) {
+        SCOPED_TRACE("wait " + std::to_string(w));
+        Harness h;
+        int resumed = 0;
+        auto loop = [&]() -> Task<> {
+            for (int i = 0; i < 5; ++i) {
+                co_await waits[w]();
+                ++resumed;
+            }
+        };
+        Task<> task = loop();
+        for (int frame = 1; frame <= 3; ++frame) {
+            EXPECT_EQ(PlayerLoop::PendingCount(), 1u);
+            h.Step();
+            EXPECT_EQ(resumed, frame);
+        }
+        engine::App::ResetAll();
+        EXPECT_EQ(PlayerLoop::PendingCount(), 0u);
+        EXPECT_FALSE(task.IsCompleted());
+    }
+}
+
+TEST(WaitUntil, WithoutAPredicateTheTaskFails) {
+    Harness h;
+    Task<> tasks[] = {WaitUntil({}), WaitWhile({})};
+    for (const Task<>& task : tasks) {
+        EXPECT_TRUE(task.IsFaulted());
+        EXPECT_THROW(task.GetResult(), std::invalid_argument);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/LogSystem.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/world/DB_Tutorial.h"
+#include "platform/tabledb/Database.h"
 #include "events/funds/FundManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/ReviewManager.h"
@@ -90,8 +91,14 @@ DB_Tutorial* TutorialCondition::GetTutorialEntityByTutorialId() const {
 
 DB_Tutorial* TutorialCondition::GetTutorialEntity() const {
     if (tutorialName.empty()) return nullptr;
-    const DB_Era* stepEra = era.Entity();
-    const DB_LevelPrefab* stepLevel = levelPrefab.Entity();
+    // Asked every frame while a step shows: the era and level are looked up again only once
+    // their ids or the database's rows changed.
+    const std::uint64_t at = tabledb::Database::IndexChanges();
+    if (!stepRows.valid || stepRows.at != at || stepRows.era != era.EntityId() ||
+        stepRows.level != levelPrefab.EntityId())
+        stepRows = StepRows{true, at, era.EntityId(), levelPrefab.EntityId(), era.Entity(), levelPrefab.Entity()};
+    const DB_Era* stepEra = stepRows.eraRow;
+    const DB_LevelPrefab* stepLevel = stepRows.levelRow;
     if (stepEra == nullptr || stepLevel == nullptr) return nullptr;
     return FindRow(tutorialName, stepEra, stepLevel);
 }

@@ -3,6 +3,7 @@
 // ends. The hooks below stage the main screen around a step; the groups' animations and buttons
 // call them.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -157,6 +158,16 @@ private:
         const DB_LevelPrefab* level = nullptr;
     };
     mutable FoundRow foundRow;
+    // The step's era and level rows, as looked up at a count of the database's index changes:
+    // the same ids at the same count find the same rows.
+    struct StepRows {
+        bool valid = false;
+        std::uint64_t at = 0;
+        tabledb::RowId era, level;
+        DB_Era* eraRow = nullptr;
+        DB_LevelPrefab* levelRow = nullptr;
+    };
+    mutable StepRows stepRows;
 
     engine::Coroutine showRoutine{};
     engine::Coroutine fadeRoutines[static_cast<int>(eFakeElement::Count)]{};

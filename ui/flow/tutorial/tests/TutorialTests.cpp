@@ -249,6 +249,46 @@ TEST_F(TutorialInGame, StepReadsTheFirstMatchingRowAfterTheTableOrItsIdChanged) 
     EXPECT_FALSE(step->IsCompleted());
 }
 
+// A step of an era and a level reads them through their ids: its level row deleted, it finds no
+// row; a row made again with that id, or another level's id, and it reads its row again.
+TEST_F(TutorialInGame, StepFollowsItsEraAndLevelRowsThroughDeletesAndNewIds) {
+    DB_Era* era = DB_Era::GetEntity("Era 1 Stone");
+    ASSERT_NE(era, nullptr);
+    const tabledb::RowId levelId = DB_LevelPrefab::NewEntity(era)->Id();
+    const auto row = [&](const char* name, DB_LevelPrefab* level) {
+        return DB_Tutorial::NewEntity([&](DB_Tutorial* r) {
+            r->Setname(name);
+            r->SetEra(era);
+            r->SetLevel(level);
+            r->SetisCompleted(true);
+        });
+    };
+    DB_Tutorial* first = row("tutorial_followed_level", DB_LevelPrefab::GetEntity(levelId));
+    auto* step = engine::GameObject::Create("Steps")->AddComponent<TutorialCondition_UI>();
+    step->tutorialName = "tutorial_followed_level";
+    step->era.SetEntityId(era->Id());
+    step->levelPrefab.SetEntityId(levelId);
+    EXPECT_EQ(step->GetTutorialEntity(), first);
+    EXPECT_TRUE(step->IsCompleted());
+
+    auto* levels = DB_LevelPrefab::MetaDefault();
+    ASSERT_TRUE(levels->DeleteRow(DB_LevelPrefab::GetEntity(levelId)));
+    EXPECT_EQ(step->GetTutorialEntity(), nullptr);
+    EXPECT_FALSE(step->IsCompleted());
+    DB_LevelPrefab* again = DB_LevelPrefab::NewEntity(era, levelId);
+    EXPECT_EQ(step->GetTutorialEntity(), first);
+    EXPECT_TRUE(step->IsCompleted());
+
+    DB_LevelPrefab* other = DB_LevelPrefab::NewEntity(era);
+    DB_Tutorial* second = row("tutorial_followed_level", other);
+    second->SetisCompleted(false);
+    step->levelPrefab.SetEntityId(other->Id());
+    EXPECT_EQ(step->GetTutorialEntity(), second);
+    EXPECT_FALSE(step->IsCompleted());
+    step->levelPrefab.SetEntityId(again->Id());
+    EXPECT_EQ(step->GetTutorialEntity(), first);
+}
+
 TEST_F(TutorialInGame, FakeButtonFadesOverItsDurationAndAnInstantSetCancelsTheFade) {
     auto* ui = Vexa::Game::Managers::UIManager::Instance();
     ASSERT_NE(ui, nullptr);
