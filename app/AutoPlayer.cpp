@@ -438,13 +438,19 @@ void AutoPlayer::Update() {
     }
     if (PressForEvents(shown) || PressForChestAds(shown) || PressForLooks(shown)) return;
     // A showing tutorial step's button goes first.
-    for (const Rule& rule : AutoPlayerTutorial::PointedFirst(Rules(), shown)) {
+    const std::vector<Rule> rules = AutoPlayerTutorial::PointedFirst(Rules(), shown);
+    // The rules each shown button fits, looked up once a look rather than once a rule.
+    std::vector<const std::bitset<kMostPatterns>*> fits;
+    fits.reserve(shown.size());
+    for (const engine::GameObject* go : shown) fits.push_back(&FitsOf(go));
+    for (const Rule& rule : rules) {
         if (rule.errand >= 0 && !rule.opensErrand && rule.errand != _errand) continue;
         const int pattern = PatternOf(rule);
-        for (engine::GameObject* go : shown) {
+        for (std::size_t at = 0; at < shown.size(); ++at) {
+            engine::GameObject* go = shown[at];
             const std::string& name = go->name();
             if (pattern >= 0 && std::size_t(pattern) < kMostPatterns) {
-                if (!FitsOf(go)[std::size_t(pattern)]) continue;
+                if (!(*fits[at])[std::size_t(pattern)]) continue;
             } else if (!Matches(rule.name, name) || (rule.parent != nullptr && ParentName(go) != rule.parent)) {
                 continue;
             }

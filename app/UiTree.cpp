@@ -146,6 +146,28 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+// Whether a root canvas's object is a popup, kept while no tree change happened at the object
+// (a component added or removed marks it): the roots are found anew as the world's objects
+// come and go, their kinds stay.
+bool RootIsPopup(const engine::Canvas* canvas, std::uint64_t epoch) {
+    struct Known {
+        std::shared_ptr<const bool> live;
+        bool popup = false;
+        std::uint64_t at = 0;
+    };
+    static std::unordered_map<const engine::Canvas*, Known> known;
+    static std::size_t pruneAt = 256;
+    if (known.size() > pruneAt) {
+        std::erase_if(known, [](const auto& entry) { return !*entry.second.live; });
+        pruneAt = std::max<std::size_t>(256, known.size() * 2);
+    }
+    const GameObject* go = canvas->gameObject();
+    auto [it, added] = known.try_emplace(canvas);
+    Known& k = it->second;
+    if (added || !*k.live || go->transform()->treeChangedHereAt() > k.at) k = {canvas->liveToken(), IsPopup(go), epoch};
+    return k.popup;
+}
+
 // Root canvases topmost first: higher sorting order, then the later one at equal order.
 std::vector<engine::Canvas*> FindRootsTopFirst() {
     std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
@@ -158,7 +180,8 @@ std::vector<engine::Canvas*> FindRootsTopFirst() {
     };
     std::vector<Root> keyed;
     keyed.reserve(roots.size());
-    for (engine::Canvas* c : roots) keyed.push_back({c->sortingOrder(), IsPopup(c->gameObject()), c});
+    const std::uint64_t epoch = Transform::ReadChangeEpoch();
+    for (engine::Canvas* c : roots) keyed.push_back({c->sortingOrder(), RootIsPopup(c, epoch), c});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Root& a, const Root& b) {
         if (a.order != b.order) return a.order > b.order;
         return a.popup && !b.popup;

@@ -55,10 +55,17 @@ Decimal FromDouble(double value) {
     Decimal d;
     d.negative = std::signbit(value);
     if (value == 0) return d;
-    const std::string text = fmt::format("{:.14e}", std::fabs(value));  // d.dddddddddddddde+XX
-    const std::size_t e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+    // d.dddddddddddddde+XX, as "{:.14e}" writes it (both round exactly), without a format parsed.
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 14).ptr;
+    const std::string_view written(text, std::size_t(end - text));
+    const std::size_t e = written.find('e');
+    d.digits.reserve(e - 1);
+    d.digits.push_back(written[0]);
+    d.digits.append(written.substr(2, e - 2));
+    int exponent = 0;  // always signed
+    std::from_chars(text + e + 2, end, exponent);
+    d.pointPos = (text[e + 1] == '-' ? -exponent : exponent) + 1;
     d.StripTrailingZeros();
     return d;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,42 @@ TEST(KeptLists, PressablesFollowEachKindOfChange) {
         EXPECT_EQ(kept, walked) << step << "\n kept:   " << Names(kept) << "\n walked: " << Names(walked);
     }
     EXPECT_EQ(Names(UiTree::Pressables()), "D B Panel A ");
+}
+
+// Root canvases at one sorting order: a popup's goes first, else the later one. A root whose
+// object takes or loses a popup part moves at the next look, while the world's objects come and
+// go between the looks.
+TEST(KeptLists, RootCanvasesFollowARootBecomingAPopup) {
+    engine::testing::Harness h;
+    using Vexa::UI::Core::Components::Button::UIButton;
+    class UIPopupRoot : public Vexa::UI::Core::Components::Element::UIElement {};
+    const auto root = [](const std::string& name, const std::string& buttonName) {
+        GameObject* canvas = GameObject::Create<RectTransform>(name);
+        canvas->AddComponent<engine::Canvas>();
+        GameObject* go = GameObject::Create<RectTransform>(buttonName, canvas->transform());
+        go->SetActive(false);
+        go->AddComponent<engine::Image>();
+        go->AddComponent<UIButton>()->VisibilityState = UIButton::eVisibility::Shown;
+        go->SetActive(true);
+        return canvas;
+    };
+    GameObject* first = root("First", "A");
+    root("Second", "B");
+    UIPopupRoot* popup = nullptr;
+    const std::vector<std::tuple<std::string, std::function<void()>, std::string>> steps = {
+        {"built", [] {}, "B A "},
+        {"a world object made", [] { GameObject::Create("World"); }, "B A "},
+        {"the first root made a popup", [&] { popup = first->AddComponent<UIPopupRoot>(); }, "A B "},
+        {"a world object made", [] { GameObject::Create("World"); }, "A B "},
+        {"a frame", [&] { h.Step(); }, "A B "},
+        {"its popup part destroyed", [&] { engine::DestroyImmediate(popup); }, "B A "},
+        {"a world object made", [] { GameObject::Create("World"); }, "B A "},
+    };
+    for (const auto& [step, change, expected] : steps) {
+        change();
+        EXPECT_EQ(Names(UiTree::Pressables()), expected) << step;
+        EXPECT_EQ(Names(UiTree::PressablesByWalk()), expected) << step;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "core/NetFormat.h"
 #include "platform/engine/Debug.h"
@@ -41,6 +49,37 @@ INSTANTIATE_TEST_SUITE_P(
         // The general form: 15 significant digits.
         NumberCase{0.1 + 0.2, "", "0.3"}, NumberCase{1e15, "", "1E+15"}, NumberCase{123.456, "", "123.456"},
         NumberCase{NAN, "0.##", "NaN"}, NumberCase{-INFINITY, "0", "-Infinity"}));
+
+// The digits of a double are read from its 15-digit scientific form: every finite value (random
+// bit patterns, both ends of the range, halfway cases) gives the text the format library gives.
+TEST(NetFormat, DoublesAreReadAtFifteenDigitsAsTheFormatLibraryWritesThem) {
+    std::vector<double> values = {1.0,
+                                  0.1,
+                                  0.5,
+                                  2.5,
+                                  1e15,
+                                  1e-5,
+                                  123456789012345.5,
+                                  0.000012345678901234567,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  9.999999999999995,
+                                  1.000000000000005};
+    std::mt19937_64 bits(7);
+    while (values.size() < 20000) {
+        const std::uint64_t b = bits();
+        double v = 0;
+        std::memcpy(&v, &b, sizeof v);
+        if (std::isfinite(v)) values.push_back(std::fabs(v));
+    }
+    for (int n = 0; n < 2000; ++n) values.push_back(double(n) * 0.125 + double(n) / 1000.0);
+    for (const double v : values) {
+        char text[32];
+        const char* end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 14).ptr;
+        ASSERT_EQ(std::string(text, std::size_t(end - text)), fmt::format("{:.14e}", v)) << v;
+    }
+}
 
 TEST(NetFormat, IntegersAreExact) {
     EXPECT_EQ(NetFormat::Number(std::int64_t{9223372036854775807}, "0.##"), "9223372036854775807");

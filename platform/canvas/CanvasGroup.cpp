@@ -145,10 +145,32 @@ void CollectHearers(const Transform* t, std::vector<Ref<UIBehaviour>>& out) {
 void CanvasGroup::Changed() {
     if (!gameObject()) return;
     transform()->NoteChange();
-    std::vector<Ref<UIBehaviour>> targets;  // a handler may destroy the others
-    if (IsLive(gameObject())) CollectHearers(transform(), targets);
-    for (auto& r : targets)
-        if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnCanvasGroupChanged();
+    // Under a hidden object nothing below hears; a change above the group that hides or shows it
+    // leaves the active objects below as they were.
+    if (!IsLive(gameObject()) || !gameObject()->activeInHierarchy()) return;
+    // Refs made while a copy is made are rebound to the copy's objects at its end: none is kept then.
+    if (detail::CopyRemap::Active() != nullptr) {
+        _hearerNote.valid = false;
+        _hearerNote.hearers.clear();
+        std::vector<Ref<UIBehaviour>> targets;
+        CollectHearers(transform(), targets);
+        for (const auto& r : targets)
+            if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnCanvasGroupChanged();
+        return;
+    }
+    const std::uint64_t epoch = Transform::ReadChangeEpoch();
+    if (!_hearerNote.valid || transform()->treeChangedAt() > _hearerNote.at) {
+        _hearerNote.hearers.clear();
+        CollectHearers(transform(), _hearerNote.hearers);
+        _hearerNote.at = epoch;
+        _hearerNote.valid = true;
+    }
+    // A handler may destroy the others, or change this group again.
+    const std::vector<Ref<UIBehaviour>> targets = _hearerNote.hearers;
+    for (const auto& r : targets)
+        if (UIBehaviour* b = r.get();
+            b && b->isActiveAndEnabled() && UIBehaviour::SlotHearsCanvasGroupChanges(b->typeSlot()))
+            b->OnCanvasGroupChanged();
 }
 
 }  // namespace engine

@@ -2,8 +2,12 @@
 // hierarchy (alpha multiplies, the flags must all be set) until a group that ignores its
 // parent groups.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/canvas/UIBehaviour.h"
 #include "platform/engine/Cloneable.h"
+#include "platform/engine/Ref.h"
 
 namespace engine {
 
@@ -37,6 +41,24 @@ public:
 
 private:
     void Changed();
+
+    // The behaviours below that hear changes, as last collected: kept while no tree change
+    // happened at or below the group (a fade changes it every frame over a still screen). A copy
+    // of the group collects its own.
+    struct HearerNote {
+        bool valid = false;
+        std::uint64_t at = 0;  // the change epoch read as they were collected
+        std::vector<Ref<UIBehaviour>> hearers;
+        HearerNote() = default;
+        HearerNote(const HearerNote&) {}
+        HearerNote& operator=(const HearerNote&) {
+            valid = false;
+            hearers.clear();
+            return *this;
+        }
+        bool operator==(const HearerNote&) const { return true; }
+    };
+    HearerNote _hearerNote;
 
     float _alpha = 1.f;
     bool _interactable = true;

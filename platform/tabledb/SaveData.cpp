@@ -215,36 +215,64 @@ public:
         }
         out.append(text, sizeof text);
     }
-    // Null, flags, whole numbers and plain text written here as the dump would; the rest (floats,
-    // text with escapes or beyond ASCII) by the dump.
+    // Null, flags, whole numbers and ASCII text written here as the dump would; the rest (floats,
+    // text beyond ASCII) by the dump.
     void Scalar(const json& v) {
         switch (v.type()) {
             case json::value_t::null: out += "null"; return;
             case json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
             case json::value_t::number_integer: Whole(v.get<std::int64_t>()); return;
             case json::value_t::number_unsigned: Whole(v.get<std::uint64_t>()); return;
-            case json::value_t::string: {
-                const std::string& text = v.get_ref<const std::string&>();
-                if (engine::JsonTextIsPlain(text)) {
-                    out += '"';
-                    out += text;
-                    out += '"';
-                    return;
-                }
-                break;
-            }
+            case json::value_t::string: Text(v.get_ref<const std::string&>()); return;
             default: break;
         }
         out += v.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     void Text(std::string_view text) {
-        if (!engine::JsonTextIsPlain(text)) {
-            Scalar(json(std::string(text)));
+        if (engine::JsonTextIsPlain(text)) {
+            out += '"';
+            out += text;
+            out += '"';
             return;
         }
+        Escaped(text);
+    }
+    // Out of line: most text is plain.
+    [[gnu::noinline]] void Escaped(std::string_view text) {
+        if (AsciiEscaped(text)) return;
+        // Beyond ASCII: the dump checks the UTF-8 and replaces what is not.
+        out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+    // ASCII text with quotes, backslashes or control bytes, escaped as the dump escapes them;
+    // false (nothing written) for text with a byte beyond ASCII.
+    bool AsciiEscaped(std::string_view text) {
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
         out += '"';
-        out += text;
+        std::size_t plainFrom = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out.append(text.data() + plainFrom, i - plainFrom);
+            plainFrom = i + 1;
+            switch (c) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\b': out += "\\b"; break;
+                case '\f': out += "\\f"; break;
+                case '\n': out += "\\n"; break;
+                case '\r': out += "\\r"; break;
+                case '\t': out += "\\t"; break;
+                default: {
+                    static constexpr char hex[] = "0123456789abcdef";
+                    const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+                    out.append(code, sizeof code);
+                }
+            }
+        }
+        out.append(text.data() + plainFrom, text.size() - plainFrom);
         out += '"';
+        return true;
     }
     void Key(int depth, std::string_view key, bool first) {
         if (!first) out += ",\n";
@@ -266,6 +294,16 @@ public:
                 else if constexpr (std::is_same_v<T, RowId>) {
                     if (v.IsEmpty()) out += "null";
                     else Id(v);
+                } else if constexpr (std::is_same_v<T, engine::DateTime>) {
+                    // The object ToJson makes, its two members in their order.
+                    out += "{\n";
+                    Key(depth + 1, "ticks", true);
+                    Whole(v.Ticks());
+                    Key(depth + 1, "kind", false);
+                    Text(KindText(v.Kind()));
+                    out += "\n";
+                    Indent(depth);
+                    out += "}";
                 } else Value(ToJson(value), depth);
             },
             value);
@@ -304,9 +342,11 @@ public:
 // A table whose fields share a name keeps the last value under the first place, as a document
 // would: it is written through one.
 bool NamesRepeat(const Table& table) {
-    std::unordered_set<std::string_view> names;
-    for (const Field* field : table.Fields())
-        if (!names.insert(field->Name()).second) return true;
+    // A table has a few fields: each against those before it, with nothing to allocate.
+    const auto& fields = table.Fields();
+    for (std::size_t i = 1; i < fields.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (fields[i]->Name() == fields[j]->Name()) return true;
     return false;
 }
 

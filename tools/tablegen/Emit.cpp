@@ -730,9 +730,11 @@ void Writer::DefineConstructorsAndLookups(std::ostringstream& c, const TableDef&
       << "        if (filter(row)) return row;\n    }\n    return nullptr;\n}\n";
     c << list << " " << cls << "::FindEntities(" << filter << " filter, " << sort << " sort) {\n"
       << "    " << list << " result;\n    FindEntities(filter, result, sort);\n    return result;\n}\n";
+    // The list takes room for every row at once: a pass over the table allocates once, not as it grows.
     c << list << "& " << cls << "::FindEntities(" << filter << " filter, " << list << "& result, " << sort
       << " sort) {\n"
       << "    result.clear();\n    auto* meta = " << requireMeta << ";\n"
+      << "    result.reserve(std::size_t(meta->Count()));\n"
       << "    for (int i = 0; i < meta->Count(); ++i) {\n"
       << "        auto* row = tabledb::RowAs<" << cls << ">(meta->Rows()[i]);\n"
       << "        if (!filter || filter(row)) result.push_back(row);\n    }\n"

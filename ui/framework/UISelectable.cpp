@@ -166,8 +166,11 @@ void UISelectable::OnApplicationFocus(bool focused) {
 }
 
 bool UISelectable::ParentGroupAllowsInteraction() const {
+    // Asked of every selectable below a group at each change of it: the parts read in place.
     for (engine::Transform* t = transform(); t; t = t->parent()) {
-        for (engine::CanvasGroup* group : t->gameObject()->GetComponents<engine::CanvasGroup>()) {
+        for (engine::Component* c : t->gameObject()->components()) {
+            const engine::CanvasGroup* group = engine::IsLive(c) ? engine::CanvasGroup::Of(c) : nullptr;
+            if (group == nullptr) continue;
             if (group->enabled() && !group->interactable()) return false;
             if (group->ignoreParentGroups()) return true;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <tuple>
 #include <vector>
@@ -81,6 +82,54 @@ TEST(CanvasGroup, ChangesPassDeafTypesAndHiddenObjectsAndReachTheRest) {
     EXPECT_EQ(onB->heard, 3);
     EXPECT_EQ(alsoOnB->heard, 3);
     EXPECT_EQ(underHidden->heard, 1);
+}
+
+// The hearers a group found are kept between its changes (a fade over a still screen): each
+// change of the tree below, or of the group's own shown state, is met at the next change of the
+// group, and a copy of the group keeps none of them.
+TEST(CanvasGroup, KeptHearersFollowTheTreeBetweenChanges) {
+    testing::Harness h;
+    GameObject* outer = GameObject::Create<RectTransform>("Outer");
+    GameObject* top = GameObject::Create<RectTransform>("Top", outer->transform());
+    auto* group = top->AddComponent<CanvasGroup>();
+    GameObject* a = GameObject::Create<RectTransform>("A", top->transform());
+    auto* onA = a->AddComponent<HearsGroups>();
+    GameObject* elsewhere = GameObject::Create<RectTransform>("Elsewhere");
+    HearsGroups* added = nullptr;
+    float alpha = 1.f;
+    const auto fade = [&] { group->SetAlpha(alpha -= 0.05f); };
+    const auto heard = [](const HearsGroups* hears) { return hears != nullptr ? hears->heard : -1; };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int onA, added;
+    };
+    const std::vector<Step> steps = {
+        {"a fade before", [&] { fade(); }, 2, -1},
+        {"a hearer added", [&] { added = a->AddComponent<HearsGroups>(); }, 3, 1},
+        {"a child made", [&] { GameObject::Create<RectTransform>("B", a->transform()); }, 4, 2},
+        {"its object hidden", [&] { a->SetActive(false); }, 4, 2},
+        {"shown again", [&] { a->SetActive(true); }, 5, 3},
+        {"the group's parent hidden", [&] { outer->SetActive(false); }, 5, 3},
+        {"shown again (the group hears its own enabling)", [&] { outer->SetActive(true); }, 7, 5},
+        {"one destroyed", [&] { DestroyImmediate(added), added = nullptr; }, 8, -1},
+        {"moved out from under the group", [&] { a->transform()->SetParent(elsewhere->transform()); }, 8, -1},
+        {"moved back", [&] { a->transform()->SetParent(top->transform()); }, 9, -1},
+        {"disabled", [&] { onA->SetEnabled(false); }, 9, -1},
+        {"enabled", [&] { onA->SetEnabled(true); }, 10, -1},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        fade();
+        EXPECT_EQ(onA->heard, step.onA) << step.what;
+        EXPECT_EQ(heard(added), step.added) << step.what;
+    }
+    // A copy's group keeps nothing of the original's hearers.
+    GameObject* copy = Instantiate(top);
+    copy->GetComponent<CanvasGroup>()->SetAlpha(0.1f);
+    EXPECT_EQ(onA->heard, 10);
+    fade();
+    EXPECT_EQ(onA->heard, 11);
 }
 
 // A canvas group made by a type of its own still counts as one.

@@ -339,6 +339,26 @@ TEST(SaveData, TheTextIsTheDocumentsPrettyPrint) {
     EXPECT_EQ(doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", saved);
     EXPECT_NE(saved.find("\"created\": true"), std::string::npos);
 
+    // Text holding saved text of its own: quotes and backslashes escaped again, among control bytes.
+    hero->SetNotes(R"({"0":"{\"columns\":{\"0\":1}}","1":"\\"})" + std::string("\x01\x1f\x7f\b\f\r\t end"));
+    {
+        const std::string text = SaveData::Write(*f.db);
+        const auto again = nlohmann::ordered_json::parse(text, nullptr, true, false);
+        EXPECT_EQ(again.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", text);
+    }
+
+    // A date of each kind, at both ends of its range.
+    for (const engine::DateTimeKind kind :
+         {engine::DateTimeKind::Utc, engine::DateTimeKind::Local, engine::DateTimeKind::Unspecified})
+        for (const std::int64_t ticks : {std::int64_t(0), engine::DateTime::MaxTicks}) {
+            hero->SetLastSeen(engine::DateTime(ticks, kind));
+            const std::string text = SaveData::Write(*f.db);
+            const auto again = nlohmann::ordered_json::parse(text, nullptr, true, false);
+            ASSERT_EQ(again.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", text)
+                << "ticks " << ticks << " kind " << int(kind);
+            ASSERT_NE(text.find("\"ticks\": " + std::to_string(ticks)), std::string::npos);
+        }
+
     // A byte of every value at each place of a note long enough to be read eight bytes at a
     // time, and ids and numbers at their extremes.
     hero->SetGold(std::numeric_limits<std::int32_t>::min());

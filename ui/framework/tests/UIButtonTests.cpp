@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "game/testing/UIFixture.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/engine/GameObject.h"
 
 namespace ui_test {
 namespace {
@@ -93,6 +96,45 @@ TEST_F(UIButtonTest, WithSoundAndHapticsOffThePressStillRaisesItsEvent) {
     EXPECT_EQ(ClickSounds(), 0u);
     EXPECT_EQ(HapticCount(), 0u);
     EXPECT_TRUE(log.Problems().empty());
+}
+
+// The groups above a button decide whether it takes presses as they change: a group that is
+// not interactable stops it unless disabled, and a group that ignores its parents (enabled or
+// not) ends the walk up.
+TEST_F(UIButtonTest, GroupsAboveDecideWhetherItIsInteractable) {
+    engine::GameObject* outerObject = engine::GameObject::Create<engine::RectTransform>("Outer");
+    auto* outer = outerObject->AddComponent<engine::CanvasGroup>();
+    engine::GameObject* innerObject =
+        engine::GameObject::Create<engine::RectTransform>("Inner", outerObject->transform());
+    auto* inner = innerObject->AddComponent<engine::CanvasGroup>();
+    UIButton* b = Make<UIButton>("Button", innerObject->transform());
+    b->VisibilityState = UIButton::eVisibility::Shown;
+    Wake(b);
+    struct Case {
+        const char* name;
+        bool outerInteractable, outerEnabled, innerInteractable, innerEnabled, innerIgnores, interactable;
+    };
+    const Case cases[] = {
+        {"both allow", true, true, true, true, false, true},
+        {"the outer refuses", false, true, true, true, false, false},
+        {"the outer refuses, disabled", false, false, true, true, false, true},
+        {"the inner ignores the refusing outer", false, true, true, true, true, true},
+        {"a disabled inner still ignores the outer", false, true, true, false, true, true},
+        {"the inner refuses", true, true, false, true, false, false},
+        {"the inner refuses, disabled", false, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        outer->SetInteractable(c.outerInteractable);
+        outer->SetEnabled(c.outerEnabled);
+        inner->SetInteractable(c.innerInteractable);
+        inner->SetEnabled(c.innerEnabled);
+        inner->SetIgnoreParentGroups(c.innerIgnores);
+        EXPECT_EQ(b->IsInteractable(), c.interactable) << c.name;
+        // Shown again, it reads the groups afresh and finds the same.
+        b->gameObject()->SetActive(false);
+        b->gameObject()->SetActive(true);
+        EXPECT_EQ(b->IsInteractable(), c.interactable) << c.name << ", shown again";
+    }
 }
 
 }  // namespace
