@@ -8,6 +8,14 @@
 
 class DB_Currency;
 
+namespace engine {
+class GameObject;
+}
+
+namespace Vexa::Game::Managers {
+class WalletManager;
+}
+
 namespace Vexa::Game::LiveOps {
 
 using RewardTotals = std::vector<std::pair<DB_Currency*, std::int64_t>>;
@@ -25,5 +33,10 @@ DB_Currency* FirstUnpayableCurrency(const RewardTotals& totals, std::string_view
 
 // The same for one grant of any amount; no currency at all is logged as a missing row too.
 bool CanPayReward(DB_Currency* currency, std::int64_t amount, std::string_view logKey);
+
+// Credits one grant when the wallet can (checked and logged as above) and tells whether it paid;
+// no wallet pays nothing, unlogged.
+bool TryPayReward(Managers::WalletManager* wallet, DB_Currency* currency, std::int64_t amount, std::string_view logKey,
+                  std::string_view source, engine::GameObject* sender, int particles, bool showUI);
 
 }  // namespace Vexa::Game::LiveOps

@@ -56,9 +56,8 @@ bool TierRewardsPayable(const DB_EventProperty* tier, std::string* refusal = nul
         LiveOps::AddRewardTotal(totals, reward->Currency(), static_cast<std::int64_t>(reward->Amount()));
     if (totals.empty()) return true;
     const DB_Currency* missing = LiveOps::FirstUnpayableCurrency(totals, Tag);
-    if (missing == nullptr && Wallet() != nullptr) return true;
-    if (refusal != nullptr)
-        *refusal = missing != nullptr ? "No wallet row for " + missing->name() : "No wallet row for a currency";
+    if (missing == nullptr) return true;
+    if (refusal != nullptr) *refusal = "No wallet row for " + missing->name();
     return false;
 }
 

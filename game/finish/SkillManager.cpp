@@ -428,9 +428,8 @@ void SkillManager::ScheduleDelayedAddWeaponCraft(int count) {
 
 void SkillManager::ApplyGrantCurrency(DB_Currency* currency, int amount) {
     if (!currency || amount <= 0) return;
-    WalletManager* wallet = WalletManager::Instance();
-    if (!wallet || !Vexa::Game::LiveOps::CanPayReward(currency, amount, "SkillManager")) return;
-    wallet->AddBalance(currency, amount, "HeroSkill", "HeroSkill", nullptr, 5, true);
+    Vexa::Game::LiveOps::TryPayReward(WalletManager::Instance(), currency, amount, "SkillManager", "HeroSkill", nullptr,
+                                      5, true);
 }
 
 void SkillManager::ApplyCloneTroops() {

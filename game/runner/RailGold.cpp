@@ -30,9 +30,8 @@ void RailGoldPickup::Collect() {
     isCollected = true;
     auto* wallet = Managers::WalletManager::Instance();
     // A coin whose Gold has no wallet row is logged as unpaid and left out of the run's tally.
-    if (wallet == nullptr || LiveOps::CanPayReward(DB_Currency::E_Gold(), goldAmount, "RailGoldPickup")) {
-        if (wallet)
-            wallet->AddBalance(DB_Currency::E_Gold(), goldAmount, "RailGold", "RailGold", gameObject(), 1, false);
+    if (wallet == nullptr || LiveOps::TryPayReward(wallet, DB_Currency::E_Gold(), goldAmount, "RailGoldPickup",
+                                                   "RailGold", gameObject(), 1, false)) {
         if (auto* level = RunnerLevel::LevelManager::Instance()) level->AddLevelGainedGold(goldAmount);
     }
     if (fbCollect) fbCollect->PlayAnimation();

@@ -241,8 +241,8 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         if (LiveOps::LiveOpsHooks::ApplyIncomeBonusValue && currencyType)
             value = LiveOps::LiveOpsHooks::ApplyIncomeBonusValue(value, currencyType);
         const auto amount = static_cast<std::int64_t>(World::Data::StackMoneyReward(value, MoneyBreakBonus()));
-        if (amount == 0 || !LiveOps::CanPayReward(currencyType, amount, kLogKey)) return;
-        wallet->AddBalance(currencyType, amount, SOURCE, SOURCE, sender, 2, false);
+        if (amount == 0 || !LiveOps::TryPayReward(wallet, currencyType, amount, kLogKey, SOURCE, sender, 2, false))
+            return;
         if (currencyType == DB_Currency::E_Cash() && levelManager) levelManager->AddLevelGainedCoin(amount);
     } else if (IsGemStack()) {
         // The break's Diamond rounded up, the premium cards' bonus on it, the Demon set's last.
@@ -253,13 +253,13 @@ void CurrencyCollectibleController::GiveThresholdReward() {
         n = ToInt32(World::Data::GearDiamondBonus(n, gear ? gear->GetIncomeAndDiamondBonusPercent() : 0.f));
         // One particle a Diamond, at most ten, as the Diamond grants fly: a huge break pays at once.
         const int particles = static_cast<int>(std::clamp<std::int64_t>(n, 0, kMaxGemParticles));
-        if (!LiveOps::CanPayReward(DB_Currency::E_Diamond(), n, kLogKey)) return;
-        wallet->AddBalance(DB_Currency::E_Diamond(), n, SOURCE, SOURCE, sender, particles, false);
+        if (!LiveOps::TryPayReward(wallet, DB_Currency::E_Diamond(), n, kLogKey, SOURCE, sender, particles, false))
+            return;
         if (levelManager) levelManager->AddLevelGainedGem(n);
     } else {
-        if (!LiveOps::CanPayReward(currencyType, currencyPerDeactivation, kLogKey)) return;
-        wallet->AddBalance(currencyType, currencyPerDeactivation, SOURCE, SOURCE, sender, currencyPerDeactivation,
-                           false);
+        if (!LiveOps::TryPayReward(wallet, currencyType, currencyPerDeactivation, kLogKey, SOURCE, sender,
+                                   currencyPerDeactivation, false))
+            return;
         if (currencyType == DB_Currency::E_Cash() && levelManager)
             levelManager->AddLevelGainedCoin(currencyPerDeactivation);
     }

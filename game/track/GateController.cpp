@@ -43,6 +43,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Renderer.h"
@@ -64,13 +65,6 @@ constexpr float DEFAULT_EXPONENT = 0.5f;
 constexpr float kMaxIconsPerBatch = 64.f;
 
 DB_Era* CurrentEra() { return Vexa::Data::EraTracks::CurrentEra(); }
-
-// Halves to even, as the value counts weapons; a value past the int range counts as its end.
-int RoundToInt(float value) {
-    const float rounded = std::nearbyint(value);
-    if (!(rounded > -2147483648.f)) return std::isnan(rounded) ? 0 : std::numeric_limits<int>::min();
-    return rounded >= 2147483647.f ? std::numeric_limits<int>::max() : static_cast<int>(rounded);
-}
 
 // Water is paid truncated; a value past the 64-bit range pays the range's end.
 std::int64_t TruncToInt64(float value) {
@@ -125,7 +119,7 @@ void GateController::InitLevelSettings() {
 }
 
 void GateController::SpawnWeaponIcons(float _count) {
-    for (int i = RoundToInt(_count); i > 0; --i) SpawnWeaponIcon();
+    for (int i = engine::Mathf::RoundToInt(_count); i > 0; --i) SpawnWeaponIcon();
 }
 
 void GateController::InitializeFillBar(DB_Era* _era) {
@@ -397,7 +391,7 @@ void GateController::OnPlayerInteraction() {
     const std::string& kind = levelObjectPrefab->RowName();
     if (kind == WEAPON_GATE) {
         if (engine::Transform* icons = iconContainer.get()) icons->gameObject()->SetActive(false);
-        const int count = RoundToInt(currentValue);
+        const int count = engine::Mathf::RoundToInt(currentValue);
         auto* anvil = Anvil::AnvilManager::Instance();
         if (count > 0 && anvil) {
             anvil->GrantTemporaryWeaponsFromCurrentAnvil(count);
@@ -411,10 +405,9 @@ void GateController::OnPlayerInteraction() {
         const std::int64_t amount = TruncToInt64(currentValue);
         auto* wallet = Managers::WalletManager::Instance();
         if (amount > 0 && wallet) {
-            if (LiveOps::CanPayReward(DB_Currency::E_Water(), amount, "GateController")) {
-                engine::Transform* spawn = currencyParticleSpawnTransform.get();
-                wallet->AddBalance(DB_Currency::E_Water(), amount, WATER_GATE, WATER_GATE,
-                                   spawn ? spawn->gameObject() : nullptr, 5, false);
+            engine::Transform* spawn = currencyParticleSpawnTransform.get();
+            if (LiveOps::TryPayReward(wallet, DB_Currency::E_Water(), amount, "GateController", WATER_GATE,
+                                      spawn ? spawn->gameObject() : nullptr, 5, false)) {
                 engine::Debug::Log(fmt::format("[GateController] Added {} Water currency from WaterGate.", amount),
                                    this);
             }
