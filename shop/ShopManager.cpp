@@ -548,18 +548,25 @@ void ShopManager::OnPurchaseFailed(DB_ShopItem* item, const std::string& text, c
 
 // Store orders outside a purchase.
 
+DB_ShopItem* ShopManager::ItemForProduct(const std::string& _productId) {
+    return DB_ShopItem::FindEntity([&](DB_ShopItem* row) {
+        const DB_InAppPurchaseCatalog* product = row->IAPProduct();
+        return product != nullptr && product->DRDProductID() == _productId;
+    });
+}
+
+bool ShopManager::IsOrderRefused(DB_ShopItem* _item, const std::string& _order, std::string_view _outcome) {
+    std::string refusal;
+    if (!ShopActivations::IsRefused(_item, refusal)) return false;
+    LogSystem::LogError(LOG_KEY, _order + " of " + _item->name() + ": " + refusal + "; " + std::string(_outcome) + ".");
+    return true;
+}
+
 bool ShopManager::OnRestoreSuccess(const std::string& _productDefinitionId) {
     LogSystem::Log(LOG_KEY, "Product Definition ID: " + _productDefinitionId);
-    DB_ShopItem* item = DB_ShopItem::FindEntity([&](DB_ShopItem* row) {
-        const DB_InAppPurchaseCatalog* product = row->IAPProduct();
-        return product != nullptr && product->DRDProductID() == _productDefinitionId;
-    });
+    DB_ShopItem* item = ItemForProduct(_productDefinitionId);
     if (item == nullptr) return true;
-    if (std::string refusal; ShopActivations::IsRefused(item, refusal)) {
-        LogSystem::LogError(LOG_KEY, "Restored product '" + _productDefinitionId + "' of " + item->name() + ": " +
-                                         refusal + "; it is not restored.");
-        return false;
-    }
+    if (IsOrderRefused(item, "Restored product '" + _productDefinitionId + "'", "it is not restored")) return false;
     ResetPending();
     OnPurchaseSuccess(item, nullptr, {});
     return true;
@@ -607,21 +614,14 @@ bool ShopManager::GrantStoreOrder(const StoreOrder& _order) {
         LogSystem::Log(LOG_KEY, "Store order '" + _order.TransactionId + "' was already granted.");
         return true;
     }
-    DB_ShopItem* item = DB_ShopItem::FindEntity([&](DB_ShopItem* row) {
-        const DB_InAppPurchaseCatalog* product = row->IAPProduct();
-        return product != nullptr && product->DRDProductID() == _order.ProductId;
-    });
+    DB_ShopItem* item = ItemForProduct(_order.ProductId);
     if (item == nullptr) {
         LogSystem::LogError(LOG_KEY, "Store order '" + _order.TransactionId + "' is for product '" + _order.ProductId +
                                          "', which no shop item sells; it stays with the store.");
         return false;
     }
     // A paid order whose grant cannot be held now is left with the store, which sends it again.
-    if (std::string refusal; ShopActivations::IsRefused(item, refusal)) {
-        LogSystem::LogError(LOG_KEY, "Store order '" + _order.TransactionId + "' of " + item->name() + ": " + refusal +
-                                         "; it stays with the store.");
-        return false;
-    }
+    if (IsOrderRefused(item, "Store order '" + _order.TransactionId + "'", "it stays with the store")) return false;
     LogSystem::Log(LOG_KEY, "Granting the store order '" + _order.TransactionId + "' of " + item->name() + ".");
     ResetPending();
     if (AnalyticManager* analytics = AnalyticManager::Instance()) analytics->BuyShopItem(item, false, "store_order");

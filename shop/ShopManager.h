@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/EventListener.h"
 #include "core/SingletonManager.h"
@@ -126,6 +127,10 @@ private:
     void GiveBundleLineRewards(DB_ShopBundleItem* line, engine::GameObject* sender);
     static void GiveRewards(DB_ViewReward* reward, std::int64_t amount, engine::GameObject* sender);
     void ResetPending();
+    // The shop item that sells a store product; none when no item does.
+    static DB_ShopItem* ItemForProduct(const std::string& _productId);
+    // Whether the item's grant cannot be held now; a refusal is logged as the order's, with its outcome.
+    static bool IsOrderRefused(DB_ShopItem* _item, const std::string& _order, std::string_view _outcome);
 
     // Repurchase cycles.
     tasks::Task<> DOCheckRepurchaseTime(tasks::CancellationToken token);

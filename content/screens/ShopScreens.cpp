@@ -566,7 +566,6 @@ void BuildEnergyScreens(engine::Transform* canvas) {
     // The energy popup's packs under its message, laid out by the section's type like the shop's.
     if (engine::Transform* energy = canvas->Find("UIPopUpEnergy")) {
         engine::Transform* panel = energy->Find("Container/Panel");
-        RegisterShopLayoutTemplates();
         RectTransform* packs = Rect("Packs", panel, {520, 280}, {1040, 500});
         auto* stack = packs->gameObject()->AddComponent<Layout::Group::UILayoutGroupVertical>();
         stack->SetChildAlignment(Layout::Group::TextAnchor::UpperCenter);

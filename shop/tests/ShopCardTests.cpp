@@ -411,6 +411,20 @@ void ExpectLaidOutAs(const UIShopContentController::ShopCategorySection& section
 
 }  // namespace
 
+// Every section's layout is named after its category and stands at scale 1.
+TEST_F(ShopCards, EachSectionsLayoutIsNamedAfterItsCategory) {
+    Open();
+    const UIShopContentController* content = UIShopContentController::Find();
+    int laidOut = 0;
+    for (const auto& section : content->Sections()) {
+        if (!section.LayoutRoot) continue;
+        ++laidOut;
+        EXPECT_EQ(section.LayoutRoot->gameObject()->name(), "Layout_" + section.CategoryName);
+        EXPECT_EQ(section.LayoutRoot->localScale(), glm::vec3(1.f)) << section.CategoryName;
+    }
+    EXPECT_GT(laidOut, 1);
+}
+
 // The shop's sections one under the other in table order, each its label over its layout, and
 // the cards of each laid out by the layout type its table row gives: a list, two or three a row.
 TEST_F(ShopCards, EachSectionLaysItsCardsOutByItsTablesLayoutTypeUnderItsLabel) {

@@ -1,9 +1,11 @@
 #include "shop/ui/ShopTemplates.h"
 
+#include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopItemPrefab.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/Transform.h"
 #include "platform/tabledb/Fields.h"
 #include "shop/ui/UIButtonShopItem.h"
 
@@ -31,6 +33,16 @@ UIButtonShopItemBase* InstantiateShopItemButton(DB_ShopItem* item, engine::Trans
     object->SetName(object->name() + "_" + item->name());
     card->SetItemData(item);
     return card;
+}
+
+engine::GameObject* InstantiateCategoryLayout(const std::string& templateName, const DB_Shop* category,
+                                              engine::Transform* parent) {
+    if (templateName.empty()) return nullptr;
+    engine::GameObject* object = engine::Instantiate(templateName, parent);
+    if (object == nullptr) return nullptr;
+    object->SetName("Layout_" + category->name());
+    object->transform()->SetLocalScale(glm::vec3(1.f));
+    return object;
 }
 
 }  // namespace Vexa::Game::UI::Screens::Shop

@@ -64,7 +64,7 @@ void SpecialOfferButton::UpdateVisual() {
     cooldownCountdown.ShowKeyed(
         txtCooldown.get(), CountdownText::KeyOf(engine::TimeSpan::FromSeconds(cooldown), running),
         [&] { return running ? UIPopUpSpecialOffer::FormatCountdown(cooldown) : std::string(); });
-    SetShown(cooldownContainer, cooldown > 0.5f);
+    SetShown(cooldownContainer, running);
 }
 
 void SpecialOfferButton::OnClick() {

@@ -256,7 +256,7 @@ void UIButtonShopItemBase::UpdateBoostRemainingTimeUI() {
     if (boostCardItem != shopItemData) {
         boostCardItem = shopItemData;
         boostCard = shopItemData != nullptr ? dynamic_cast<DB_PremiumCard*>(shopItemData->Item()) : nullptr;
-        boostCardIsBlessings = ::Vexa::Game::Managers::Blessings::BlessingsManager::IsBlessingsPremiumCard(boostCard);
+        boostCardIsBlessings = IsBlessingsShopItem(shopItemData);
     }
     engine::TimeSpan left = Components::Shop::ShopActivations::PremiumCardTimeLeft(boostCard);
     if (boostCardIsBlessings) {

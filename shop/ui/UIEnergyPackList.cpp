@@ -49,10 +49,9 @@ engine::Transform* UIEnergyPackList::SpawnLayout(const DB_Shop* category) {
         default: break;
     }
     if (name == nullptr && !listLayoutPrefab.empty()) name = &listLayoutPrefab;
-    engine::GameObject* object = name != nullptr ? engine::Instantiate(*name, energyItemsContainer.get()) : nullptr;
+    engine::GameObject* object =
+        name != nullptr ? InstantiateCategoryLayout(*name, category, energyItemsContainer.get()) : nullptr;
     if (object == nullptr) return energyItemsContainer.get();
-    object->SetName("Layout_" + category->name());
-    object->transform()->SetLocalScale(glm::vec3(1.f));
     layoutObject = object;
     return object->transform();
 }

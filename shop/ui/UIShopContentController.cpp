@@ -220,11 +220,8 @@ engine::RectTransform* UIShopContentController::SpawnLayout(const DB_Shop* categ
             break;
         default: break;
     }
-    if (name->empty()) return nullptr;
-    engine::GameObject* object = engine::Instantiate(*name, panel);
+    engine::GameObject* object = InstantiateCategoryLayout(*name, category, panel);
     if (object == nullptr) return nullptr;
-    object->SetName("Layout_" + category->name());
-    object->transform()->SetLocalScale(glm::vec3(1.f));
     return dynamic_cast<engine::RectTransform*>(object->transform());
 }
 

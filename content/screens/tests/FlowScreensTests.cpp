@@ -27,6 +27,7 @@
 #include "ui/pages/stages/UIPopupUpgrade.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "data/shop/DB_Shop.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
 #include "platform/canvas/Image.h"
@@ -1180,6 +1181,22 @@ TEST_F(FlowScreens, TheEnergyPopupsPackCardsLieInsideThePanelAndApart) {
             EXPECT_FALSE(overlap) << cards[i]->gameObject()->name() << " covers " << cards[j]->gameObject()->name();
         }
     }
+}
+
+// The energy popup's packs sit in their category's layout, named after it and at scale 1.
+TEST_F(FlowScreens, TheEnergyPopupsPacksSitInTheirCategorysNamedLayout) {
+    WalletManager::Instance()->SetBalance(DB_Currency::E_Energy(), 0);
+    Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+    h.Step(30);
+    auto* list =
+        UIPopUpEnergy::Instance()->gameObject()->GetComponent<Vexa::Game::UI::Screens::Shop::UIEnergyPackList>();
+    ASSERT_NE(list, nullptr);
+    engine::GameObject* layout = list->Layout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->name(), "Layout_" + DB_Shop::E_EnergyPacks()->name());
+    EXPECT_EQ(layout->transform()->localScale(), glm::vec3(1.f));
+    ASSERT_FALSE(list->Cards().empty());
+    for (const auto& card : list->Cards()) EXPECT_EQ(card->transform()->parent(), layout->transform());
 }
 
 // The GoToLevel debug option rebuilds the level and the main screen's label names it, as after a

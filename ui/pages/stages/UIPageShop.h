@@ -10,9 +10,6 @@ namespace Vexa::Game::UI::Screens::Shop {
 class UIShopContentController;
 class UIShopTabController;
 }  // namespace Vexa::Game::UI::Screens::Shop
-namespace Vexa::Game::UI::Shared {
-class ScrollHelper;
-}
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
