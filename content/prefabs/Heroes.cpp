@@ -7,7 +7,6 @@
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoPlayerEvents.h"
 #include "animation/ZelvoTimelineBuilder.h"
-#include "animation/modules/ZelvoClipPosition.h"
 #include "animation/modules/ZelvoClipRotation.h"
 #include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldTemplate.h"
@@ -70,15 +69,10 @@ ZelvoPlayer* Pop(const char* name, engine::Transform* companion, engine::Transfo
 // A slow float up and down while shown.
 ZelvoPlayer* Hover(engine::Transform* companion, engine::Transform* container) {
     constexpr float kSeconds = 0.8f;
-    auto* player = engine::GameObject::Create("FbIdle", companion)->AddComponent<ZelvoPlayer>();
-    player->SetTimelineDuration(kSeconds);
+    ZelvoPlayer* player =
+        PositionShift("FbIdle", "Hover", companion, container, glm::vec3(0.f), glm::vec3(0.f, 0.15f, 0.f), kSeconds);
     player->SetPlayLoopType(Qd::Zelvo::Runtime::ZelvoPlayLoopType::PingPong);
     player->SetLoopCount(-1);
-    auto& clip =
-        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, kSeconds, "Hover");
-    clip.Targets().AddTarget(container);
-    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
-    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Position(), glm::vec3(0.f), glm::vec3(0.f, 0.15f, 0.f));
     return player;
 }
 

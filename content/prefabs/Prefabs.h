@@ -44,6 +44,11 @@ void RegisterShopPrefabs();
 // way in and out, the companions' (ShopPrefabs.cpp).
 Qd::Zelvo::Runtime::ZelvoPlayer* ScalePop(const std::string& name, engine::Transform* parent, engine::Transform* target,
                                           float from, float to, float seconds);
+// A move of the target in its parent between two local positions over the seconds, made under
+// parent and its clip named clipName: the weapons' rise and recoil, the companions' hover.
+Qd::Zelvo::Runtime::ZelvoPlayer* PositionShift(const std::string& name, const std::string& clipName,
+                                               engine::Transform* parent, engine::Transform* target,
+                                               const glm::vec3& from, const glm::vec3& to, float seconds);
 
 // The level scene's player root, squad and scene managers (Player.cpp).
 void BuildPlayerAndManagers(engine::Scene& scene);

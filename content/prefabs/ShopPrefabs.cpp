@@ -8,6 +8,7 @@
 #include "content/prefabs/Prefabs.h"
 #include "animation/ZelvoPlayer.h"
 #include "animation/ZelvoTimelineBuilder.h"
+#include "animation/modules/ZelvoClipPosition.h"
 #include "animation/modules/ZelvoClipScale.h"
 #include "animation/modules/ZelvoLookClips.h"
 #include "content/screens/ScreenKit.h"
@@ -519,6 +520,19 @@ Qd::Zelvo::Runtime::ZelvoPlayer* ScalePop(const std::string& name, Transform* pa
     auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipScale>(*player, 0.f, seconds, "Scale");
     clip.Targets().AddTarget(target);
     Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Scale(), glm::vec3(from), glm::vec3(to));
+    return player;
+}
+
+Qd::Zelvo::Runtime::ZelvoPlayer* PositionShift(const std::string& name, const std::string& clipName, Transform* parent,
+                                               Transform* target, const glm::vec3& from, const glm::vec3& to,
+                                               float seconds) {
+    auto* player = GameObject::Create(name, parent)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    player->SetTimelineDuration(seconds);
+    auto& clip =
+        Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, seconds, clipName);
+    clip.Targets().AddTarget(target);
+    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
+    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Position(), from, to);
     return player;
 }
 

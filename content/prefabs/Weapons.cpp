@@ -2,8 +2,7 @@
 #include <string>
 
 #include "animation/ZelvoPlayer.h"
-#include "animation/ZelvoTimelineBuilder.h"
-#include "animation/modules/ZelvoClipPosition.h"
+#include "content/prefabs/Prefabs.h"
 #include "content/prefabs/WorldFamilies.h"
 #include "content/prefabs/WorldTemplate.h"
 #include "data/weapons/DB_WeaponBullet.h"
@@ -58,13 +57,7 @@ float ShotReleaseSeconds(eWeaponFireMode mode) {
 // The model moved in its holder between two local positions over the seconds.
 Qd::Zelvo::Runtime::ZelvoPlayer* Shift(const char* name, engine::Transform* root, engine::Transform* model,
                                        const glm::vec3& from, const glm::vec3& to, float seconds) {
-    auto* player = engine::GameObject::Create(name, root)->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
-    player->SetTimelineDuration(seconds);
-    auto& clip = Qd::Zelvo::Runtime::AddZelvoClip<Qd::Zelvo::Modules::ZelvoClipPosition>(*player, 0.f, seconds, name);
-    clip.Targets().AddTarget(model);
-    clip.SetSpace(Qd::Zelvo::Runtime::ZelvoSpace::Self);
-    Qd::Zelvo::Runtime::SetZelvoFromTo(clip.Position(), from, to);
-    return player;
+    return PositionShift(name, name, root, model, from, to, seconds);
 }
 
 // The model rises into the hand, hops on an evolve, sinks away; on a shot it is pulled back and

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "animation/ZelvoPlayer.h"
+#include "animation/modules/ZelvoClipPosition.h"
+#include "content/prefabs/Prefabs.h"
 #include "data/weapons/DB_Weapons.h"
 #include "game/combat/BulletController.h"
 #include "game/combat/WeaponController.h"
@@ -109,6 +111,28 @@ TEST_F(WeaponFeedback, EveryWeaponTemplateCarriesItsFeedbacksAndTimesItsShotOnTh
         ASSERT_TRUE(h.StepUntil([] { return LiveBullets() == 0; }, 60 * 5)) << "its bullets back in their pool";
     }
     EXPECT_GT(timed, 0) << "the shipped weapons have charged, thrown or drawn shots";
+}
+
+// A shift is made under its parent with its clip named apart, and moves the target in its own
+// parent from one local position to the other: the weapons' rise and recoil, the companions' hover.
+TEST(PositionShift, MovesTheTargetBetweenLocalPositionsUnderItsNamedClip) {
+    engine::testing::Harness h;
+    engine::Transform* holder = engine::GameObject::Create("Holder")->transform();
+    holder->SetPosition({10.f, 0.f, 0.f});
+    engine::Transform* model = engine::GameObject::Create("Model", holder)->transform();
+    ZelvoPlayer* shift =
+        content::PositionShift("FbRise", "Rise", holder, model, {0.f, -1.f, 0.f}, {0.f, 2.f, 0.f}, 0.5f);
+    ASSERT_NE(shift, nullptr);
+    EXPECT_EQ(shift->gameObject()->name(), "FbRise");
+    EXPECT_EQ(shift->transform()->parent(), holder);
+    ASSERT_EQ(shift->GetClips().size(), 1u);
+    const auto* clip = dynamic_cast<const Qd::Zelvo::Modules::ZelvoClipPosition*>(shift->GetClips().front().get());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->ClipName(), "Rise");
+    shift->PlayAnimation();
+    h.StepSeconds(1.f);
+    EXPECT_NEAR(model->localPosition().y, 2.f, 1e-4f);
+    EXPECT_NEAR(model->position().x, 10.f, 1e-4f);
 }
 
 }  // namespace

@@ -533,7 +533,6 @@ const WorldPictures& ReadWorldPictures(const View& view, const engine::Camera* c
         });
     }
     WorldPictures& pictures = *s_pictures;
-    if (pictures.frame == frame) return pictures;
     pictures.frame = frame;
     if (!pictures.valid || pictures.tree != engine::TreeChanges() ||
         pictures.canvases != engine::Canvas::registryChanges() || pictures.settings != engine::CanvasSettingChanges())
