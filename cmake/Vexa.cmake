@@ -93,11 +93,11 @@ function(vexa_game_sources)
   endforeach()
 endfunction()
 
-# vexa_tests(NAME DIR dir [LIBS lib...] [COST n])
-# One GoogleTest binary of every .cpp in DIR, registered with CTest. A parallel run starts tests of
-# a higher COST first (long plays), so that they do not end the run alone.
+# vexa_tests(NAME DIR dir [LIBS lib...] [COST n] [ALONE suite...])
+# One GoogleTest binary of every .cpp in DIR, registered with CTest (vexa_test_packs). A parallel
+# run starts tests of a higher COST first (long plays), so that they do not end the run alone.
 function(vexa_tests name)
-  cmake_parse_arguments(ARG "" "DIR;COST" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;COST" "LIBS;ALONE" ${ARGN})
   if(NOT ARG_COST)
     set(ARG_COST 0)
   endif()
@@ -108,7 +108,40 @@ function(vexa_tests name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${VEXA_TEST_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${VEXA_TEST_TIMEOUT} COST ${ARG_COST})
+  vexa_test_packs(${name} COST ${ARG_COST} ALONE ${ARG_ALONE})
+endfunction()
+
+# Cases per CTest entry: a sanitized test program takes a third of a second of CPU to start and
+# exit, more than most of its tests.
+set(VEXA_TEST_PACK 24 CACHE STRING "GoogleTest cases run in one process by CTest")
+
+# vexa_test_packs(TARGET [ALONE suite...] [TIMEOUT s] [COST n] [LABELS label])
+# Registers the GoogleTest program TARGET with CTest, listed once it links (cmake/TestPacks.cmake):
+# its cases in packs of VEXA_TEST_PACK, one process each; the cases of the ALONE suites (the long
+# plays: regular expressions) one process each. A failing pack's output names the failed cases.
+function(vexa_test_packs target)
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST;LABELS" "ALONE" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${VEXA_TEST_TIMEOUT})
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
+  string(JOIN "|" alone ${ARG_ALONE})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_packs")
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    BYPRODUCTS "${base}.cmake"
+    COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>" -D "TEST_NAME=${target}"
+            -D "CTEST_FILE=${base}.cmake" -D "PACK=${VEXA_TEST_PACK}" -D "ALONE=${alone}"
+            -D "TIMEOUT=${ARG_TIMEOUT}" -D "COST=${ARG_COST}" -D "LABELS=${ARG_LABELS}"
+            -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/TestPacks.cmake"
+    VERBATIM)
+  file(WRITE "${base}_include.cmake"
+       "if(EXISTS \"${base}.cmake\")\n  include(\"${base}.cmake\")\nelse()\n"
+       "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # vexa_bench(NAME SOURCES src... LIBS lib...)

@@ -345,9 +345,13 @@ TEST_F(PrestigeFlow, StatRowsShowTheirStateAndATapBuysOrRaisesOneToast) {
     ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
 
     int tierToasts = 0, levelToasts = 0, moneyToasts = 0;
-    Alert::TierLevelAlertManager::ActionShowTierLevelAlert.Subscribe([&] { ++tierToasts; });
-    Alert::PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert.Subscribe([&] { ++levelToasts; });
-    Alert::MoneyAlertManager::ActionShowMoneyAlert.Subscribe([&] { ++moneyToasts; });
+    // Scoped: the events outlive the test, and the next one raises them.
+    const engine::ScopedSubscription tierSubscription =
+        Alert::TierLevelAlertManager::ActionShowTierLevelAlert.SubscribeScoped([&] { ++tierToasts; });
+    const engine::ScopedSubscription levelSubscription =
+        Alert::PrestigeLevelAlertManager::ActionShowPrestigeLevelAlert.SubscribeScoped([&] { ++levelToasts; });
+    const engine::ScopedSubscription moneySubscription =
+        Alert::MoneyAlertManager::ActionShowMoneyAlert.SubscribeScoped([&] { ++moneyToasts; });
     const auto text = [](engine::GameObject* row, const char* path) {
         return row->transform()->Find(path)->GetComponent<engine::Text>()->text();
     };
@@ -582,8 +586,9 @@ TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
     PrepareForPrestige(h);
     DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(3);
     std::vector<int> toasts;
-    Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert.Subscribe(
-        [&](int levels) { toasts.push_back(levels); });
+    const engine::ScopedSubscription subscription =
+        Vexa::Game::Managers::Alert::PrestigeUpgradeAlertManager::ActionShowPrestigeUpgradeAlert.SubscribeScoped(
+            [&](int levels) { toasts.push_back(levels); });
     Tap("ButtonPrestige");
     h.Step(30);
     Tap("ButtonDoPrestige");
