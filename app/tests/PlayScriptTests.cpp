@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/tests/PrintedLine.h"
 #include "app/PlaySession.h"
 #include "app/ScriptRunner.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -44,12 +45,6 @@ std::filesystem::path WriteScript(const std::filesystem::path& folder, const std
     const auto file = folder / "script.txt";
     std::ofstream(file, std::ios::binary) << text;
     return file;
-}
-
-std::string ScriptPrinted(const std::string& out, const std::string& prefix) {
-    const auto at = out.rfind(prefix);
-    if (at == std::string::npos) return "<missing>";
-    return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
 }
 
 // The player's first login moment as the save file holds it, in ticks.
@@ -88,9 +83,9 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
         << run.out;
     EXPECT_NE(run.out.find("Spend Currency"), std::string::npos) << run.out;
     // The spend was saved at the quit and loaded by the second start.
-    EXPECT_EQ(ScriptPrinted(run.out, "balance Cash "), "200") << run.out;
-    EXPECT_EQ(ScriptPrinted(run.out, "game state: "), "MainMenu");
-    EXPECT_EQ(ScriptPrinted(run.out, "frames: "), "60") << "the report is of the session after the restart";
+    EXPECT_EQ(PrintedAfter(run.out, "balance Cash "), "200") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "game state: "), "MainMenu");
+    EXPECT_EQ(PrintedAfter(run.out, "frames: "), "60") << "the report is of the session after the restart";
     // --dump-ui prints the screen once more after the report.
     const std::size_t report = run.out.find("simulated time: 1.00 s\n");
     ASSERT_NE(report, std::string::npos) << run.out;
@@ -108,7 +103,7 @@ TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
     const PlayRun run = PlayRunOf({"--script", script.string(), "--data-dir", folder.string()});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Currency = Diamond\nAmount = 500\n"), std::string::npos) << run.out;
-    EXPECT_EQ(ScriptPrinted(run.out, "balance Diamond "), "550") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance Diamond "), "550") << run.out;
 
     const struct {
         const char* script;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/tests/PrintedLine.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
 
@@ -58,12 +59,6 @@ const nlohmann::json& Rows(const nlohmann::json& save, const std::string& table)
     return none;
 }
 
-std::string PlayPrinted(const std::string& out, const std::string& prefix) {
-    const auto at = out.rfind(prefix);
-    if (at == std::string::npos) return "<missing>";
-    return out.substr(at + prefix.size(), out.find('\n', at) - at - prefix.size());
-}
-
 TEST(ShippedPlays, SettingsSwitchesStayOffOverARestart) {
     engine::testing::Harness h;
     const ShippedPlay run = PlayShipped(h, "settings.play");
@@ -83,8 +78,8 @@ TEST(ShippedPlays, ProgressFailsRetriesReachesBronzeAndTakesTheFreeEnergy) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Fields(run.save, "PlayerProgress").value("CurrentEraIndex", -1), 1);
     // Ten to start, two runs, ten from the era, then emptied; five from the free pack, one run.
-    EXPECT_EQ(PlayPrinted(run.out, "balance Energy "), "4") << run.out;
-    EXPECT_EQ(PlayPrinted(run.out, "game state: "), "Game");
+    EXPECT_EQ(PrintedAfter(run.out, "balance Energy "), "4") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "game state: "), "Game");
     EXPECT_NE(run.out.find("Title  Text  [90 1640 900 120]  \"Era Complete!\""), std::string::npos) << run.out;
 }
 
@@ -92,7 +87,7 @@ TEST(ShippedPlays, LiveOpsWinsTheGiantHuntForATicketAndOpensTheFundsAndTheSeason
     engine::testing::Harness h;
     const ShippedPlay run = PlayShipped(h, "liveops.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(PlayPrinted(run.out, "balance GiantHuntTicket "), "2") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance GiantHuntTicket "), "2") << run.out;
     EXPECT_EQ(Fields(run.save, "PlayerProgress").value("CurrentEraIndex", -1), 2);
     // No debug option: the Bronze era's tutorial step switched the funds on.
     EXPECT_EQ(Fields(run.save, "FundSettings").value("Enabled", false), true);
@@ -123,7 +118,7 @@ TEST(ShippedPlays, GearOpensChestsEquipsTheArmourAndMergesThreeTwins) {
     EXPECT_EQ(rarePairs, 2) << "the merged Rare joined the one that dropped";
     // The new era starts with no diamonds; 5000 added, an Epic Chest (450) and eighteen Rare
     // Chests (150 each) paid, one Rare Chest free.
-    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "1850") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance Diamond "), "1850") << run.out;
 }
 
 TEST(ShippedPlays, HeroesUnlocksEquipsAndUpgradesBlaze) {
@@ -161,7 +156,7 @@ TEST(ShippedPlays, PrestigeBuysTheCardADamageLevelAndPrestigesAndTheCardPays) {
     EXPECT_EQ(stats.at(0).at("fields").value("CurrentLevel", 0), 1) << "the damage level bought";
     EXPECT_EQ(stats.at(4).at("fields").value("CurrentLevel", 0), 1) << "the money-stack capacity level bought";
     // Ten to start and ten from the era, then the Prestige Card's ten once the era was rebuilt.
-    EXPECT_EQ(PlayPrinted(run.out, "balance Energy "), "30") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance Energy "), "30") << run.out;
     // Every giant-hunt health is worked out afresh against the prestiged squad.
     const auto& tiers = Rows(run.save, "EventProperty");
     ASSERT_FALSE(tiers.empty());
@@ -172,7 +167,7 @@ TEST(ShippedPlays, DiamondCardPaysAtTheNextErasStartAndAtTheLevelStart) {
     engine::testing::Harness h;
     const ShippedPlay run = PlayShipped(h, "diamond-card.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "52") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance Diamond "), "52") << run.out;
 }
 
 // Sessions days apart: the VIP offer bought and its bonuses run out, a banner shown on the
@@ -181,7 +176,7 @@ TEST(ShippedPlays, VipBannerBuysTheOfferSeesABannerTheNextDayAndTheOfferEnds) {
     engine::testing::Harness h;
     const ShippedPlay run = PlayShipped(h, "vip-banner.play", {"--clock", "2026-01-05T09:00:00Z"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(PlayPrinted(run.out, "balance Gold "), "220") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance Gold "), "220") << run.out;
     const nlohmann::json vip = Fields(run.save, "VIPOfferSettings");
     EXPECT_EQ(vip.value("GoldGranted", false), true) << vip;
     std::string log;
@@ -210,10 +205,10 @@ TEST(ShippedPlays, ShopBuysEnergyABundleAndDiamonds) {
     engine::testing::Harness h;
     const ShippedPlay run = PlayShipped(h, "shop.play");
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(PlayPrinted(run.out, "balance Energy "), "20") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance Energy "), "20") << run.out;
     // The bundle's 5000 Cash and 100 Diamonds, the handful's 80, the energy's 50 spent.
-    EXPECT_EQ(PlayPrinted(run.out, "balance Cash "), "5300");
-    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "180");
+    EXPECT_EQ(PrintedAfter(run.out, "balance Cash "), "5300");
+    EXPECT_EQ(PrintedAfter(run.out, "balance Diamond "), "180");
     std::ifstream store(run.folder / "sdk" / "store.jsonl", std::ios::binary);
     const std::string records((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
     EXPECT_NE(records.find("\"productId\":\"vexa.bundle.starter\""), std::string::npos) << records;
@@ -225,7 +220,7 @@ TEST(ShippedPlays, PetOfferBuysAPetThroughTheStore) {
     const ShippedPlay run = PlayShipped(h, "pet-offer.play");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.out.find("Active Pet = 5DayPet until "), std::string::npos) << run.out;
-    EXPECT_EQ(PlayPrinted(run.out, "level index: "), "9") << "nine levels won";
+    EXPECT_EQ(PrintedAfter(run.out, "level index: "), "9") << "nine levels won";
     int active = 0;
     for (const auto& row : Rows(run.save, "PetSettings"))
         if (row.at("fields").value("IsPetActive", false)) ++active;
@@ -251,8 +246,8 @@ TEST(ShippedPlays, SpecialOfferSellsTheHeadOfItsQueueTwice) {
     const ShippedPlay run = PlayShipped(h, "special-offer.play");
     ASSERT_EQ(run.code, 0) << run.err;
     // The Special Cash Pack's 6000 Cash for 20 of the 50 Diamonds, then the Gem Pack's 120.
-    EXPECT_EQ(PlayPrinted(run.out, "balance Cash "), "6300") << run.out;
-    EXPECT_EQ(PlayPrinted(run.out, "balance Diamond "), "150");
+    EXPECT_EQ(PrintedAfter(run.out, "balance Cash "), "6300") << run.out;
+    EXPECT_EQ(PrintedAfter(run.out, "balance Diamond "), "150");
     int claimed = 0;
     for (const auto& row : Rows(run.save, "ShopSpecialOfferItem"))
         if (!row.at("fields").value("Claimed", nlohmann::json()).is_null()) ++claimed;

@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t kKeptSlots = 2048;
 thread_local unsigned char groupBySlot[kKeptSlots];
 
-// Visits the enabled groups from the object up, stopping after one that ignores its parents.
-// Called for every raycast and press: it reads the components in place, with no list made.
 // Whether the object may hold a group: a note taken while no component was added since says
 // for certain when it holds none (one destroyed since only takes groups away).
 bool MayHoldGroup(const GameObject* go) {
@@ -35,6 +33,8 @@ bool MayHoldGroup(const GameObject* go) {
     return note.any;
 }
 
+// Visits the enabled groups from the object up, stopping after one that ignores its parents.
+// Called for every raycast and press: it reads the components in place, with no list made.
 template <typename Visit>
 void ForEachGroup(const GameObject* go, const Visit& visit) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
@@ -149,27 +149,24 @@ void CanvasGroup::Changed() {
     // leaves the active objects below as they were.
     if (!IsLive(gameObject()) || !gameObject()->activeInHierarchy()) return;
     // Refs made while a copy is made are rebound to the copy's objects at its end: none is kept then.
+    // A handler may destroy the others, or change this group again: the targets are a copy.
+    std::vector<Ref<UIBehaviour>> targets;
     if (detail::CopyRemap::Active() != nullptr) {
         _hearerNote.valid = false;
         _hearerNote.hearers.clear();
-        std::vector<Ref<UIBehaviour>> targets;
         CollectHearers(transform(), targets);
-        for (const auto& r : targets)
-            if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled()) b->OnCanvasGroupChanged();
-        return;
+    } else {
+        const std::uint64_t epoch = Transform::ReadChangeEpoch();
+        if (!_hearerNote.valid || transform()->treeChangedAt() > _hearerNote.at) {
+            _hearerNote.hearers.clear();
+            CollectHearers(transform(), _hearerNote.hearers);
+            _hearerNote.at = epoch;
+            _hearerNote.valid = true;
+        }
+        targets = _hearerNote.hearers;
     }
-    const std::uint64_t epoch = Transform::ReadChangeEpoch();
-    if (!_hearerNote.valid || transform()->treeChangedAt() > _hearerNote.at) {
-        _hearerNote.hearers.clear();
-        CollectHearers(transform(), _hearerNote.hearers);
-        _hearerNote.at = epoch;
-        _hearerNote.valid = true;
-    }
-    // A handler may destroy the others, or change this group again.
-    const std::vector<Ref<UIBehaviour>> targets = _hearerNote.hearers;
     for (const auto& r : targets)
-        if (UIBehaviour* b = r.get();
-            b && b->isActiveAndEnabled() && UIBehaviour::SlotHearsCanvasGroupChanges(b->typeSlot()))
+        if (UIBehaviour* b = r.get(); b && b->isActiveAndEnabled() && b->HearsCanvasGroupChanges())
             b->OnCanvasGroupChanged();
 }
 

@@ -257,14 +257,16 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             out = n;
             return true;
         }
-        case FieldKind::Long:
+        case FieldKind::Long: {
             if (!v.is_number_integer()) break;
-            if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+            std::int64_t n = 0;
+            if (!JsonToInt64(v, n)) {
                 error = "integer out of the 64-bit range";
                 return false;
             }
-            out = v.get<std::int64_t>();
+            out = n;
             return true;
+        }
         case FieldKind::Float: {
             if (!v.is_number()) break;
             float f = 0;

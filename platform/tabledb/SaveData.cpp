@@ -100,10 +100,12 @@ bool FromJson(const Field& field, const json& v, Value& out) {
             out = n;
             return true;
         }
-        case FieldKind::Long:
-            if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX)) return false;
-            out = v.get<std::int64_t>();
+        case FieldKind::Long: {
+            std::int64_t n = 0;
+            if (!JsonToInt64(v, n)) return false;
+            out = n;
             return true;
+        }
         case FieldKind::Float: {
             float f = 0;
             if (!FloatFrom(v, f)) return false;

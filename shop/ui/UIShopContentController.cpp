@@ -157,12 +157,11 @@ void UIShopContentController::EnsureUnlockedItemsSpawned() {
     for (DB_Shop* category : GetVisibleShopCategoriesInOrder()) {
         const std::vector<DB_ShopItem*> items = CollectUnlockedOfferedItems(category);
         if (items.empty()) continue;
-        auto section = std::find_if(shopSections.begin(), shopSections.end(),
-                                    [&](const ShopCategorySection& s) { return s.CategoryName == category->name(); });
-        if (section == shopSections.end()) {
+        ShopCategorySection* section = SectionFor(category);
+        if (section == nullptr) {
             shopSections.push_back({category->name(), {}, {}, {}, GetTabForCategory(category)});
             lastSectionAnyOffered.push_back(false);
-            section = std::prev(shopSections.end());
+            section = &shopSections.back();
         }
         engine::Transform* panel = PanelOf(section->Tab);
         if (!section->CategoryLabel) section->CategoryLabel = SpawnLabel(category, panel);
@@ -225,14 +224,20 @@ engine::RectTransform* UIShopContentController::SpawnLayout(const DB_Shop* categ
     return dynamic_cast<engine::RectTransform*>(object->transform());
 }
 
+const UIShopContentController::ShopCategorySection* UIShopContentController::SectionFor(const DB_Shop* category) const {
+    if (category == nullptr) return nullptr;
+    for (const ShopCategorySection& section : shopSections)
+        if (section.CategoryName == category->name()) return &section;
+    return nullptr;
+}
+
 // Labels and layouts first, in category order; the cards inside follow their items' order.
 void UIShopContentController::ReorderPanel(engine::Transform* panel) {
     if (panel == nullptr) return;
     int index = 0;
     for (DB_Shop* category : GetVisibleShopCategoriesInOrder()) {
-        auto section = std::find_if(shopSections.begin(), shopSections.end(),
-                                    [&](const ShopCategorySection& s) { return s.CategoryName == category->name(); });
-        if (section == shopSections.end()) continue;
+        const ShopCategorySection* section = SectionFor(category);
+        if (section == nullptr) continue;
         engine::GameObject* label = section->CategoryLabel.get();
         engine::RectTransform* layout = section->LayoutRoot.get();
         if (label == nullptr || layout == nullptr || GetTabForCategory(category) != section->Tab ||

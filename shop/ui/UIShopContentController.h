@@ -2,6 +2,7 @@
 // and the cards of the category's items that are offered and unlocked. Cards are made once and
 // then only refreshed, shown or hidden.
 #pragma once
+#include <utility>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,11 @@ public:
     bool IsTabTransitioning() const { return isTabTransitioning; }
     const std::vector<engine::Ref<UIButtonShopItemBase>>& SpawnedShopItems() const { return spawnedShopItems; }
     const std::vector<ShopCategorySection>& Sections() const { return shopSections; }
+    // The section made for the category (one a name), or none yet.
+    const ShopCategorySection* SectionFor(const DB_Shop* category) const;
+    ShopCategorySection* SectionFor(const DB_Shop* category) {
+        return const_cast<ShopCategorySection*>(std::as_const(*this).SectionFor(category));
+    }
 
     static ::eShopTab GetTabForCategory(const DB_Shop* category);
     static bool IsItemOfferedInShop(const DB_ShopItem* item);

@@ -125,12 +125,12 @@ void PrestigeAnimationHelper::AnimatePendingCurrency() {
 void PrestigeAnimationHelper::PayCountedCurrency(std::int64_t _target, std::int64_t _pendingRead) {
     WalletManager* wallet = WalletManager::Instance();
     DB_Currency* prestigeCurrency = DB_Currency::E_Prestige();
-    if (wallet && _target > 0) {
-        // Unpaid for want of its wallet row, the amount stays pending for the next count-up.
-        if (!Vexa::Game::LiveOps::CanPayReward(prestigeCurrency, _target, "PrestigeAnimationHelper")) return;
-        wallet->AddBalance(prestigeCurrency, _target, "PrestigeAnimationHelper", "PrestigeAnimationHelper",
-                           gameObject(), static_cast<int>(std::clamp<std::int64_t>(_target, 1, 10)), true);
-    }
+    // Unpaid for want of its wallet row, the amount stays pending for the next count-up.
+    if (wallet && _target > 0 &&
+        !Vexa::Game::LiveOps::TryPayReward(wallet, prestigeCurrency, _target, "PrestigeAnimationHelper",
+                                           "PrestigeAnimationHelper", gameObject(),
+                                           static_cast<int>(std::clamp<std::int64_t>(_target, 1, 10)), true))
+        return;
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (!progress) return;
     const std::int64_t left = std::max<std::int64_t>(0, progress->PendingPrestigeCurrency() - _pendingRead);

@@ -43,10 +43,8 @@ void UIScreenEraComplete::OnClickBtnContinue() {
     if (hasContinued) return;
     hasContinued = true;
     // Without the Energy row the gift is logged as unpaid and the next era loads all the same.
-    auto* wallet = Managers::WalletManager::Instance();
-    if (wallet != nullptr &&
-        Vexa::Game::LiveOps::CanPayReward(DB_Currency::E_Energy(), ContinueEnergy, "UIScreenEraComplete"))
-        wallet->AddBalance(DB_Currency::E_Energy(), ContinueEnergy, "era_complete", "era_complete", nullptr, 5, false);
+    Vexa::Game::LiveOps::TryPayReward(Managers::WalletManager::Instance(), DB_Currency::E_Energy(), ContinueEnergy,
+                                      "UIScreenEraComplete", "era_complete", nullptr, 5, false);
     Hide(true, [] {
         if (auto* level = LevelManager::Instance()) level->LoadNextEra();
     });

@@ -58,14 +58,12 @@ void UIPageShop::ShowInternal(::eShopTab _tab, bool _withFeedbacks, Callback _ac
 void UIPageShop::ScrollToSection(const DB_Shop* _category) const {
     const UIShopContentController* content = contentController.get();
     if (content == nullptr || _category == nullptr) return;
-    for (const auto& section : content->Sections()) {
-        engine::GameObject* label = section.CategoryLabel.get();
-        if (label == nullptr || section.CategoryName != _category->name()) continue;
-        engine::ScrollRect* scroll = content->ScrollRect();
-        auto* helper = scroll != nullptr ? scroll->GetComponent<Shared::ScrollHelper>() : nullptr;
-        if (helper != nullptr) helper->ScrollToTargetObject(dynamic_cast<engine::RectTransform*>(label->transform()));
-        return;
-    }
+    const auto* section = content->SectionFor(_category);
+    engine::GameObject* label = section != nullptr ? section->CategoryLabel.get() : nullptr;
+    if (label == nullptr) return;
+    engine::ScrollRect* scroll = content->ScrollRect();
+    auto* helper = scroll != nullptr ? scroll->GetComponent<Shared::ScrollHelper>() : nullptr;
+    if (helper != nullptr) helper->ScrollToTargetObject(dynamic_cast<engine::RectTransform*>(label->transform()));
 }
 
 void UIPageShop::OnclickButtonSettings() {
