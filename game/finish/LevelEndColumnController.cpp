@@ -13,6 +13,7 @@
 #include "data/events/eEventPassTrackerType.h"
 #include "data/weapons/EraTracks.h"
 #include "events/common/LiveOpsHooks.h"
+#include "events/common/RewardTotals.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "data/weapons/DB_StatParameters.h"
@@ -73,14 +74,12 @@ std::int64_t SaturatingInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-void Grant(DB_Currency* currency, std::int64_t amount, engine::GameObject* sender) {
-    WalletManager* wallet = WalletManager::Instance();
-    if (!wallet || !currency || amount <= 0) return;
-    try {
-        wallet->AddBalance(currency, amount, RewardSource, RewardSource, sender, 1, false);
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[LevelEndColumnController] Error in GiveReward: ") + e.what());
-    }
+// Pays one grant when the wallet holds the currency's row (a missing row is logged) and tells
+// whether it paid; the level's tallies count only what was paid.
+bool Grant(DB_Currency* currency, std::int64_t amount, engine::GameObject* sender) {
+    if (amount <= 0) return false;
+    return LiveOps::TryPayReward(WalletManager::Instance(), currency, amount, "LevelEndColumnController", RewardSource,
+                                 sender, 1, false);
 }
 
 float LoopedHealth(float health) {
@@ -253,8 +252,7 @@ void LevelEndColumnController::GiveReward() {
         if (LiveOps::LiveOpsHooks::ApplyIncomeBonus)
             amount = LiveOps::LiveOpsHooks::ApplyIncomeBonus(amount, DB_Currency::E_Diamond());
         amount = ApplyGearDiamondBonus(amount);
-        if (amount <= 0 || !WalletManager::Instance()) return;
-        Grant(DB_Currency::E_Diamond(), amount, gameObject());
+        if (!Grant(DB_Currency::E_Diamond(), amount, gameObject())) return;
         if (level) level->AddLevelGainedGem(amount);
         return;
     }
@@ -267,11 +265,11 @@ void LevelEndColumnController::GiveReward() {
     if (!(value > 0.f)) return;
     // Large rewards are paid whole instead of wrapping at 32 bits.
     const std::int64_t amount = SaturatingInt64(RoundHalfEven(static_cast<double>(value)));
+    if (!Grant(DB_Currency::E_Cash(), amount, gameObject())) return;
     if (level) {
         level->AddLevelGainedCash(amount);
         level->AddLevelGainedCoin(amount);
     }
-    Grant(DB_Currency::E_Cash(), amount, gameObject());
 }
 
 void LevelEndColumnController::TryDropHeroUpgradeCurrency() {

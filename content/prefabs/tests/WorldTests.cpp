@@ -49,6 +49,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
@@ -345,6 +346,69 @@ TEST_F(FirstLevel, ColumnsStandFromTheirTemplatesPayOnceAndWinOnce) {
     h.Step(3);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(manager->HasFinishedLevel());
+}
+
+// A column whose reward has no wallet row is still destroyed through its damage detector and taken
+// off its platform; it logs the grant it cannot make, pays nothing of it and leaves it out of the
+// level's tallies. Walked over every column of the first level's level end, Cash and Diamond ones,
+// each with its reward's row or the sure hero-upgrade drop's row gone.
+TEST_F(FirstLevel, AColumnWithoutItsWalletRowCountsOnlyWhatItPaid) {
+    ASSERT_TRUE(creator->Initialize());
+    h.Step(2);
+    auto* path = creator->CurrentLevelRoot()->GetComponentInChildren<RunnerPathController>(false);
+    ASSERT_NE(path, nullptr);
+    LevelEndController* levelEnd = path->GetLevelEndController();
+    ASSERT_NE(levelEnd, nullptr);
+    DB_Era* era = DB_Era::GetEntity(0);
+    era->SetHeroUpgradeDropChance(1.f);
+    era->SetHeroUpgradeDropAmount(1);
+    auto* wallet = Vexa::Game::Managers::WalletManager::Instance();
+    const auto balance = [&](DB_Currency* currency) { return wallet->GetBalance(currency)->Amount(); };
+    const auto tally = [&](bool gem) {
+        return gem ? manager->GetLevelTotalGainedGem()
+                   : manager->GetLevelTotalGainedCash() + manager->GetLevelTotalGainedCoin();
+    };
+    std::map<bool, int> kinds;  // columns seen of each kind; the row gone alternates within a kind
+    for (const auto& platform : levelEnd->GetPlatformControllers()) {
+        const std::vector<engine::Ref<engine::GameObject>> columns = platform->GetSpawnedColumns();
+        for (const auto& object : columns) {
+            auto* column = object->GetComponent<LevelEndColumnController>();
+            ASSERT_NE(column, nullptr);
+            const bool gem = column->IsGemReward();
+            DB_Currency* reward = gem ? DB_Currency::E_Diamond() : DB_Currency::E_Cash();
+            DB_Currency* gone = kinds[gem] % 2 == 0 ? reward : DB_Currency::E_HeroUpgrade();
+            SCOPED_TRACE(object->name() + (gem ? " (Diamond)" : " (Cash)") + " without " + gone->name());
+            ++kinds[gem];
+            DB_CurrencyBalance* row = wallet->GetBalance(gone);
+            ASSERT_NE(row, nullptr);
+            const std::int64_t rewardBefore = balance(reward), heroBefore = balance(DB_Currency::E_HeroUpgrade());
+            const std::int64_t tallyBefore = tally(gem);
+            engine::testing::LogCapture log;
+            row->SetCurrency(nullptr);
+            Vexa::Game::Data::Local::DamageData hit;
+            hit.Damage = column->CurrentHealth() + 1.f;
+            column->damageDetector->ApplyDamage(hit);
+            ASSERT_TRUE(column->IsDestroyed());
+            h.Step();  // paid in the level end's late step
+            row->SetCurrency(gone);
+            EXPECT_TRUE(log.ErrorMentions("No wallet row for " + gone->name()));
+            EXPECT_FALSE(log.Contains("has no CurrencyBalance row")) << "the grant threw";
+            EXPECT_EQ(std::count(platform->GetSpawnedColumns().begin(), platform->GetSpawnedColumns().end(), object),
+                      0);
+            if (gone == reward) {
+                EXPECT_EQ(balance(reward), rewardBefore);
+                EXPECT_EQ(tally(gem), tallyBefore);
+                EXPECT_EQ(balance(DB_Currency::E_HeroUpgrade()), heroBefore + 1);
+            } else {
+                EXPECT_EQ(balance(DB_Currency::E_HeroUpgrade()), heroBefore);
+                EXPECT_GT(balance(reward), rewardBefore);
+                EXPECT_EQ(tally(gem) - tallyBefore, (gem ? 1 : 2) * (balance(reward) - rewardBefore));
+            }
+        }
+    }
+    EXPECT_GE(kinds[false], 2);
+    EXPECT_GE(kinds[true], 2);
+    EXPECT_EQ(LevelEndColumnDeathScheduler::PendingCount(), 0);
 }
 
 // Every shipped layout builds: no object is left an empty stand-in for a missing template.
