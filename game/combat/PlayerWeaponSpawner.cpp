@@ -309,7 +309,10 @@ void PlayerWeaponSpawner::CreateWeapon(tabledb::Row* _entity) {
 
 void PlayerWeaponSpawner::AddTemporaryTroop(DB_Weapons* _weapon) {
     if (!_weapon) return;
-    if (WeaponController* weapon = CreateWeaponInternal(_weapon)) temporaryWeapons.emplace_back(weapon);
+    if (WeaponController* weapon = CreateWeaponInternal(_weapon)) {
+        temporaryWeapons.emplace_back(weapon);
+        PlayAddTroopFeedback(weapon);
+    }
     RaiseActiveTroopCountChanged();
 }
 
@@ -342,9 +345,19 @@ void PlayerWeaponSpawner::SyncBlessingTroops() {
             WeaponController* created = CreateWeaponInternal(weapon);
             if (!created) break;
             blessingWeapons.emplace_back(created);
+            PlayAddTroopFeedback(created);
         }
         RaiseActiveTroopCountChanged();
     }
+}
+
+// A troop that joins during a run (skill, blessing) shows the character's add-troop feedback.
+void PlayerWeaponSpawner::PlayAddTroopFeedback(WeaponController* _weapon) const {
+    for (const auto& point : characterPoints)
+        if (point && point->weaponController.get() == _weapon) {
+            if (Characters::CharacterManager* driver = point->characterManager.get()) driver->PlayAddTroopFeedback();
+            return;
+        }
 }
 
 void PlayerWeaponSpawner::Forget(WeaponController* _weaponController) {
@@ -572,6 +585,8 @@ bool PlayerWeaponSpawner::TryAdoptTemporaryTroop(Characters::CharacterManager* _
     troop->transform()->SetParent(characterContainer.get(), true);
     if (auto* cloth = troop->GetComponentInChildren<Characters::CharacterClothManager>(true))
         cloth->SetClothForWeapon(_weapon);
+    if (auto* gear = troop->GetComponentInChildren<Characters::CharacterGearVisualManager>(true))
+        gear->RefreshFromLoadout();
     PlayerMovement* movement = GetComponent<PlayerMovement>();
     if (movement && movement->CanMove()) _characterManager->SetBottomLayerWeight(1.f);
     PlayerShooting* shooting = GetComponent<PlayerShooting>();

@@ -111,6 +111,7 @@ private:
     void CreateDefaultWeapon();
     Weapons::WeaponController* CreateWeaponInternal(DB_Weapons* _weapon);
     void RaiseActiveTroopCountChanged() const;
+    void PlayAddTroopFeedback(Weapons::WeaponController* _weapon) const;
     void HandleGameManagerInitialize(const Core::EventPayload* _payload);
     void HandleWeaponStartCountUpdate(const Core::EventPayload* _payload);
     void HandleEvolveLevelUpdate(const Core::EventPayload* _payload);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "animation/ZelvoPlayer.h"
 #include "data/core/CoreCalculators.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -20,6 +22,7 @@
 #include "data/weapons/DB_UpgradeCostvalue.h"
 #include "data/weapons/DB_WeaponList.h"
 #include "data/world/DB_Era.h"
+#include "events/common/LiveOpsHooks.h"
 #include "game/boot/WalletManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/UpgradeManager.h"
@@ -28,6 +31,7 @@
 #include "game/finish/SkillManager.h"
 #include "game/finish/SkillRules.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/CharacterGearVisualManager.h"
 #include "game/runner/CharacterManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/tabledb/ContentLoader.h"
@@ -222,6 +226,67 @@ TEST_F(Troops, AdoptedGiantTroopJoinsOnceAndWalksOntoItsPoint) {
     EXPECT_EQ(dropped->transform()->Find("GiantPickupCollider"), nullptr);
     const glm::vec3 at = dropped->transform()->localPosition();
     EXPECT_NEAR(glm::distance(at, squad->WeaponPoints()[1]->Position), 0.f, 1e-4f);
+}
+
+// A troop that joins during a run plays its character's add-troop feedback, whichever way it comes:
+// a skill's temporary troop, a blessing troop, an adopted giant troop (which also takes the gear
+// look). The squad a level build makes and a troop-count step play none.
+TEST_F(Troops, TroopsJoiningARunPlayTheAddTroopFeedback) {
+    using Qd::Zelvo::Runtime::ZelvoPlayer;
+    using Vexa::Game::Components::Characters::CharacterGearVisualManager;
+    using Vexa::Game::Components::Characters::CharacterManager;
+    using Vexa::Game::LiveOps::LiveOpsHooks;
+    const auto withFeedback = [](engine::GameObject* troop) {
+        troop->GetComponent<CharacterManager>()->fbAddTroop =
+            engine::GameObject::Create("AddTroop", troop->transform())->AddComponent<ZelvoPlayer>();
+    };
+    withFeedback(character);
+    DB_Weapons* pistol = Gun("Pistol");
+    Permanent(pistol);
+    int blessingTroops = 0;
+    LiveOpsHooks::BlessingTroopBonus = [&] { return blessingTroops; };
+    const auto playing = [&](std::size_t point) {
+        CharacterManager* driver = squad->WeaponPoints().at(point)->characterManager.get();
+        EXPECT_NE(driver, nullptr);
+        ZelvoPlayer* feedback = driver ? driver->fbAddTroop.get() : nullptr;
+        EXPECT_TRUE(feedback && feedback->transform()->IsChildOf(driver->transform())) << "not the troop's own";
+        return feedback && feedback->IsPlayingRequested();
+    };
+
+    engine::GameObject* dropped = engine::GameObject::Create("Dropped");
+    engine::GameObject* hand = engine::GameObject::Create("Hand", dropped->transform());
+    auto* droppedDriver = dropped->AddComponent<CharacterManager>();
+    droppedDriver->rightHandTransform = hand->transform();
+    withFeedback(dropped);
+    engine::GameObject* underwear = engine::GameObject::Create("Underwear", dropped->transform());
+    dropped->AddComponent<CharacterGearVisualManager>()->underwear = underwear;
+    h.Step();
+    underwear->SetActive(true);  // the look it wore in the giant's hand
+
+    struct Case {
+        const char* how;
+        std::function<void()> join;
+        bool feedback;
+    } cases[] = {
+        {"the level build's lead troop", [&] { squad->ResetWeapons(); }, false},
+        {"a troop-count step", [&] { squad->CreateWeapon(pistol); }, false},
+        {"a skill's temporary troop", [&] { squad->AddTemporaryTroop(pistol); }, true},
+        {"a blessing troop",
+         [&] {
+             blessingTroops = 1;
+             squad->SyncBlessingTroops();
+         },
+         true},
+        {"an adopted giant troop", [&] { EXPECT_TRUE(squad->TryAdoptTemporaryTroop(droppedDriver, pistol)); }, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].how);
+        cases[i].join();
+        ASSERT_EQ(squad->GetActiveTroopCount(), static_cast<int>(i) + 1);
+        EXPECT_EQ(playing(i), cases[i].feedback);
+    }
+    EXPECT_FALSE(underwear->activeSelf()) << "the adopted troop kept its old gear look";
+    LiveOpsHooks::BlessingTroopBonus = nullptr;
 }
 
 // A paid troop-count step arms its new troop with the first weapon the permanent inventory holds,
