@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/combat/PoolManager.h"
+#include "game/level/LevelManager.h"
 #include "game/track/CollectibleController.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -197,7 +198,9 @@ float CollectibleLayerController::SkipWholeLayers(float _damage) {
     }
     if (count == 0) return _damage;
     totalCreatedLayerCount = static_cast<int>(std::min<std::int64_t>(first + count, 2147483647 - 1));
-    if (xp > 0.0 && controller.get())
+    // As for a piece that starts its flight then, the XP of a run that has ended is not paid.
+    const auto* level = RunnerLevel::LevelManager::TryGetInstance();
+    if (xp > 0.0 && controller.get() && !(level && level->HasFinishedLevel()))
         CollectibleController::AddEvolverCapacityXP(static_cast<float>(std::min(xp, 3.4e38)));
     return static_cast<float>(std::max(0.0, static_cast<double>(_damage) - used));
 }

@@ -10,6 +10,7 @@
 #include "game/combat/DamageDetector.h"
 #include "game/combat/PoolManager.h"
 #include "game/inventory/IncrementalManager.h"
+#include "game/level/LevelManager.h"
 #include "game/track/CollectibleController.h"
 #include "game/track/CollectibleLayerController.h"
 #include "game/track/CollectibleParticleController.h"
@@ -274,6 +275,26 @@ TEST_F(RingTest, APieceFlyingWhenTheLevelFinishesLandsWithoutItsXp) {
     column->ApplyDamage(10.f);  // a piece of the next run pays again
     h.StepSeconds(2.f);
     EXPECT_FLOAT_EQ(Xp(), before + 10.f);
+}
+
+// The layers a huge hit uses up whole pay their pieces' XP at once, but only in a running level:
+// after the level finished (which cleared the run's XP) they pay none, as a broken piece's flight
+// that starts then pays none.
+TEST_F(RingTest, WholeLayersCountedAfterTheLevelFinishedPayNoXp) {
+    using Vexa::Game::Components::RunnerLevel::LevelManager;
+    auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    const auto hugeHit = [&](float damage) {
+        const float before = Xp();
+        const int layers = column->TotalCreatedLayerCount();
+        column->ApplyDamage(damage);
+        EXPECT_GT(column->TotalCreatedLayerCount(), layers + 3) << "no whole layers were counted";
+        h.StepSeconds(2.f);
+        return Xp() - before;
+    };
+    EXPECT_GT(hugeHit(1e9f), 0.f);
+    level->FinishLevel(LevelManager::eFinishState::Lose);
+    ASSERT_TRUE(level->HasFinishedLevel());
+    EXPECT_FLOAT_EQ(hugeHit(1e18f), 0.f) << "XP of the ended run was paid";
 }
 
 // However large the overflow, the column ends up as using up one layer after another would:
