@@ -265,7 +265,8 @@ void LevelEndColumnController::GiveReward() {
     if (!(value > 0.f)) return;
     // Large rewards are paid whole instead of wrapping at 32 bits.
     const std::int64_t amount = SaturatingInt64(RoundHalfEven(static_cast<double>(value)));
-    if (!Grant(DB_Currency::E_Cash(), amount, gameObject())) return;
+    // Without a wallet at all the level still counts the Cash; a wallet that refuses it, not.
+    if (!Grant(DB_Currency::E_Cash(), amount, gameObject()) && WalletManager::Instance()) return;
     if (level) {
         level->AddLevelGainedCash(amount);
         level->AddLevelGainedCoin(amount);

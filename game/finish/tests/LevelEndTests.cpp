@@ -9,6 +9,7 @@
 #include "data/skills/DB_SkillsActive.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "game/boot/WalletManager.h"
+#include "game/level/LevelManager.h"
 #include "platform/tabledb/Calculators.h"
 #include "game/finish/LevelEndColumnDeathScheduler.h"
 #include "game/finish/LevelEndSkillControlLine.h"
@@ -451,6 +452,33 @@ TEST_F(ColumnRewards, CashRoundsHalvesToEvenAndGemColumnsPayDiamond) {
     h.Step();  // paid in the late step: Diamond and the sure hero-upgrade drop
     EXPECT_EQ(Balance("Diamond"), 6);
     EXPECT_EQ(Balance("HeroUpgrade"), 2);
+}
+
+// The level counts a column's Cash in its tallies once it is paid; with no wallet at all it still
+// counts it (nothing could refuse it), while a gem column's Diamond is neither paid nor counted.
+TEST_F(ColumnRewards, WithoutAWalletTheLevelStillCountsTheColumnsCash) {
+    using Vexa::Game::Components::RunnerLevel::LevelManager;
+    auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    Row(100);
+    Row(100, /*rewardGem=*/true);
+    controller->Init();
+    income = 7.f;
+    engine::DestroyImmediate(Vexa::Game::Managers::WalletManager::Instance()->gameObject());
+    Column* cash = nullptr;
+    Column* gem = nullptr;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < SpawnPoints; ++i) {
+            Column* column = ColumnOf(PlatformAt(p), i);
+            Column*& first = column->IsGemReward() ? gem : cash;
+            if (!first) first = column;
+        }
+    ASSERT_TRUE(cash && gem);
+    KillColumn(cash);
+    KillColumn(gem);
+    LevelEndColumnDeathScheduler::DrainAll();
+    EXPECT_EQ(level->GetLevelTotalGainedCash(), 7);
+    EXPECT_EQ(level->GetLevelTotalGainedCoin(), 7);
+    EXPECT_EQ(level->GetLevelTotalGainedGem(), 0);
 }
 
 // The premium cards' income bonus comes last on a column's Cash (as a value, halves to even) and
