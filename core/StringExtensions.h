@@ -1,5 +1,6 @@
-// Text to flag, and lists to one line of text.
+// Text to flag, lists to one line of text, and UTF-8 texts cut to a number of characters.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,28 @@ public:
         for (const std::string& item : _items) text += (text.empty() ? "" : "; ") + item;
         return text;
     }
+    // The first max characters of a UTF-8 text; the cut falls before a character, never inside it.
+    static std::string FirstCharacters(std::string_view _text, std::size_t _max) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < _text.size(); ++i) {
+            if (IsContinuationByte(_text[i])) continue;
+            if (count++ == _max) return std::string(_text.substr(0, i));
+        }
+        return std::string(_text);
+    }
+    // The last max characters of a UTF-8 text, from a character's first byte.
+    static std::string LastCharacters(std::string_view _text, std::size_t _max) {
+        if (_max == 0) return {};
+        std::size_t count = 0;
+        for (std::size_t i = _text.size(); i > 0; --i) {
+            if (IsContinuationByte(_text[i - 1])) continue;
+            if (++count == _max) return std::string(_text.substr(i - 1));
+        }
+        return std::string(_text);
+    }
+
+private:
+    static bool IsContinuationByte(char _c) { return (static_cast<unsigned char>(_c) & 0xC0) == 0x80; }
 };
 
 }  // namespace Vexa::Core::Utilities

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "core/StringExtensions.h"
 #include "data/shop/DB_AdSettings.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Text.h"
@@ -33,16 +34,6 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 const char* PascalBool(bool value) { return value ? "True" : "False"; }
-
-// The last max characters of a UTF-8 text, cut before a character's first byte, never inside it.
-std::string LastCharacters(const std::string& text, std::size_t max) {
-    std::size_t count = 0;
-    for (std::size_t i = text.size(); i > 0; --i) {
-        if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) continue;
-        if (++count == max) return text.substr(i - 1);
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -133,7 +124,7 @@ void UIScreenAdTest::Update() {
         joined = Join(lines);
     }
     if (engine::Text* text = logText.get()) {
-        text->SetText(LastCharacters(joined, MAX_LOG_CHARS));
+        text->SetText(::Vexa::Core::Utilities::StringExtensions::LastCharacters(joined, MAX_LOG_CHARS));
     }
     if (engine::ScrollRect* scroll = logScroll.get()) scroll->SetVerticalNormalizedPosition(0.f);
 }

@@ -8,6 +8,7 @@
 
 #include "core/CancellationTokenSourceExtensions.h"
 #include "core/LogSystem.h"
+#include "core/StringExtensions.h"
 #include "core/MemoryPressureGate.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -279,7 +280,9 @@ void AnalyticManager::SetFirebaseUserProperty() {
     };
     for (const auto& [name, value] : properties) {
         if (value->empty()) continue;
-        sdk::ProductAnalytics::SetUserProperty(name, value->substr(0, UserPropertyMaxLength));
+        // Cut by letters: a campaign named in any script keeps whole letters and stays UTF-8.
+        sdk::ProductAnalytics::SetUserProperty(
+            name, ::Vexa::Core::Utilities::StringExtensions::FirstCharacters(*value, UserPropertyMaxLength));
     }
 }
 

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -293,6 +296,28 @@ TEST_F(AdjustManagerTest, IdsAndAttributionChangesReachTheAnalyticsUserPropertie
     sdk::Attribution::RaiseAttributionChanged(&paid);
     EXPECT_EQ(sdk::ProductAnalytics::UserProperty("ua_network"), "PaidNet");
     EXPECT_EQ(sdk::ProductAnalytics::UserProperty("ua_campaign"), "Spring");
+}
+
+// Attribution texts are names an advertiser typed, in any script. Each property is cut to its
+// first 36 letters: whole letters of one, two, three and four bytes, and valid UTF-8 throughout.
+TEST_F(AdjustManagerTest, AttributionPropertiesKeepTheirFirst36LettersInAnyScript) {
+    engine::GameObject::Create("AnalyticManager")->AddComponent<AnalyticManager>();
+    sdk::Attribution::SetIds("ad-id", "adjust-id");
+    Boot(Make());
+    const std::vector<std::string> letters = {"a", "\xC5\x9F", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const auto text = [&](std::size_t from, std::size_t count) {
+        std::string t;
+        for (std::size_t i = 0; i < count; ++i) t += letters[(from + i) % letters.size()];
+        return t;
+    };
+    sdk::AttributionRecord record{text(0, 40), text(1, 40), text(2, 40), text(3, 37), text(1, 36), text(2, 3), "{}"};
+    sdk::Attribution::RaiseAttributionChanged(&record);
+    const std::pair<const char*, std::string> expected[] = {
+        {"ua_network", text(0, 36)},  {"ua_campaign", text(1, 36)}, {"ua_adgroup", text(2, 36)},
+        {"ua_creative", text(3, 36)}, {"ua_tracker", text(1, 36)},  {"ua_click_label", text(2, 3)},
+    };
+    for (const auto& [property, value] : expected)
+        EXPECT_EQ(sdk::ProductAnalytics::UserProperty(property), value) << property;
 }
 
 }  // namespace

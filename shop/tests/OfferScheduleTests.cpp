@@ -1,5 +1,7 @@
 // Offers that come on their own: the offer popups after level loads, and the timed offers on
 // the simulated wall clock while the player stays on the main page.
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/CurrencyExtension.h"
@@ -25,6 +27,7 @@
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "shop/ui/UIPopupOffer.h"
 #include "shop/ui/UIPopupOfferContent.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "data/shop/DB_ShopBundle.h"
 #include "data/shop/DB_ShopBundleItem.h"
@@ -412,6 +415,65 @@ TEST_F(TimedOffers, ABoughtOfferEndsAtOnceInsteadOfStayingActive) {
     h.StepSeconds(2.f);
     EXPECT_FALSE(offer->IsActive());
     EXPECT_EQ(ends.size(), 1u);
+}
+
+// Every shipped timed offer in its shipped cycle, the player staying on the main page for hours:
+// the buttons of the offers running at a time stand side by side from the row's first place,
+// also after one offer has ended and another has started while others run.
+class TimedOfferButtons : public ShopFixture {
+protected:
+    TimedOfferButtons() {
+        engine::Clock::Set(engine::DateTime(2026, 3, 2, 12, 0, 0, engine::DateTimeKind::Local));
+        Boot();
+        DB_ShopOffer::ForEachEntity([](DB_ShopOffer* o) {
+            o->SetIsEnabled(true);
+            o->SetIsActive(false);
+            o->SetLastStartTime(engine::DateTime::MinValue);
+        });
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        DB_PlayerProgress::E_Default()->SetLastSessionStartTime(
+            engine::DateTime(2026, 3, 2, 12, 0, 0, engine::DateTimeKind::Local));
+        EventManager::StartListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+    }
+    ~TimedOfferButtons() override {
+        if (EventManager::HasInstance()) EventManager::StopListening(DB_EventBus::E_OnShopOfferEnd(), endListener);
+    }
+    int ends = 0;
+    Vexa::Core::EventListener endListener{[this](const Vexa::Core::EventPayload*) { ++ends; }};
+};
+
+TEST_F(TimedOfferButtons, RunningOffersButtonsStandSideBySideWithoutGaps) {
+    ASSERT_GE(DB_ShopOffer::CountEntities(), 2) << "a row needs two offers";
+    auto* buttons = engine::SceneManager::FindFirstObjectByType<UIOfferButtonController>();
+    ASSERT_NE(buttons, nullptr);
+    const auto x = [](const UIButtonOffer* b) {
+        return dynamic_cast<engine::RectTransform*>(b->transform())->anchoredPosition().x;
+    };
+    std::optional<float> firstPlace;
+    std::size_t mostAtOnce = 0;
+    for (int minute = 0; minute <= 240; minute += 5) {
+        const engine::DateTime target =
+            engine::DateTime(2026, 3, 2, 12, 0, 0, engine::DateTimeKind::Local).AddMinutes(minute);
+        engine::Clock::Advance(target - engine::DateTime::Now());
+        h.StepSeconds(3.f);
+        while (UIPopupOffer::Instance()->IsVisible()) {
+            TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonClose");
+            h.StepSeconds(3.f);
+        }
+        std::vector<const UIButtonOffer*> shown;
+        for (const auto& ref : buttons->OfferButtons())
+            if (ref) shown.push_back(ref.get());
+        SCOPED_TRACE("minute " + std::to_string(minute) + ", " + std::to_string(shown.size()) + " buttons");
+        if (!shown.empty()) {
+            if (!firstPlace) firstPlace = x(shown[0]);
+            EXPECT_FLOAT_EQ(x(shown[0]), *firstPlace) << "the row starts at its first place";
+        }
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_GT(x(shown[i]), x(shown[i - 1]) + 1.f) << "button " << i << " beside the one before";
+        mostAtOnce = std::max(mostAtOnce, shown.size());
+    }
+    EXPECT_GE(mostAtOnce, 2u) << "offers ran side by side";
+    EXPECT_GT(ends, 0) << "an offer ended and came back while another ran";
 }
 
 }  // namespace

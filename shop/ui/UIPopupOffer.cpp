@@ -249,11 +249,18 @@ void UIOfferButtonController::OnOfferStart(const Core::EventPayload* payload) {
     }
     const std::string name = offer->Item() ? offer->Item()->name() : offer->name();
     object->SetName("ButtonOffer_" + name);
-    // Side by side from the container's left.
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(object->transform()))
-        rect->SetAnchoredPosition({110.f + 220.f * static_cast<float>(offerButtons.size()), 55.f});
-    button->Show(offer);
     offerButtons.emplace_back(button);
+    PlaceButtons();
+    button->Show(offer);
+}
+
+// Side by side from the container's left. A button that goes leaves no gap, so the next one
+// made never lands on a button still there.
+void UIOfferButtonController::PlaceButtons() {
+    std::erase_if(offerButtons, [](const engine::Ref<UIButtonOffer>& ref) { return ref.get() == nullptr; });
+    for (std::size_t i = 0; i < offerButtons.size(); ++i)
+        if (auto* rect = dynamic_cast<engine::RectTransform*>(offerButtons[i]->transform()))
+            rect->SetAnchoredPosition({110.f + 220.f * static_cast<float>(i), 55.f});
 }
 
 void UIOfferButtonController::OnOfferEnd(const Core::EventPayload* payload) {
@@ -269,6 +276,7 @@ void UIOfferButtonController::OnOfferEnd(const Core::EventPayload* payload) {
             engine::GameObject* object = button->gameObject();
             offerButtons.erase(it);
             engine::Destroy(object);
+            PlaceButtons();
             return;
         }
     }

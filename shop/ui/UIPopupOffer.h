@@ -93,6 +93,8 @@ private:
     void OnOfferStart(const Core::EventPayload* payload);
     void OnOfferEnd(const Core::EventPayload* payload);
     tasks::Task<> DOUpdateTimes(tasks::CancellationToken token);
+    // Each button at its place in the row, by its position in the list.
+    void PlaceButtons();
 
     std::vector<engine::Ref<UIButtonOffer>> offerButtons;
     engine::ScopedSubscription startListening, endListening;
