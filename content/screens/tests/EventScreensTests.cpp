@@ -271,6 +271,49 @@ TEST_F(EventScreens, TheSquadLosingItsLastWeaponShowsTheFailScreenAndPaysNothing
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
 }
 
+// Every way out of the event's result screens, pressed three times while the screen fades away,
+// goes once: a second press ran the way out again when the fade ended (two level loads).
+struct EventWayOut {
+    bool win;
+    const char* button;
+};
+
+class EventScreensWayOut : public EventScreens, public ::testing::WithParamInterface<EventWayOut> {};
+
+TEST_P(EventScreensWayOut, PressedWhileTheScreenHidesGoesOnce) {
+    StartHunt();
+    PlayHub();
+    if (GetParam().win) {
+        FellTheGiants(LiveGiants());
+    } else {
+        auto* spawner =
+            engine::SceneManager::FindFirstObjectByType<Vexa::Game::Components::Player::PlayerWeaponSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        while (!spawner->ActiveWeapons().empty()) spawner->RemoveWeapon(spawner->ActiveWeapons().back().get());
+    }
+    Vexa::UI::Core::Components::Element::UIElement* screen =
+        GetParam().win ? static_cast<Vexa::UI::Core::Components::Element::UIElement*>(UIScreenEventSuccess::Instance())
+                       : UIScreenEventFail::Instance();
+    ASSERT_TRUE(h.StepUntil([screen] { return screen->IsVisible(); }, 600));
+    h.Step(30);
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    engine::Transform* button = screen->transform()->Find(std::string("Container/") + GetParam().button);
+    ASSERT_NE(button, nullptr);
+    for (int i = 0; i < 3 && button->gameObject()->activeInHierarchy(); ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
+        h.Step(2);
+    }
+    h.StepSeconds(5.f);
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EventResults, EventScreensWayOut,
+                         ::testing::Values(EventWayOut{false, "ButtonRetry"}, EventWayOut{false, "ButtonClose"},
+                                           EventWayOut{true, "ButtonContinue"}),
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param.win ? "Success" : "Fail") + paramInfo.param.button;
+                         });
+
 // The way a player goes: the collection page's event button opens the popup on the frontier tier,
 // Challenge plays it, and leaving brings the popup back on the next tier; all of it kept over a restart.
 TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePopupOnTheNext) {
