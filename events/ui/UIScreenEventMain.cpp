@@ -114,6 +114,8 @@ void UIScreenEventMain::RefreshEventTierLabel() {
 }
 
 void UIScreenEventMain::OnClickBtnPlay() {
+    // A second press while the hub fades out would start the level again.
+    if (!IsVisible()) return;
     TraceHub("OnClickBtnPlay");
     if (auto* game = Screens::Game::UIScreenGame::Instance()) game->Show(true);
     TapPlayBonusGrantHelper::HideIndicatorBeforeLevelStart();

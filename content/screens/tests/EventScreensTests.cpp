@@ -271,6 +271,40 @@ TEST_F(EventScreens, TheSquadLosingItsLastWeaponShowsTheFailScreenAndPaysNothing
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
 }
 
+// The event hub's Play, pressed three times while the hub fades away, starts the level once.
+TEST_F(EventScreens, TheHubsPlayPressedWhileTheHubHidesStartsOneLevel) {
+    StartHunt();
+    h.StepSeconds(0.6f);
+    const int starts = log.Occurrences("[AnalyticManager] LevelStarted");
+    engine::Transform* play = UIScreenEventMain::Instance()->transform()->Find("Container/ButtonPlay");
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < 3 && play->gameObject()->activeInHierarchy(); ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(play));
+        h.Step(2);
+    }
+    ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, 1);
+}
+
+// The event popup's Challenge, pressed three times while the popup fades away, enters the event
+// once: one level load, one hub.
+TEST_F(EventScreens, ChallengePressedWhileThePopupHidesEntersOnce) {
+    Hunt()->SetUnlockEra(nullptr);  // the hunt opens from the first era here
+    OpenPopupFromTheEventButton();
+    h.StepSeconds(0.6f);
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    engine::Transform* challenge = UIPopUpGameEvent::Instance()->transform()->Find("Container/Panel/ButtonChallenge");
+    ASSERT_NE(challenge, nullptr);
+    for (int i = 0; i < 3 && challenge->gameObject()->activeInHierarchy(); ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(challenge));
+        h.Step(2);
+    }
+    h.StepSeconds(5.f);
+    EXPECT_TRUE(UIScreenEventMain::Instance()->IsVisible());
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+}
+
 // Every way out of the event's result screens, pressed three times while the screen fades away,
 // goes once: a second press ran the way out again when the fade ended (two level loads).
 struct EventWayOut {
