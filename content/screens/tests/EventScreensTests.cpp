@@ -117,6 +117,16 @@ protected:
         engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
         h.Step(3);
     }
+    // Taps the named button three times, two frames apart, while it stays on screen: the presses
+    // of a player who taps again as the screen fades away.
+    void PressThriceWhileItHides(engine::Component* screen, const std::string& path) {
+        engine::Transform* button = screen->transform()->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        for (int i = 0; i < 3 && button->gameObject()->activeInHierarchy(); ++i) {
+            engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
+            h.Step(2);
+        }
+    }
     static std::int64_t Balance(DB_Currency* currency) {
         return WalletManager::Instance()->GetBalance(currency)->Amount();
     }
@@ -276,12 +286,7 @@ TEST_F(EventScreens, TheHubsPlayPressedWhileTheHubHidesStartsOneLevel) {
     StartHunt();
     h.StepSeconds(0.6f);
     const int starts = log.Occurrences("[AnalyticManager] LevelStarted");
-    engine::Transform* play = UIScreenEventMain::Instance()->transform()->Find("Container/ButtonPlay");
-    ASSERT_NE(play, nullptr);
-    for (int i = 0; i < 3 && play->gameObject()->activeInHierarchy(); ++i) {
-        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(play));
-        h.Step(2);
-    }
+    PressThriceWhileItHides(UIScreenEventMain::Instance(), "Container/ButtonPlay");
     ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     h.StepSeconds(2.f);
     EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, 1);
@@ -294,12 +299,7 @@ TEST_F(EventScreens, ChallengePressedWhileThePopupHidesEntersOnce) {
     OpenPopupFromTheEventButton();
     h.StepSeconds(0.6f);
     const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
-    engine::Transform* challenge = UIPopUpGameEvent::Instance()->transform()->Find("Container/Panel/ButtonChallenge");
-    ASSERT_NE(challenge, nullptr);
-    for (int i = 0; i < 3 && challenge->gameObject()->activeInHierarchy(); ++i) {
-        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(challenge));
-        h.Step(2);
-    }
+    PressThriceWhileItHides(UIPopUpGameEvent::Instance(), "Container/Panel/ButtonChallenge");
     h.StepSeconds(5.f);
     EXPECT_TRUE(UIScreenEventMain::Instance()->IsVisible());
     EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
@@ -331,12 +331,7 @@ TEST_P(EventScreensWayOut, PressedWhileTheScreenHidesGoesOnce) {
     ASSERT_TRUE(h.StepUntil([screen] { return screen->IsVisible(); }, 600));
     h.Step(30);
     const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
-    engine::Transform* button = screen->transform()->Find(std::string("Container/") + GetParam().button);
-    ASSERT_NE(button, nullptr);
-    for (int i = 0; i < 3 && button->gameObject()->activeInHierarchy(); ++i) {
-        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
-        h.Step(2);
-    }
+    PressThriceWhileItHides(screen, std::string("Container/") + GetParam().button);
     h.StepSeconds(5.f);
     EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
 }
