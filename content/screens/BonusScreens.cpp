@@ -90,8 +90,9 @@ UIButtonAnvil* AnvilButton(engine::Transform* parent) {
     slider->SetInteractable(false);
     anvil->slider = slider;
     anvil->txtCraftInfo = Label("CraftInfo", face, {220, 70}, {200, 40}, "0/0", 32.f);
-    anvil->imgCurrency = Icon("Currency", face, {150, 25}, {40, 40});
     anvil->txtCost = Label("Cost", face, {250, 25}, {160, 44}, "", 36.f);
+    // Left of the price and part of it: at the top the max marker stands alone.
+    anvil->imgCurrency = Icon("Currency", anvil->txtCost->transform(), {-20, 22}, {40, 40});
     anvil->txtMax = Label("Max", face, {220, 25}, {200, 44}, "MAX", 36.f);
     return anvil;
 }

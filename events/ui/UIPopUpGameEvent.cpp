@@ -289,6 +289,8 @@ void UIPopUpGameEvent::ShowEarnedRewards(int tierIndex) {
 }
 
 void UIPopUpGameEvent::OnChallengeClicked() {
+    // A second press while the popup fades out would enter the event again.
+    if (!IsVisible()) return;
     if (_activeEvent == nullptr)
         return engine::Debug::LogWarning("[GameEventLevelDebug] [OnChallengeClicked] ABORT _activeEvent null.");
     if (!GameEventManager::HasInstance())

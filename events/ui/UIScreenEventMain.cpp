@@ -114,6 +114,8 @@ void UIScreenEventMain::RefreshEventTierLabel() {
 }
 
 void UIScreenEventMain::OnClickBtnPlay() {
+    // A second press while the hub fades out would start the level again.
+    if (!IsVisible()) return;
     TraceHub("OnClickBtnPlay");
     if (auto* game = Screens::Game::UIScreenGame::Instance()) game->Show(true);
     TapPlayBonusGrantHelper::HideIndicatorBeforeLevelStart();
@@ -141,6 +143,7 @@ void UIScreenEventSuccess::ShowForTierRewards(eEventSuccessCloseMode closeMode, 
 
 void UIScreenEventSuccess::ShowCommon(bool withFeedbacks, Callback actionStart, Callback actionComplete) {
     LogScreenShown("UIScreenEventSuccess");
+    hasLeft = false;
     if (auto* sounds = Managers::SoundManager::Instance()) sounds->PlaySound(Managers::SoundType::LevelComplete);
     if (auto* haptics = Managers::HapticManager::Instance()) haptics->PlayHaptic(Managers::SoundType::LevelComplete);
     UIScreen::Show(withFeedbacks, std::move(actionStart), std::move(actionComplete));
@@ -215,7 +218,10 @@ void UIScreenEventSuccess::SetRewards2Elements(const DB_EventReward* reward1, co
     ApplyRewardToSlot(rewards2Icon2.get(), rewards2AmountText2.get(), reward2);
 }
 
+// A second press while the screen fades would run the way out again when the fade ends.
 void UIScreenEventSuccess::OnClickClose() {
+    if (hasLeft) return;
+    hasLeft = true;
     const eEventSuccessCloseMode mode = _closeMode;
     Hide(true, {}, [mode] {
         GameEventManager* events = GameEventManager::TryGetInstance();
@@ -231,16 +237,21 @@ void UIScreenEventSuccess::OnClickClose() {
 
 void UIScreenEventFail::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     LogScreenShown("UIScreenEventFail");
+    hasLeft = false;
     UIScreen::Show(_withFeedbacks, std::move(_actionStart), std::move(_actionComplete));
 }
 
 void UIScreenEventFail::OnClickRetry() {
+    if (hasLeft) return;
+    hasLeft = true;
     Hide(true, {}, [] {
         if (auto* events = GameEventManager::TryGetInstance()) events->RetryEventLevel();
     });
 }
 
 void UIScreenEventFail::OnClickClose() {
+    if (hasLeft) return;
+    hasLeft = true;
     Hide(true, {}, [] {
         if (auto* events = GameEventManager::TryGetInstance()) events->ExitEvent();
     });

@@ -78,6 +78,7 @@ private:
     void ShowCommon(bool withFeedbacks, Callback actionStart, Callback actionComplete);
 
     eEventSuccessCloseMode _closeMode = eEventSuccessCloseMode::ExitEvent;
+    bool hasLeft = false;  // one way out per show
 };
 
 // After a lost event level: Retry plays the same tier again at no cost, Close leaves the event.
@@ -86,6 +87,9 @@ public:
     void Show(bool _withFeedbacks, Callback _actionStart = {}, Callback _actionComplete = {}) override;
     void OnClickRetry();
     void OnClickClose();
+
+private:
+    bool hasLeft = false;  // one way out per show
 };
 
 }  // namespace Vexa::Game::UI::Screens::GameEvent

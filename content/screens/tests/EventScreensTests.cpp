@@ -117,6 +117,16 @@ protected:
         engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
         h.Step(3);
     }
+    // Taps the named button three times, two frames apart, while it stays on screen: the presses
+    // of a player who taps again as the screen fades away.
+    void PressThriceWhileItHides(engine::Component* screen, const std::string& path) {
+        engine::Transform* button = screen->transform()->Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        for (int i = 0; i < 3 && button->gameObject()->activeInHierarchy(); ++i) {
+            engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
+            h.Step(2);
+        }
+    }
     static std::int64_t Balance(DB_Currency* currency) {
         return WalletManager::Instance()->GetBalance(currency)->Amount();
     }
@@ -270,6 +280,68 @@ TEST_F(EventScreens, TheSquadLosingItsLastWeaponShowsTheFailScreenAndPaysNothing
     ASSERT_TRUE(h.StepUntil([] { return UIScreenEventMain::Instance()->IsVisible(); }, 600));
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), tickets);
 }
+
+// The event hub's Play, pressed three times while the hub fades away, starts the level once.
+TEST_F(EventScreens, TheHubsPlayPressedWhileTheHubHidesStartsOneLevel) {
+    StartHunt();
+    h.StepSeconds(0.6f);
+    const int starts = log.Occurrences("[AnalyticManager] LevelStarted");
+    PressThriceWhileItHides(UIScreenEventMain::Instance(), "Container/ButtonPlay");
+    ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, 1);
+}
+
+// The event popup's Challenge, pressed three times while the popup fades away, enters the event
+// once: one level load, one hub.
+TEST_F(EventScreens, ChallengePressedWhileThePopupHidesEntersOnce) {
+    Hunt()->SetUnlockEra(nullptr);  // the hunt opens from the first era here
+    OpenPopupFromTheEventButton();
+    h.StepSeconds(0.6f);
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    PressThriceWhileItHides(UIPopUpGameEvent::Instance(), "Container/Panel/ButtonChallenge");
+    h.StepSeconds(5.f);
+    EXPECT_TRUE(UIScreenEventMain::Instance()->IsVisible());
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+}
+
+// Every way out of the event's result screens, pressed three times while the screen fades away,
+// goes once: a second press ran the way out again when the fade ended (two level loads).
+struct EventWayOut {
+    bool win;
+    const char* button;
+};
+
+class EventScreensWayOut : public EventScreens, public ::testing::WithParamInterface<EventWayOut> {};
+
+TEST_P(EventScreensWayOut, PressedWhileTheScreenHidesGoesOnce) {
+    StartHunt();
+    PlayHub();
+    if (GetParam().win) {
+        FellTheGiants(LiveGiants());
+    } else {
+        auto* spawner =
+            engine::SceneManager::FindFirstObjectByType<Vexa::Game::Components::Player::PlayerWeaponSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        while (!spawner->ActiveWeapons().empty()) spawner->RemoveWeapon(spawner->ActiveWeapons().back().get());
+    }
+    Vexa::UI::Core::Components::Element::UIElement* screen =
+        GetParam().win ? static_cast<Vexa::UI::Core::Components::Element::UIElement*>(UIScreenEventSuccess::Instance())
+                       : UIScreenEventFail::Instance();
+    ASSERT_TRUE(h.StepUntil([screen] { return screen->IsVisible(); }, 600));
+    h.Step(30);
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    PressThriceWhileItHides(screen, std::string("Container/") + GetParam().button);
+    h.StepSeconds(5.f);
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EventResults, EventScreensWayOut,
+                         ::testing::Values(EventWayOut{false, "ButtonRetry"}, EventWayOut{false, "ButtonClose"},
+                                           EventWayOut{true, "ButtonContinue"}),
+                         [](const auto& paramInfo) {
+                             return std::string(paramInfo.param.win ? "Success" : "Fail") + paramInfo.param.button;
+                         });
 
 // The way a player goes: the collection page's event button opens the popup on the frontier tier,
 // Challenge plays it, and leaving brings the popup back on the next tier; all of it kept over a restart.

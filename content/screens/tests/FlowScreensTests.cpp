@@ -226,6 +226,23 @@ TEST_F(FlowScreens, PlayRunsTheLevelToTheCompleteScreenAndNoThanksLoadsTheNextLe
     EXPECT_EQ(shown, expected);
 }
 
+// Play pressed three times while the main screen fades away starts one level for one Energy.
+TEST_F(FlowScreens, PlayPressedWhileTheMainScreenHidesStartsOneLevel) {
+    const std::int64_t energy = Balance(DB_Currency::E_Energy());
+    const int starts = log.Occurrences("[AnalyticManager] LevelStarted");
+    engine::Transform* play =
+        UIScreenMain::Instance()->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay");
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < 3 && play->gameObject()->activeInHierarchy(); ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(play));
+        h.Step(2);
+    }
+    ASSERT_TRUE(StepUntil([] { return State() == GameManager::eGameState::Game; }));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy - 1);
+    EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, 1);
+}
+
 TEST_F(FlowScreens, PlayWithoutEnergyOpensTheEnergyPopupAndSpendsNothing) {
     WalletManager::Instance()->SetBalance(DB_Currency::E_Energy(), 0);
     Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");

@@ -559,6 +559,27 @@ TEST_F(PrestigeFlow, AnEraUpgradeRowWaitingForThePrestigeLevelOpensWithThePresti
         << "the dot counts the step the prestige opened";
 }
 
+// Once the prestige manager is gone, a wallet change leaves every stat row on its waiting face
+// with one warning line each, as written.
+TEST_F(PrestigeFlow, StatRowsWithoutThePrestigeManagerWarnInOneLineAndWait) {
+    PrepareForPrestige(h);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    std::vector<std::string> stats;
+    DB_StatPrestige::ForEachEntity([&](DB_StatPrestige* stat) { stats.push_back(stat->name()); });
+    ASSERT_FALSE(stats.empty());
+    engine::DestroyImmediate(PrestigeManager::Instance()->gameObject());
+    h.Step(2);
+    WalletManager::Instance()->AddBalance(DB_Currency::E_Cash(), 1, "test", "test", nullptr, 0, false);
+    for (const std::string& stat : stats)
+        EXPECT_TRUE(log.HasLine(
+            "[UIPrestigeButtonUpgradeProperty] PrestigeManager.Instance is null. Cannot setup button for " + stat))
+            << stat;
+    engine::GameObject* waiting = Named("UnlocksAtTier");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->GetComponent<engine::Text>()->text(), "Loading...");
+}
+
 TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {
     PrepareForPrestige(h);
     DB_PlayerProgress::E_Default()->SetTotalPrestigeUpgradeCount(4);

@@ -9,6 +9,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "core/FloatExtensions.h"
 #include "core/LogSystem.h"
+#include "platform/engine/Debug.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -153,13 +154,14 @@ void UIButtonUpgradeProperty::Setup() {
     if (unlockedContentTransform) unlockedContentTransform->gameObject()->SetActive(true);
     UpgradeManager* manager = UpgradeManager::Instance();
     if (manager == nullptr) {
-        LogSystem::LogWarning(
-            this, "[UIButtonUpgradeProperty] UpgradeManager.Instance is null. Cannot setup button for " + stat->name());
+        engine::Debug::LogWarning(
+            "[UIButtonUpgradeProperty] UpgradeManager.Instance is null. Cannot setup button for " + stat->name(), this);
         return;
     }
     if (manager->GetUpgradeTable(stat) == nullptr) {
-        LogSystem::LogWarning(this, "[UIButtonUpgradeProperty] Upgrade table not found for " + stat->name() +
-                                        ". Make sure Era.Upgrade table has data for this stat.");
+        engine::Debug::LogWarning("[UIButtonUpgradeProperty] Upgrade table not found for " + stat->name() +
+                                      ". Make sure Era.Upgrade table has data for this stat.",
+                                  this);
         return;
     }
     SetText(txtName, stat->Title());

@@ -5,6 +5,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "core/FloatExtensions.h"
 #include "core/LogSystem.h"
+#include "platform/engine/Debug.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/skills/DB_StatPrestige.h"
@@ -93,10 +94,10 @@ void UIPrestigeButtonUpgradeProperty::Setup() {
     }
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!prestige) {
-        LogSystem::LogWarning(this,
-                              "[UIPrestigeButtonUpgradeProperty] PrestigeManager.Instance is null. Cannot setup "
-                              "button for " +
-                                  statPrestigeRef->name());
+        engine::Debug::LogWarning(
+            "[UIPrestigeButtonUpgradeProperty] PrestigeManager.Instance is null. Cannot setup button for " +
+                statPrestigeRef->name(),
+            this);
         SetupFallbackState();
         return;
     }

@@ -78,6 +78,8 @@ void UIPageStages::Show(bool _withFeedbacks, Callback _actionStart, Callback _ac
 }
 
 void UIPageStages::OnClickBtnPlay() {
+    // A second press while the main screen fades out would start the level (and spend) again.
+    if (const auto* main = Screens::Main::UIScreenMain::Instance(); main != nullptr && !main->IsVisible()) return;
     Managers::WalletManager* wallet = Managers::WalletManager::Instance();
     const DB_CurrencyBalance* energy = wallet ? wallet->GetBalance(DB_Currency::E_Energy()) : nullptr;
     if (energy == nullptr || energy->Amount() <= 0) {

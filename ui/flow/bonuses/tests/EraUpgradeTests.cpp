@@ -8,12 +8,14 @@
 #include "data/skills/DB_SkillsActive.h"
 #include "data/skills/DB_SkillsPassive.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/DB_Upgrade.h"
 #include "game/combat/UpgradeManager.h"
 #include "game/finish/SkillCard.h"
 #include "game/inventory/IncrementalCalculators.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -71,6 +73,31 @@ TEST_F(EraUpgrade, ARowBuysTheNextStepOfTheErasTrackAndTheDotCountsWhatDiamondsC
     EXPECT_EQ(fireRate->CurrentLevel(), level + 1);
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
     EXPECT_TRUE(UIPopupUpgrade::Instance()->IsVisible()) << "a tap on a row is not a tap on the background";
+}
+
+// A row whose stat has no track in the era, and then every row once the upgrade manager is gone,
+// says so in one warning line as written when the popup opens or the wallet changes.
+TEST_F(EraUpgrade, ARowWithoutItsTrackOrItsManagerWarnsInOneLine) {
+    engine::testing::LogCapture seen;  // the fixture's catcher went with the restart
+    DB_StatsPlayerBase* fireRate = DB_StatsPlayerBase::GetEntity(std::string_view("FireRate"));
+    ASSERT_NE(fireRate, nullptr);
+    DB_Upgrade* track = Vexa::Game::Components::Upgrade::UpgradeManager::Instance()->GetUpgradeTable(fireRate);
+    ASSERT_NE(track, nullptr);
+    track->SetUpgradeProperty(nullptr);
+    TapStages("ButtonEraUpgrade");
+    h.Step(30);
+    ASSERT_TRUE(UIPopupUpgrade::Instance()->IsVisible());
+    EXPECT_TRUE(
+        seen.HasLine("[UIButtonUpgradeProperty] Upgrade table not found for FireRate. Make sure "
+                     "Era.Upgrade table has data for this stat."));
+
+    engine::DestroyImmediate(Vexa::Game::Components::Upgrade::UpgradeManager::Instance()->gameObject());
+    h.Step(2);
+    WalletManager::Instance()->AddBalance(DB_Currency::E_Diamond(), 1, "test", "test", nullptr, 0, false);
+    for (const char* stat : {"FireRate", "Damage", "TroopCount"})
+        EXPECT_TRUE(seen.HasLine(
+            std::string("[UIButtonUpgradeProperty] UpgradeManager.Instance is null. Cannot setup button for ") + stat))
+            << stat;
 }
 
 TEST_F(EraUpgrade, TheSkillsPopupShowsOneCardPerSkillAtEveryShow) {

@@ -1,6 +1,8 @@
 // The stages page's economy controls pressed on a saved game through the event system: the
 // anvil craft, the incremental stat buttons, and each of them with too little money.
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "data/core/DB_Currency.h"
 #include "data/weapons/DB_Anvil.h"
@@ -10,6 +12,7 @@
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "data/weapons/DB_PlayerWeaponInventory.h"
 #include "data/weapons/DB_Weapons.h"
+#include "data/world/DB_Era.h"
 #include "game/inventory/IncrementalManager.h"
 #include "game/inventory/WeaponOperationManager.h"
 #include "platform/canvas/Image.h"
@@ -19,6 +22,7 @@
 #include "platform/engine/Transform.h"
 #include "game/testing/BonusesFixture.h"
 #include "ui/flow/upgrades/UIFrameWeapon.h"
+#include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
 
 namespace bonuses_testing {
@@ -139,6 +143,66 @@ TEST_F(StagesEconomy, ACraftThatCannotBeQueuedSpendsNothing) {
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
         return line.find("Cannot queue craft operation.") != std::string::npos;
     }));
+}
+
+// The icon a stages-page upgrade button shows its price's currency with.
+const engine::Image* CurrencyIconOf(engine::Transform* button) {
+    using Vexa::Game::UI::Components::Upgrade::UIButtonIncrementalProperty;
+    if (button == nullptr) return nullptr;
+    if (const auto* anvil = button->GetComponent<UIButtonAnvil>()) return anvil->imgCurrency.get();
+    if (const auto* stat = button->GetComponent<UIButtonIncrementalProperty>()) return stat->imgCurrency.get();
+    return nullptr;
+}
+
+// The last purchase of each stages-page upgrade button leaves it at its top: the max marker in
+// the price's place, and neither the price nor the price's currency icon beside it.
+TEST_F(StagesEconomy, TheLastPurchaseOfEachUpgradeButtonLeavesNoPriceOrCurrencyIcon) {
+    struct Case {
+        const char* button;
+        const char* marker;  // the max marker's child
+        std::function<DB_Currency*()> toLastPurchase;
+    };
+    const auto incremental = [](const char* name) {
+        return [name]() -> DB_Currency* {
+            DB_IncrementalProperty* property = DB_IncrementalProperty::GetEntity(std::string_view(name));
+            DB_Incremental* track = property ? IncrementalManager::Instance()->GetIncrementalTable(property) : nullptr;
+            if (track == nullptr || track->TableCostValue().size() < 2) return nullptr;
+            const int last = static_cast<int>(track->TableCostValue().size()) - 2;
+            track->SetCurrentLevel(last);
+            return track->TableCostValue().at(static_cast<size_t>(last + 1))->Currency();
+        };
+    };
+    const std::vector<Case> cases{
+        {"ButtonAnvil", "Max",
+         []() -> DB_Currency* {
+             const std::vector<DB_Anvil*> anvils = UIButtonAnvil::CurrentEra()->Anvil();
+             for (DB_Anvil* anvil : anvils) anvil->SetCraftedAmount(static_cast<int>(anvil->CraftCosts().size()));
+             anvils.back()->SetCraftedAmount(static_cast<int>(anvils.back()->CraftCosts().size()) - 1);
+             DB_AnvilCraftCosts* cost = UIButtonAnvil::NextCraftCost();
+             return cost ? cost->Currency() : nullptr;
+         }},
+        {"ButtonIncremental_Income", "ComingSoon", incremental("Income")},
+        {"ButtonIncremental_WaterJetXP", "ComingSoon", incremental("WaterJetXP")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        DB_Currency* currency = c.toLastPurchase();
+        ASSERT_NE(currency, nullptr);
+        SetBalance(currency, 1'000'000'000'000);
+        ASSERT_TRUE(StepUntil(QueueIdle));
+        TapStages(c.button);
+        ASSERT_TRUE(StepUntil(QueueIdle));
+        h.StepSeconds(0.5f);
+        const auto shown = [&](const char* part) {
+            engine::Transform* t = Stages(std::string(c.button) + "/Container/" + part);
+            return t != nullptr && t->gameObject()->activeInHierarchy();
+        };
+        EXPECT_TRUE(shown(c.marker));
+        EXPECT_FALSE(shown("Cost"));
+        const engine::Image* icon = CurrencyIconOf(Stages(c.button));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FALSE(icon->gameObject()->activeInHierarchy()) << "a currency icon with no price beside it";
+    }
 }
 
 struct IncrementalCase {
