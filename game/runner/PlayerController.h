@@ -62,6 +62,9 @@ public:
     void OnLevelStart(const Core::EventPayload* payload);
     void OnLevelFinish(const Core::EventPayload* payload);
     void ResetAllCharacterLayerWeights();
+    // False once the level manager has finished the level: a start of the squad that waited (the
+    // level-start turn, the landing after a slide, the stick pickup) leaves the squad still.
+    static bool IsLevelInPlay();
 
     // Runner speed.
     void ApplyRunnerMovementWithVIPBoost();
