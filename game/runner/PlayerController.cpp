@@ -443,6 +443,7 @@ void PlayerController::PlayDieAnimationOnAllCharacters() {
 void PlayerController::OnFinishGameAnimationComplete() {
     if (!isWaitingForFinishAnimation) return;
     isWaitingForFinishAnimation = false;
+    if (!IsLevelInPlay()) return;  // ended meanwhile: its level end shows no finish sequence
     if (auto* levelEnd = LevelEnd::LevelEndController::Instance()) levelEnd->OnPlayerFinishAnimationComplete();
 }
 

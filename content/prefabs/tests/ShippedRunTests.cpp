@@ -543,11 +543,12 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickIsPickedUpLeavesTheNextSlidesTroopsFree
     }
 }
 
-// A level that ends (lost or won, through the debug panel's buttons) while a start of its squad
+// A level that ends (lost or won, through the debug panel's buttons) while a step of its squad
 // still waits keeps the squad standing behind the result screen: the level-start turn does not
-// begin the shooting, the stick pickup starts no slide, and the landing after a slide (the level
-// ended on the rails or in the landing's pause) does not run the squad on to the level's end.
-TEST_F(ShippedRun, ALevelEndingBeforeADelayedStartOfItsSquadLeavesTheSquadStill) {
+// begin the shooting, the stick pickup starts no slide, the landing after a slide (the level
+// ended on the rails or in the landing's pause) does not run the squad on to the level's end,
+// and the delay after the first column's contact does not start the level end's sequence.
+TEST_F(ShippedRun, ALevelEndingBeforeADelayedStepOfItsSquadLeavesTheSquadStill) {
     Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
     Boot();
     Player::PlayerController* player = Player::PlayerController::Instance();
@@ -561,6 +562,9 @@ TEST_F(ShippedRun, ALevelEndingBeforeADelayedStartOfItsSquadLeavesTheSquadStill)
         EXPECT_FALSE(player->GetPlayerShooting()->IsShooting());
         EXPECT_FALSE(rails->IsRailSliding());
         EXPECT_NEAR(player->transform()->position().z, z, 0.01f) << "the squad ran on after its level ended";
+        EXPECT_NE(player->CameraController()->CurrentCameraType(),
+                  Player::PlayerCameraController::eCameraType::LevelEndProgress)
+            << "the level end's sequence ran after the level ended";
     };
     rails = player->GetComponent<Player::PlayerRailSlideController>();
     ASSERT_NE(rails, nullptr);
@@ -592,6 +596,19 @@ TEST_F(ShippedRun, ALevelEndingBeforeADelayedStartOfItsSquadLeavesTheSquadStill)
         ASSERT_TRUE(h.StepUntil([&] { return !rails->IsRailSliding(); }, 60 * 20));
         ASSERT_TRUE(sdk::DebugPanel::Run(button));
         staysStill("the landing's pause");
+
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        ASSERT_TRUE(Reload());
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        float lineZ = 0.f;
+        ASSERT_TRUE(Player::PlayerController::TryGetRoadEndZ(lineZ));
+        const glm::vec3 at = player->transform()->position();
+        player->transform()->SetPosition({at.x, at.y, lineZ - 20.f});
+        ASSERT_TRUE(h.StepUntil([&] { return player->isWaitingForFinishAnimation; }, 60 * 60))
+            << "the squad never reached the level end's columns";
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        staysStill("the finish delay");
     }
 }
 
