@@ -25,6 +25,7 @@
 #include "game/finish/LevelFinishLine.h"
 #include "game/finish/SkillManager.h"
 #include "game/level/LevelCreator.h"
+#include "game/level/LevelManager.h"
 #include "game/meta/vip/VIPOfferManager.h"
 #include "game/runner/CharacterManager.h"
 #include "platform/engine/App.h"
@@ -183,7 +184,7 @@ void PlayerController::OnLevelStart(const Core::EventPayload*) {
     }
     engine::Ref<PlayerController> self(this);
     DOTurnContainerThenStart(self, container, std::max(levelStartRotationDuration, 0.001f), [self] {
-        if (self) self.get()->StartShootingAfterRotation();
+        if (self && IsLevelInPlay()) self.get()->StartShootingAfterRotation();
     }).Forget();
 }
 
@@ -199,6 +200,11 @@ void PlayerController::OnLevelFinish(const Core::EventPayload*) {
     if (PlayerShooting* shooting = GetPlayerShooting()) shooting->StopShooting();
     if (cameraController && cameraController->CurrentCameraType() != Camera::LevelEndProgress)
         ChangeCamera(static_cast<int>(Camera::Runner));
+}
+
+bool PlayerController::IsLevelInPlay() {
+    const RunnerLevel::LevelManager* level = RunnerLevel::LevelManager::Instance();
+    return level == nullptr || !level->HasFinishedLevel();
 }
 
 void PlayerController::ResetAllCharacterLayerWeights() {
@@ -437,6 +443,7 @@ void PlayerController::PlayDieAnimationOnAllCharacters() {
 void PlayerController::OnFinishGameAnimationComplete() {
     if (!isWaitingForFinishAnimation) return;
     isWaitingForFinishAnimation = false;
+    if (!IsLevelInPlay()) return;  // ended meanwhile: its level end shows no finish sequence
     if (auto* levelEnd = LevelEnd::LevelEndController::Instance()) levelEnd->OnPlayerFinishAnimationComplete();
 }
 

@@ -62,6 +62,9 @@ public:
     void OnLevelStart(const Core::EventPayload* payload);
     void OnLevelFinish(const Core::EventPayload* payload);
     void ResetAllCharacterLayerWeights();
+    // False once the level manager has finished the level: a step that waited (the level-start
+    // turn, the stick pickup, the landing after a slide, the finish delay) then does nothing.
+    static bool IsLevelInPlay();
 
     // Runner speed.
     void ApplyRunnerMovementWithVIPBoost();

@@ -539,16 +539,17 @@ void PlayerRailSlideController::OnExitToRoadComplete(bool resumeMove) {
     if (zoneToHide != nullptr)
         if (RailGenerator* generator = zoneToHide->GetRailGenerator()) generator->SetRailsAndCheckpointsActive(false);
 
+    // A slide whose level has finished meanwhile lands its squad and leaves it standing.
     PlayerMovement* movement = playerMovement.get();
     _resumeMoveTween.Kill();
-    if (movement == nullptr || !resumeMove) return;
+    if (movement == nullptr || !resumeMove || !PlayerController::IsLevelInPlay()) return;
     if (landingPauseAfterFallFx <= 0.f) {
         movement->StartMove();
         return;
     }
     engine::Ref<PlayerMovement> move(movement);
     _resumeMoveTween = tween::DOVirtual::DelayedCall(landingPauseAfterFallFx, [move] {
-                           if (move) move.get()->StartMove();
+                           if (move && PlayerController::IsLevelInPlay()) move.get()->StartMove();
                        }).SetLink(gameObject());
 }
 

@@ -56,7 +56,8 @@ tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Tra
     engine::Ref<CharacterManager> holderRef(holder);
     co_await tasks::Delay(static_cast<int>(attachDelaySeconds * 1000.f), tasks::DelayType::DeltaTime,
                           tasks::ePlayerLoopTiming::Update, _lifetime.Token());
-    if (!self || !stickRoot || !holderRef) co_return;
+    // A level that finished during the wait starts no slide; its next set-up takes the troops back.
+    if (!self || !stickRoot || !holderRef || !PlayerController::IsLevelInPlay()) co_return;
 
     // Found before the stick moves: without a stick controller the area itself is the stick.
     const engine::Transform* zoneSearch = growthArea ? growthArea.get() : stickRoot.get();

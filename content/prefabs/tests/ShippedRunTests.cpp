@@ -151,6 +151,20 @@ protected:
         return true;
     }
 
+    // Runs the built level up to its stick growth area with `water` and on until that growth has
+    // completed; false (with the step in slide.stopped) when the squad did not get there.
+    bool RunUntilTheStickHasGrown(std::int64_t water, Slide& slide) {
+        bool grown = false;
+        const engine::ScopedSubscription heard = Sticks::StickGrowthArea::OnAnyGrowthCompleted.SubscribeScoped(
+            [&](Sticks::StickGrowthArea*) { grown = true; });
+        Sticks::StickGrowthArea* area = nullptr;
+        if (!RunUpToTheStick(water, area, slide)) return false;
+        auto* rails = Player::PlayerController::Instance()->GetComponent<Player::PlayerRailSlideController>();
+        if (!h.StepUntil([&] { return grown || rails->IsRailSliding(); }, 60 * 90) || !grown)
+            return slide.stopped = "growth", false;
+        return true;
+    }
+
     // Starts the loaded level and puts the squad 30 m before its boost platform: the platform and
     // the squad's plain run speed there.
     void RunUpToTheBoost(SpeedBoost::SpeedBoostPlatform*& platform, float& runSpeed) {
@@ -506,19 +520,12 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickIsPickedUpLeavesTheNextSlidesTroopsFree
                 ++under;
         return under;
     };
-    bool grown = false;
-    const engine::ScopedSubscription heard =
-        Sticks::StickGrowthArea::OnAnyGrowthCompleted.SubscribeScoped([&](Sticks::StickGrowthArea*) { grown = true; });
     for (const char* button : {"FailLevel", "CompleteLevel"}) {
         SCOPED_TRACE(button);
         DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
         ASSERT_TRUE(Reload());
         Slide cut;
-        Sticks::StickGrowthArea* area = nullptr;
-        ASSERT_TRUE(RunUpToTheStick(24, area, cut)) << cut.stopped;
-        grown = false;
-        ASSERT_TRUE(h.StepUntil([&] { return grown || rails->IsRailSliding(); }, 60 * 90));
-        ASSERT_TRUE(grown);
+        ASSERT_TRUE(RunUntilTheStickHasGrown(24, cut)) << cut.stopped;
         ASSERT_FALSE(rails->IsRailSliding()) << "the slide began with the growth";
         ASSERT_EQ(troopsUnderRoot(), 0) << "the growth kept the troops under the player root";
         ASSERT_TRUE(sdk::DebugPanel::Run(button));
@@ -533,6 +540,75 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickIsPickedUpLeavesTheNextSlidesTroopsFree
         EXPECT_EQ(underOnRails, 0) << "the next growth left the troops under the player root";
         ASSERT_TRUE(h.StepUntil([&] { return !rails->IsRailSliding(); }, 60 * 10));
         EXPECT_GT(troopsUnderRoot(), 0) << "the landing did not bring the troops back";
+    }
+}
+
+// A level that ends (lost or won, through the debug panel's buttons) while a step of its squad
+// still waits keeps the squad standing behind the result screen: the level-start turn does not
+// begin the shooting, the stick pickup starts no slide, the landing after a slide (the level
+// ended on the rails or in the landing's pause) does not run the squad on to the level's end,
+// and the delay after the first column's contact does not start the level end's sequence.
+TEST_F(ShippedRun, ALevelEndingBeforeADelayedStepOfItsSquadLeavesTheSquadStill) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    const Player::PlayerRailSlideController* rails = nullptr;
+    // The squad neither runs nor shoots for the next seconds.
+    const auto staysStill = [&](const char* start) {
+        SCOPED_TRACE(start);
+        const float z = player->transform()->position().z;
+        h.StepSeconds(3.f);
+        EXPECT_FALSE(player->GetPlayerMovement()->CanMove());
+        EXPECT_FALSE(player->GetPlayerShooting()->IsShooting());
+        EXPECT_FALSE(rails->IsRailSliding());
+        EXPECT_NEAR(player->transform()->position().z, z, 0.01f) << "the squad ran on after its level ended";
+        EXPECT_NE(player->CameraController()->CurrentCameraType(),
+                  Player::PlayerCameraController::eCameraType::LevelEndProgress)
+            << "the level end's sequence ran after the level ended";
+    };
+    rails = player->GetComponent<Player::PlayerRailSlideController>();
+    ASSERT_NE(rails, nullptr);
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+        ASSERT_TRUE(Reload());
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(2);
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        staysStill("the level-start turn");
+
+        ASSERT_TRUE(Reload());
+        Slide cut;
+        ASSERT_TRUE(RunUntilTheStickHasGrown(24, cut)) << cut.stopped;
+        ASSERT_FALSE(rails->IsRailSliding()) << "the slide began with the growth";
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        staysStill("the stick pickup");
+
+        ASSERT_TRUE(Reload());
+        bool ended = false;
+        Play(24, [&] { ended = sdk::DebugPanel::Run(button); });
+        ASSERT_TRUE(ended) << "the squad never reached the rails";
+        ASSERT_TRUE(h.StepUntil([&] { return !rails->IsRailSliding(); }, 60 * 20));
+        staysStill("the landing of a slide");
+
+        ASSERT_TRUE(Reload());
+        EXPECT_STREQ(Play(24).stopped, "");
+        ASSERT_TRUE(h.StepUntil([&] { return !rails->IsRailSliding(); }, 60 * 20));
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        staysStill("the landing's pause");
+
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        ASSERT_TRUE(Reload());
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        float lineZ = 0.f;
+        ASSERT_TRUE(Player::PlayerController::TryGetRoadEndZ(lineZ));
+        const glm::vec3 at = player->transform()->position();
+        player->transform()->SetPosition({at.x, at.y, lineZ - 20.f});
+        ASSERT_TRUE(h.StepUntil([&] { return player->isWaitingForFinishAnimation; }, 60 * 60))
+            << "the squad never reached the level end's columns";
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        staysStill("the finish delay");
     }
 }
 
