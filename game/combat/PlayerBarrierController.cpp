@@ -114,7 +114,8 @@ void PlayerBarrierController::DOSquadKnockback() {
         .SetEase(knockbackEase)
         .SetLink(movement->gameObject())
         .OnComplete([moving] {
-            if (PlayerMovement* m = moving.get()) {
+            // A level that ended during the push keeps its squad standing behind the result.
+            if (PlayerMovement* m = moving.get(); m != nullptr && PlayerController::IsLevelInPlay()) {
                 m->canMove = true;
                 m->UpdateCharacterBottomLayers(true);
             }

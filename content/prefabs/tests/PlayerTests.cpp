@@ -17,6 +17,7 @@
 #include "data/skills/DB_SkillsActive.h"
 #include "data/weapons/DB_WeaponBullet.h"
 #include "data/weapons/DB_Weapons.h"
+#include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/combat/BulletController.h"
 #include "data/gear/DB_Gear.h"
@@ -27,6 +28,7 @@
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/pets/PetCompanion.h"
 #include "game/meta/vip/VIPOfferManager.h"
+#include "platform/sdk/DebugPanel.h"
 #include "game/runner/GameSpeedBonusModel.h"
 #include "data/skills/DB_PetSettings.h"
 #include "data/shop/DB_GameSpeedBonusSettings.h"
@@ -349,6 +351,41 @@ TEST_F(PlayedLevel, TheDragonSetsBarrierAbsorbsTheSquadsFirstColumnHit) {
     EXPECT_LT(player->transform()->position().z, hitZ - 2.f) << "pushed back";
     EXPECT_TRUE(h.StepUntil([&] { return finishes > 0; }, 60 * 20)) << "the next column hit ends the run";
     Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelFinish(), onFinish);
+}
+
+// A level that ends (lost or won, through the debug panel's buttons) while the Dragon barrier's
+// push runs keeps the squad standing behind the result: the push's end does not run it on.
+TEST_F(PlayedLevel, ALevelEndingDuringTheBarriersPushLeavesTheSquadStill) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    ASSERT_NE(player, nullptr);
+    WearTheDragonSet();
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        LevelManager::Instance()->ReloadLevel();
+        h.StepSeconds(2.f);
+        LevelManager::Instance()->StartLevel();
+        h.Step(30);
+        ASSERT_GE(TroopsWithABarrier(), 1) << "the barrier is not up";
+        auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEnd::LevelEndController>();
+        ASSERT_NE(levelEnd, nullptr);
+        ASSERT_FALSE(levelEnd->GetPlatformControllers().empty());
+        engine::Transform* column =
+            levelEnd->GetPlatformControllers().front()->GetSpawnedColumns().front()->transform();
+        player->GetPlayerShooting()->StopShooting();
+        glm::vec3 at = player->transform()->position();
+        at.z = column->position().z - 2.f;
+        player->transform()->SetPosition(at);
+        ASSERT_TRUE(h.StepUntil([] { return Player::PlayerBarrierController::SquadBarrierConsumed(); }, 600))
+            << "the squad never reached the column";
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        h.StepSeconds(0.5f);  // the push is over
+        const float z = player->transform()->position().z;
+        h.StepSeconds(2.f);
+        EXPECT_FALSE(player->GetPlayerMovement()->CanMove());
+        EXPECT_NEAR(player->transform()->position().z, z, 0.01f) << "the squad ran on after its level ended";
+    }
 }
 
 // With the Dragon set's bonus, a troop the squad adopts from a fallen giant shows the barrier
