@@ -538,6 +538,8 @@ void SkillManager::OnDisable() {
 void SkillManager::HandleLevelStart() {
     ClearAllSkills();
     ApplyHeroPermaSkills();
+    // A boost held back for a claim the last level never reached is free again.
+    if (const auto& suppress = ScreenHooks::SuppressVipRunnerBoostUntilSkillClaim()) suppress(false);
 }
 
 void SkillManager::HandleLevelFinish() { ClearAllSkillsInternal(false); }

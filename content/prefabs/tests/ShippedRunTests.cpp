@@ -77,11 +77,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/DebugPanel.h"
+#include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
+#include "ui/flow/screens/UIScreenGame.h"
 
 namespace {
 
 using namespace Vexa::Game::Components;
 using Vexa::Game::Managers::GameManager;
+using Vexa::Game::UI::Screens::Game::UIScreenGame;
 
 class ShippedRun : public ::testing::Test {
 protected:
@@ -534,6 +537,29 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickIsPickedUpLeavesTheNextSlidesTroopsFree
         ASSERT_TRUE(h.StepUntil([&] { return !rails->IsRailSliding(); }, 60 * 10));
         EXPECT_GT(troopsUnderRoot(), 0) << "the landing did not bring the troops back";
     }
+}
+
+// A level that ends while its stick growth area holds the VIP boost back for a skill claim
+// starts the next level with the boost free.
+TEST_F(ShippedRun, ALevelEndingAsItsStickGrowsStartsTheNextWithTheBoostFree) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    UIScreenGame* run = UIScreenGame::Instance();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->vipRunnerBoostButton, nullptr);
+    const auto held = [run] { return run->vipRunnerBoostButton->SuppressedUntilSkillClaim(); };
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    Slide cut;
+    Sticks::StickGrowthArea* area = nullptr;
+    ASSERT_TRUE(RunUpToTheStick(24, area, cut)) << cut.stopped;
+    ASSERT_TRUE(h.StepUntil(held, 60 * 30)) << "the growth holds the boost back";
+    ASSERT_TRUE(sdk::DebugPanel::Run("CompleteLevel"));
+    h.Step(10);
+    ASSERT_TRUE(Reload());
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    h.Step(5);
+    EXPECT_FALSE(held()) << "the next level starts with the boost still waiting for a claim";
 }
 
 TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
