@@ -39,6 +39,7 @@
 #include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
 #include "game/finish/SkillCardContainer.h"
@@ -263,9 +264,16 @@ void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
     _railCardAnimationStarted = false;
     currentCleaningZoneXP = 0.f;
     cleaningZoneXPOffset = 0.f;
+    // A grant still on its way ends here: its draw is dropped and its cards never land, so
+    // nothing is left waiting for them.
+    ++skillGrantEpoch;
+    isWaitingForSkillAnimation = false;
     if (UI::Components::UIRarityBar* bar = RunScreenRarityBar()) bar->ResetBar();
     // The run's cards go with its skills: a card left in a slot keeps the slot taken in the next run.
     if (::SkillCardContainer* cards = ScreenHooks::RunScreenSkills().cards) cards->ClearAllCards();
+    for (const engine::Ref<engine::GameObject>& card : runCards)
+        if (engine::GameObject* flying = card.get()) engine::DestroyImmediate(flying);
+    runCards.clear();
     ResetExplosiveSlowMotion();
     Debug::Log("[SkillManager] All skills cleared. StatsPlayerInLevel reset.");
     PlayerStatEntityCache::Invalidate();

@@ -13,6 +13,7 @@
 #include "core/SingletonManager.h"
 #include "data/skills/eSkillValueEffectType.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
 
 class DB_Currency;
 class DB_EventBus;
@@ -150,6 +151,8 @@ private:
     void EndExplosiveSlowMotion();
     void HandleLevelStart();
     void HandleLevelFinish();
+    // The bar's cards fly to the middle, then the cycles' skills are drawn, unless a clear came first.
+    void PlayCardsToCenterThenGrant(UI::Components::UIRarityBar* bar, std::map<int, int> earned);
     std::vector<std::string> AcquiredActiveTypes() const;
 
     inline static int extraBulletsPerShot = 0;
@@ -162,6 +165,10 @@ private:
     std::unordered_map<DB_StatParameters*, float> passiveSkillModifiers;
     std::vector<DB_ViewSkills*> acquiredSkills;
     bool isWaitingForSkillAnimation = false;
+    // Advanced by every clear: a zone's grant still waiting on the bar's animation is dropped.
+    int skillGrantEpoch = 0;
+    // The run's cards, in flight or landed; the clear removes them all.
+    std::vector<engine::Ref<engine::GameObject>> runCards;
     bool _railCardAnimationStarted = false;
     int addWeaponCraftEpoch = 0;
     float explosiveSlowMotionCooldownTimer = 0.f;
