@@ -42,6 +42,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "game/finish/SkillCardContainer.h"
 
 namespace Vexa::Game::Managers {
@@ -517,6 +518,11 @@ void SkillManager::Update() {
         explosiveSlowMotionTimer += dt;
         if (explosiveSlowMotionTimer >= explosiveSlowMotionDuration) EndExplosiveSlowMotion();
     }
+    if (!enableAddTroopDebugInput) return;
+    if (addTroopKey != engine::KeyCode::None && engine::Input::GetKeyDown(addTroopKey))
+        ApplyAddTroop(std::max(addTroopAmount, 1));
+    if (removeTroopKey != engine::KeyCode::None && engine::Input::GetKeyDown(removeTroopKey))
+        RemoveAddTroop(std::max(removeTroopAmount, 1));
 }
 
 // ---- Lifecycle ----

@@ -14,6 +14,7 @@
 #include "data/skills/eSkillValueEffectType.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/input/KeyCode.h"
 
 class DB_Currency;
 class DB_EventBus;
@@ -130,6 +131,12 @@ public:
     float explosiveSlowMotionDuration = 2.f;
     float explosiveSlowMotionCooldown = 20.f;
     float explosiveSlowMotionTimeScale = 0.3f;
+    // Debug keys: add or remove temporary troops while playing.
+    bool enableAddTroopDebugInput = true;
+    engine::KeyCode addTroopKey = engine::KeyCode::T;
+    engine::KeyCode removeTroopKey = engine::KeyCode::R;
+    int addTroopAmount = 1;
+    int removeTroopAmount = 1;
 
     // Once when the game loads and between test runs: the static counters back to 0.
     static void ResetStatics();

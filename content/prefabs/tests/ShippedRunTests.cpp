@@ -562,6 +562,25 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickGrowsStartsTheNextWithTheBoostFree) {
     EXPECT_FALSE(held()) << "the next level starts with the boost still waiting for a claim";
 }
 
+// While playing, the debug keys add a temporary troop (T) and take one away (R).
+TEST_F(ShippedRun, TheDebugKeysAddAndRemoveATemporaryTroop) {
+    Boot();
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    Player::PlayerWeaponSpawner* squad = Player::PlayerController::Instance()->GetPlayerWeaponSpawner();
+    ASSERT_NE(squad, nullptr);
+    const int temporary = squad->TemporaryTroopCount();
+    const int active = squad->GetActiveTroopCount();
+    engine::Input::scripted().KeyDown(engine::KeyCode::T);
+    h.Step(3);
+    EXPECT_EQ(squad->TemporaryTroopCount(), temporary + 1);
+    EXPECT_EQ(squad->GetActiveTroopCount(), active + 1);
+    engine::Input::scripted().KeyDown(engine::KeyCode::R);
+    h.Step(3);
+    EXPECT_EQ(squad->TemporaryTroopCount(), temporary);
+    EXPECT_EQ(squad->GetActiveTroopCount(), active);
+}
+
 TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
     Boot();
     DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(5);
