@@ -39,8 +39,10 @@
 #include "game/runner/GameSpeedBonusModel.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "game/finish/SkillCardContainer.h"
 
 namespace Vexa::Game::Managers {
@@ -263,9 +265,16 @@ void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
     _railCardAnimationStarted = false;
     currentCleaningZoneXP = 0.f;
     cleaningZoneXPOffset = 0.f;
+    // A grant still on its way ends here: its draw is dropped and its cards never land, so
+    // nothing is left waiting for them.
+    ++skillGrantEpoch;
+    isWaitingForSkillAnimation = false;
     if (UI::Components::UIRarityBar* bar = RunScreenRarityBar()) bar->ResetBar();
     // The run's cards go with its skills: a card left in a slot keeps the slot taken in the next run.
     if (::SkillCardContainer* cards = ScreenHooks::RunScreenSkills().cards) cards->ClearAllCards();
+    for (const engine::Ref<engine::GameObject>& card : runCards)
+        if (engine::GameObject* flying = card.get()) engine::DestroyImmediate(flying);
+    runCards.clear();
     ResetExplosiveSlowMotion();
     Debug::Log("[SkillManager] All skills cleared. StatsPlayerInLevel reset.");
     PlayerStatEntityCache::Invalidate();
@@ -509,6 +518,11 @@ void SkillManager::Update() {
         explosiveSlowMotionTimer += dt;
         if (explosiveSlowMotionTimer >= explosiveSlowMotionDuration) EndExplosiveSlowMotion();
     }
+    if (!enableAddTroopDebugInput) return;
+    if (addTroopKey != engine::KeyCode::None && engine::Input::GetKeyDown(addTroopKey))
+        ApplyAddTroop(std::max(addTroopAmount, 1));
+    if (removeTroopKey != engine::KeyCode::None && engine::Input::GetKeyDown(removeTroopKey))
+        RemoveAddTroop(std::max(removeTroopAmount, 1));
 }
 
 // ---- Lifecycle ----
@@ -538,6 +552,8 @@ void SkillManager::OnDisable() {
 void SkillManager::HandleLevelStart() {
     ClearAllSkills();
     ApplyHeroPermaSkills();
+    // A boost held back for a claim the last level never reached is free again.
+    if (const auto& suppress = ScreenHooks::SuppressVipRunnerBoostUntilSkillClaim()) suppress(false);
 }
 
 void SkillManager::HandleLevelFinish() { ClearAllSkillsInternal(false); }

@@ -13,6 +13,8 @@
 #include "core/SingletonManager.h"
 #include "data/skills/eSkillValueEffectType.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+#include "platform/input/KeyCode.h"
 
 class DB_Currency;
 class DB_EventBus;
@@ -129,6 +131,12 @@ public:
     float explosiveSlowMotionDuration = 2.f;
     float explosiveSlowMotionCooldown = 20.f;
     float explosiveSlowMotionTimeScale = 0.3f;
+    // Debug keys: add or remove temporary troops while playing.
+    bool enableAddTroopDebugInput = true;
+    engine::KeyCode addTroopKey = engine::KeyCode::T;
+    engine::KeyCode removeTroopKey = engine::KeyCode::R;
+    int addTroopAmount = 1;
+    int removeTroopAmount = 1;
 
     // Once when the game loads and between test runs: the static counters back to 0.
     static void ResetStatics();
@@ -150,6 +158,8 @@ private:
     void EndExplosiveSlowMotion();
     void HandleLevelStart();
     void HandleLevelFinish();
+    // The bar's cards fly to the middle, then the cycles' skills are drawn, unless a clear came first.
+    void PlayCardsToCenterThenGrant(UI::Components::UIRarityBar* bar, std::map<int, int> earned);
     std::vector<std::string> AcquiredActiveTypes() const;
 
     inline static int extraBulletsPerShot = 0;
@@ -162,6 +172,10 @@ private:
     std::unordered_map<DB_StatParameters*, float> passiveSkillModifiers;
     std::vector<DB_ViewSkills*> acquiredSkills;
     bool isWaitingForSkillAnimation = false;
+    // Advanced by every clear: a zone's grant still waiting on the bar's animation is dropped.
+    int skillGrantEpoch = 0;
+    // The run's cards, in flight or landed; the clear removes them all.
+    std::vector<engine::Ref<engine::GameObject>> runCards;
     bool _railCardAnimationStarted = false;
     int addWeaponCraftEpoch = 0;
     float explosiveSlowMotionCooldownTimer = 0.f;

@@ -39,7 +39,8 @@ using engine::Debug;
 
 namespace {
 
-void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill);
+void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill,
+                    std::vector<engine::Ref<engine::GameObject>>& runCards);
 
 // Skills owned by a hero are drawn only while that hero is equipped.
 bool IsSkillAvailableForEquippedHeroes(DB_Hero* heroOwner) {
@@ -150,7 +151,7 @@ void SkillManager::OnExitCleaningZone() {
     if (bar) earned = bar->GetEarnedCardsByCycle();
     if (!earned.empty()) {
         isWaitingForSkillAnimation = true;
-        bar->PlayCenterToScreenAnimation([this, earned] { GrantSkillsForAllCycles(earned); });
+        PlayCardsToCenterThenGrant(bar, std::move(earned));
     } else {
         StartShootingAfterSkillAnimation();
     }
@@ -166,7 +167,15 @@ void SkillManager::TriggerRailCardAnimationOnFall() {
     if (earned.empty()) return;
     isWaitingForSkillAnimation = true;
     _railCardAnimationStarted = true;
-    bar->PlayCenterToScreenAnimation([this, earned] { GrantSkillsForAllCycles(earned); });
+    PlayCardsToCenterThenGrant(bar, std::move(earned));
+}
+
+void SkillManager::PlayCardsToCenterThenGrant(UI::Components::UIRarityBar* bar, std::map<int, int> earned) {
+    const int epoch = skillGrantEpoch;
+    bar->PlayCenterToScreenAnimation([this, epoch, earned = std::move(earned)] {
+        // A clear since (the level ended) took the run's skills away; this grant goes with them.
+        if (epoch == skillGrantEpoch) GrantSkillsForAllCycles(earned);
+    });
 }
 
 void SkillManager::GrantSkillsForAllCycles(const std::map<int, int>& earned) {
@@ -265,6 +274,7 @@ void SkillManager::SpawnSkillCardForCycle(DB_SkillRarity* rarity, DB_ViewSkills*
         if (onComplete) onComplete();
         return;
     }
+    runCards.emplace_back(card->gameObject());
     card->Setup(skill);
     card->AnimateToContainer(spawn, slot, screen.center, std::move(onComplete));
 }
@@ -319,14 +329,15 @@ void SkillManager::GrantRandomSkill(DB_SkillRarity* rarity) {
         if (filteredOut) StartShootingAfterSkillAnimation();
         return;
     }
-    SpawnSkillCard(this, rarity, skill);
+    SpawnSkillCard(this, rarity, skill, runCards);
     Debug::Log("[SkillManager] Granted skill: " + skill->name() + " (Rarity: " + rarity->name() + ")");
 }
 
 namespace {
 
 // The debug grant's card: from the bar's current animation card into the strip's first free slot.
-void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill) {
+void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills* skill,
+                    std::vector<engine::Ref<engine::GameObject>>& runCards) {
     if (!rarity || !skill) return Debug::LogWarning("[SkillManager] Cannot spawn skill card: rarity or skill is null.");
     const ScreenHooks::RunScreenSkillView screen = ScreenHooks::RunScreenSkills();
     if (!screen.present)
@@ -351,6 +362,7 @@ void SpawnSkillCard(SkillManager* manager, DB_SkillRarity* rarity, DB_ViewSkills
         return Debug::LogWarning(
             "[SkillManager] Cannot spawn skill card: UIManager.Instance or TopLayerCanvas is null.");
     if (SkillCard* card = MakeCard(rarity, canvas)) {
+        runCards.emplace_back(card->gameObject());
         card->Setup(skill);
         engine::Ref<SkillManager> owner(manager);
         card->AnimateToContainer(spawn, slot, screen.center, [owner] {

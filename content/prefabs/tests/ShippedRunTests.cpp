@@ -77,11 +77,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdk/DebugPanel.h"
+#include "ui/flow/screens/UIButtonVIPRunnerBoost.h"
+#include "ui/flow/screens/UIScreenGame.h"
 
 namespace {
 
 using namespace Vexa::Game::Components;
 using Vexa::Game::Managers::GameManager;
+using Vexa::Game::UI::Screens::Game::UIScreenGame;
 
 class ShippedRun : public ::testing::Test {
 protected:
@@ -610,6 +613,48 @@ TEST_F(ShippedRun, ALevelEndingBeforeADelayedStepOfItsSquadLeavesTheSquadStill) 
         ASSERT_TRUE(sdk::DebugPanel::Run(button));
         staysStill("the finish delay");
     }
+}
+
+// A level that ends while its stick growth area holds the VIP boost back for a skill claim
+// starts the next level with the boost free.
+TEST_F(ShippedRun, ALevelEndingAsItsStickGrowsStartsTheNextWithTheBoostFree) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    UIScreenGame* run = UIScreenGame::Instance();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->vipRunnerBoostButton, nullptr);
+    const auto held = [run] { return run->vipRunnerBoostButton->SuppressedUntilSkillClaim(); };
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    Slide cut;
+    Sticks::StickGrowthArea* area = nullptr;
+    ASSERT_TRUE(RunUpToTheStick(24, area, cut)) << cut.stopped;
+    ASSERT_TRUE(h.StepUntil(held, 60 * 30)) << "the growth holds the boost back";
+    ASSERT_TRUE(sdk::DebugPanel::Run("CompleteLevel"));
+    h.Step(10);
+    ASSERT_TRUE(Reload());
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    h.Step(5);
+    EXPECT_FALSE(held()) << "the next level starts with the boost still waiting for a claim";
+}
+
+// While playing, the debug keys add a temporary troop (T) and take one away (R).
+TEST_F(ShippedRun, TheDebugKeysAddAndRemoveATemporaryTroop) {
+    Boot();
+    RunnerLevel::LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    Player::PlayerWeaponSpawner* squad = Player::PlayerController::Instance()->GetPlayerWeaponSpawner();
+    ASSERT_NE(squad, nullptr);
+    const int temporary = squad->TemporaryTroopCount();
+    const int active = squad->GetActiveTroopCount();
+    engine::Input::scripted().KeyDown(engine::KeyCode::T);
+    h.Step(3);
+    EXPECT_EQ(squad->TemporaryTroopCount(), temporary + 1);
+    EXPECT_EQ(squad->GetActiveTroopCount(), active + 1);
+    engine::Input::scripted().KeyDown(engine::KeyCode::R);
+    h.Step(3);
+    EXPECT_EQ(squad->TemporaryTroopCount(), temporary);
+    EXPECT_EQ(squad->GetActiveTroopCount(), active);
 }
 
 TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {

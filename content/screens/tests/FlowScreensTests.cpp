@@ -491,6 +491,50 @@ TEST_F(FlowScreens, LeavingAZoneGrantsTheEarnedSkillCardIntoTheRunScreensStrip) 
     EXPECT_EQ(card->SkillEntity(), skills->AcquiredSkills().front());
 }
 
+// A level that finishes while a zone's cards are on their way (the bar's cards flying to the
+// middle, or a drawn card flying to its slot) ends that grant with the level: nothing is drawn
+// afterwards, the strip stays empty and new troops are not held back waiting for the cards.
+TEST_F(FlowScreens, ALevelFinishingWhileTheZonesCardsFlyEndsTheirGrant) {
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<SkillManager>();
+    engine::Transform* slot = nullptr;
+    const auto slotCards = [&] { return slot != nullptr ? slot->childCount() : -1; };
+    struct Case {
+        const char* what;
+        bool cardDrawn;  // finish once the card is drawn, else while the bar's cards fly
+    };
+    for (const Case c : {Case{"to the middle", false}, Case{"to the slot", true}}) {
+        SCOPED_TRACE(c.what);
+        // A press may land while the reload's transition still covers the page: pressed again then.
+        for (int attempt = 0; attempt < 5 && State() != GameManager::eGameState::Game; ++attempt) {
+            Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+            StepUntil([] { return State() == GameManager::eGameState::Game; }, 120);
+        }
+        ASSERT_EQ(State(), GameManager::eGameState::Game);
+        h.Step();
+        slot = UIScreenGame::Instance()->transform()->Find("Container/SkillCardContainer/Slot1");
+        ASSERT_NE(slot, nullptr);
+        PlayerController::OnEnterCleaningZone.Invoke();
+        for (int i = 0; i < 10; ++i) {
+            skills->AddCleaningZoneXP(5.f, nullptr, 0);
+            h.Step(5);
+        }
+        PlayerController::OnExitCleaningZone.Invoke();
+        h.Step();
+        ASSERT_TRUE(skills->IsWaitingForSkillAnimation());
+        if (c.cardDrawn) {
+            ASSERT_TRUE(StepUntil([&] { return !skills->AcquiredSkills().empty(); }));
+        }
+        ASSERT_TRUE(skills->AcquiredSkills().empty() != c.cardDrawn) << "the finish came too late";
+        LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+        h.StepSeconds(4.f);
+        EXPECT_TRUE(skills->AcquiredSkills().empty()) << "a skill was drawn after the level's clear";
+        EXPECT_FALSE(skills->IsWaitingForSkillAnimation());
+        EXPECT_EQ(slotCards(), 0);
+        LevelManager::Instance()->ReloadLevel();
+        ASSERT_TRUE(StepUntil(InMainMenu));
+    }
+}
+
 // Entering a zone empties the bar at once and slides its handle back to the start, for both
 // kinds of zone.
 TEST_F(FlowScreens, EnteringAZoneSlidesTheRarityBarsHandleBackToTheStart) {

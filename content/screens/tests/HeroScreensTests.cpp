@@ -9,6 +9,7 @@
 #include "game/testing/ShippedGame.h"
 #include "platform/engine/testing/LogCapture.h"
 #include "data/core/DB_Currency.h"
+#include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/skills/DB_Hero.h"
 #include "data/skills/DB_PetSettings.h"
@@ -155,6 +156,27 @@ TEST_F(HeroScreens, TheHeroPageOpensAtTheFirstHerosEraAndUnlocksEquipsAndUpgrade
     Tap(std::string(kHeroUnlocked) + "HeroSlot0");
     EXPECT_EQ(heroes->GetEquippedHero(0), nullptr);
     EXPECT_EQ(TextAt(std::string(kHeroUnlocked) + "HeroSlot0/State"), "Empty");
+}
+
+// A hero whose price in one currency is 0 unlocks from the page also when the wallet holds no
+// row for that currency: the other price is paid, and nothing is taken from the missing row.
+TEST_F(HeroScreens, AHeroPricedZeroInACurrencyWithoutItsWalletRowUnlocksFromThePage) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    HeroManager* heroes = HeroManager::Instance();
+    heroes->GrantHero(DB_Hero::GetEntity(std::string_view("Blaze")));
+    DB_Hero* frost = DB_Hero::GetEntity(std::string_view("Frost"));
+    frost->SetUnlockHeroCurrencyCost(0);
+    WalletManager* wallet = WalletManager::Instance();
+    wallet->SetBalance(DB_Currency::E_Gold(), frost->UnlockGoldCost());
+    DB_CurrencyBalance::MetaDefault()->DeleteRow(wallet->GetBalance(DB_Currency::E_HeroUnlock()));
+    ASSERT_EQ(wallet->GetBalance(DB_Currency::E_HeroUnlock()), nullptr);
+    Tap("Container/ButtonPageHero");
+    Tap(std::string(kHeroUnlocked) + "Roster/HeroCard1");
+    ASSERT_EQ(TextAt(std::string(kHeroUnlocked) + "HeroName"), "Frost");
+    ASSERT_TRUE(Interactable(std::string(kHeroUnlocked) + "ButtonHeroAction"));
+    Tap(std::string(kHeroUnlocked) + "ButtonHeroAction");
+    EXPECT_TRUE(heroes->IsUnlocked(frost));
+    EXPECT_EQ(wallet->GetBalance(DB_Currency::E_Gold())->Amount(), 0);
 }
 
 // Each node line's description and its level and state badges fit their boxes, which stay apart

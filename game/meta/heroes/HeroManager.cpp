@@ -122,9 +122,13 @@ bool HeroManager::TryUnlockHero(DB_Hero* _hero) {
     if (!CanUnlockHero(_hero)) return false;
     if (!_hero->IsFree()) {
         WalletManager* wallet = WalletManager::Instance();
-        wallet->SpendBalance(DB_Currency::E_Gold(), _hero->UnlockGoldCost(), SOURCE_UNLOCK, GA_ITEM_TYPE, nullptr);
-        wallet->SpendBalance(DB_Currency::E_HeroUnlock(), _hero->UnlockHeroCurrencyCost(), SOURCE_UNLOCK, GA_ITEM_TYPE,
-                             nullptr);
+        // A price of 0 passes without a wallet row, and there is nothing to spend from one then.
+        const auto spend = [wallet](DB_Currency* currency, std::int64_t cost) {
+            if (wallet && (cost > 0 || wallet->GetBalance(currency)))
+                wallet->SpendBalance(currency, cost, SOURCE_UNLOCK, GA_ITEM_TYPE, nullptr);
+        };
+        spend(DB_Currency::E_Gold(), _hero->UnlockGoldCost());
+        spend(DB_Currency::E_HeroUnlock(), _hero->UnlockHeroCurrencyCost());
     }
     GrantHero(_hero);
     return true;
