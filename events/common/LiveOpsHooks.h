@@ -80,9 +80,12 @@ struct LiveOpsHooks {
     inline static std::function<void()> EventPassStartup;
     inline static std::function<void(bool save)> ActivateEventPassFromIntro;
     inline static std::function<bool(DB_ShopItem* item)> ActivateEventPassItem;
+    // False with the reason when buying the pass's item now would open no premium lane.
+    inline static std::function<bool(const DB_ShopItem* item, std::string& reason)> CanActivateEventPassItem;
     // The season pass: its start-up step after the heroes, and the shop's premium-lane grant.
     inline static std::function<void()> SeasonPassStartup;
     inline static std::function<bool(DB_ShopItem* item)> ActivateSeasonPassItem;
+    inline static std::function<bool(const DB_ShopItem* item, std::string& reason)> CanActivateSeasonPassItem;
 
     static bool InEventMode() { return IsInEventMode && IsInEventMode(); }
     static bool GiantHuntActive() { return IsGiantHuntActive && IsGiantHuntActive(); }
