@@ -77,15 +77,14 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
     const DB_ViewReward* reward = item->Item();
     using Game::LiveOps::LiveOpsHooks;
     if (IsPremiumCard(reward)) {
-        if (!LiveOpsHooks::ActivatePremiumCard) {
+        // A disabled card never runs, and an energy card pays its activation Energy: either one
+        // that the card manager refuses would be paid for nothing.
+        const auto& can = LiveOpsHooks::CanActivatePremiumCard;
+        if (!LiveOpsHooks::ActivatePremiumCard || !can) {
             message = "Premium cards are not available";
             return true;
         }
-        // A disabled card never runs: sold, it would be paid for nothing.
-        if (!static_cast<const DB_PremiumCard*>(reward)->Enabled()) {
-            message = "The premium card " + reward->name() + " is disabled";
-            return true;
-        }
+        if (!can(static_cast<const DB_PremiumCard*>(reward), message)) return true;
     }
     if (IsVIPOfferShopItem(item)) {
         const auto* vip = Game::Managers::VIPOfferManager::TryGetInstance();

@@ -55,6 +55,8 @@ struct LiveOpsHooks {
     inline static std::function<float()> PrestigeWalletBonusMultiplier;
     // The shop hands a bought premium card over here.
     inline static std::function<void(DB_PremiumCard* card)> ActivatePremiumCard;
+    // False with the reason when a purchase of the card would not run it or pay its grant.
+    inline static std::function<bool(const DB_PremiumCard* card, std::string& reason)> CanActivatePremiumCard;
 
     // Blessings: the level flow counts active blessings down; play reads their bonuses.
     inline static std::function<void()> NotifyBlessingLevelProgressed;

@@ -17,6 +17,7 @@
 #include "events/premium_cards/PremiumCardManager.h"
 #include "data/events/DB_FundDefinition.h"
 #include "data/events/DB_PremiumCard.h"
+#include "data/events/DB_PremiumCardEnergyConfig.h"
 #include "events/funds/FundManager.h"
 #include "events/ui/UIFundRewardList.h"
 #include "events/ui/UIPopUpFunds.h"
@@ -644,6 +645,35 @@ TEST_F(PassScreens, AFundItemWhoseInstantRewardHasNoWalletRowIsRefusedUnpaid) {
             EXPECT_EQ(row->Amount(), before + paid);
         }
     }
+}
+
+// A card that pays a grant with its purchase (the energy card's activation Energy) is refused
+// unpaid while that currency has no wallet row, and sold and paid with the row back.
+TEST_F(PassScreens, ACardWhoseActivationGrantHasNoWalletRowIsRefusedUnpaid) {
+    using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+    int walked = 0;
+    DB_ShopItem::ForEachEntity([&](DB_ShopItem* item) {
+        auto* card = dynamic_cast<DB_PremiumCard*>(item->Item());
+        DB_Currency* grant = PremiumCardManager::ActivationRewardCurrency(card);
+        if (grant == nullptr) return;
+        ++walked;
+        SCOPED_TRACE(card->name() + " without " + grant->name());
+        DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(grant);
+        ASSERT_NE(row, nullptr);
+        row->SetCurrency(nullptr);
+        const int storeCalls = sdk::Store::CountCalls("purchase");
+        EXPECT_FALSE(Buy(item));
+        EXPECT_EQ(sdk::Store::CountCalls("purchase"), storeCalls) << "the store is never asked";
+        EXPECT_TRUE(log.ErrorMentions(item->name() + ": No wallet row for " + grant->name()));
+        EXPECT_FALSE(PremiumCardManager::IsActive(card));
+
+        row->SetCurrency(grant);
+        const std::int64_t before = row->Amount();
+        EXPECT_TRUE(Buy(item));
+        EXPECT_TRUE(PremiumCardManager::IsActive(card));
+        EXPECT_EQ(row->Amount(), before + card->PremiumCardEnergyConfig().front()->ActivationEnergyReward());
+    });
+    EXPECT_EQ(walked, 1) << "the energy card";
 }
 
 // The pass from play.
