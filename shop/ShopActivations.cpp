@@ -1,8 +1,12 @@
 #include "shop/ShopActivations.h"
 
+#include <functional>
+
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
+#include "data/events/DB_EventPassDefinition.h"
 #include "data/events/DB_PremiumCard.h"
+#include "data/events/DB_TarvexPassDefinition.h"
 #include "data/gear/DB_GearChest.h"
 #include "data/gear/DB_GearChestDrop.h"
 #include "data/gear/DB_PlayerGearSettings.h"
@@ -71,9 +75,16 @@ bool ShopActivations::IsVIPOfferShopItem(const DB_ShopItem* item) {
 bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
     if (item == nullptr) return false;
     const DB_ViewReward* reward = item->Item();
-    if (IsPremiumCard(reward) && !Game::LiveOps::LiveOpsHooks::ActivatePremiumCard) {
-        message = "Premium cards are not available";
-        return true;
+    using Game::LiveOps::LiveOpsHooks;
+    if (IsPremiumCard(reward)) {
+        // A disabled card never runs, and an energy card pays its activation Energy: either one
+        // that the card manager refuses would be paid for nothing.
+        const auto& can = LiveOpsHooks::CanActivatePremiumCard;
+        if (!LiveOpsHooks::ActivatePremiumCard || !can) {
+            message = "Premium cards are not available";
+            return true;
+        }
+        if (!can(static_cast<const DB_PremiumCard*>(reward), message)) return true;
     }
     if (IsVIPOfferShopItem(item)) {
         const auto* vip = Game::Managers::VIPOfferManager::TryGetInstance();
@@ -83,13 +94,23 @@ bool ShopActivations::IsRefused(const DB_ShopItem* item, std::string& message) {
         }
         if (vip->PurchasePaysGold() && !CanHoldReward(DB_Currency::E_Gold(), message)) return true;
     }
-    if (IsFundShopItem(item)) {
-        // A fund item with no enabled fund of its type would open nothing: refuse it unpaid.
-        const auto& can = Game::LiveOps::LiveOpsHooks::CanActivateFundShopItem;
-        if (!can || !can(item, message)) {
-            if (message.empty()) message = "Funds are not available";
-            return true;
-        }
+    // A premium lane that cannot be delivered is refused unpaid: no enabled fund of the item's
+    // type or a fund's instant reward without a wallet row, a pass without its manager or progress
+    // row, another season's item.
+    using CanActivate = std::function<bool(const DB_ShopItem*, std::string&)>;
+    const struct Lane {
+        bool sells;
+        const CanActivate& can;
+        const char* unavailable;
+    } lanes[] = {
+        {IsEventPassShopItem(item), LiveOpsHooks::CanActivateEventPassItem, "The event pass is not available"},
+        {IsSeasonPassShopItem(item), LiveOpsHooks::CanActivateSeasonPassItem, "The season pass is not available"},
+        {IsFundShopItem(item), LiveOpsHooks::CanActivateFundShopItem, "Funds are not available"},
+    };
+    for (const Lane& lane : lanes) {
+        if (!lane.sells || (lane.can && lane.can(item, message))) continue;
+        if (message.empty()) message = lane.unavailable;
+        return true;
     }
     if (IsPet(reward) && !Game::Managers::PetManager::TryGetInstance()) {
         message = "Pets are not available";
@@ -138,9 +159,25 @@ bool ShopActivations::ActivatePremiumCard(DB_ViewReward* card) {
                                          "' cannot be activated: there is no premium card manager.");
         return false;
     }
+    if (!row->Enabled()) {
+        LogSystem::LogError(LOG_KEY, "Premium card '" + row->name() + "' cannot be activated: it is disabled.");
+        return false;
+    }
     Game::LiveOps::LiveOpsHooks::ActivatePremiumCard(row);
     LogSystem::Log(LOG_KEY, "Premium card activated: " + row->name());
     return true;
+}
+
+bool ShopActivations::IsEventPassShopItem(const DB_ShopItem* item) {
+    return item != nullptr && DB_EventPassDefinition::FindEntity([item](DB_EventPassDefinition* d) {
+                                  return d->PremiumShopItem() == item;
+                              }) != nullptr;
+}
+
+bool ShopActivations::IsSeasonPassShopItem(const DB_ShopItem* item) {
+    return item != nullptr && DB_TarvexPassDefinition::FindEntity([item](DB_TarvexPassDefinition* d) {
+                                  return d->PremiumShopItem() == item;
+                              }) != nullptr;
 }
 
 bool ShopActivations::IsFundShopItem(const DB_ShopItem* item) {

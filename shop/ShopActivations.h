@@ -22,6 +22,9 @@ public:
     static bool IsVIPOfferShopItem(const DB_ShopItem* item);
     // The premium lane of a fund; known once the fund manager is up.
     static bool IsFundShopItem(const DB_ShopItem* item);
+    // The premium lane of an event pass or a season pass, by the pass rows that sell the item.
+    static bool IsEventPassShopItem(const DB_ShopItem* item);
+    static bool IsSeasonPassShopItem(const DB_ShopItem* item);
 
     // Whether the item (or a line of its bundle) needs an activation that cannot be done now, or
     // grants a currency (a chest's gear stones among them) the wallet has no row for; message then

@@ -288,6 +288,9 @@ void BuildPassManagers() {
         pass->ActivatePremium(true);
         return true;
     };
+    LiveOpsHooks::CanActivateSeasonPassItem = [](const DB_ShopItem* item, std::string& reason) {
+        return TarvexPassManager::GetOrCreate()->CanActivateFromShopItem(item, reason);
+    };
 }
 
 }  // namespace content

@@ -10,7 +10,11 @@ namespace {
 
 bool ReadInt(std::string_view piece, std::int32_t& out) {
     piece = engine::Trim(piece);
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+    // One sign at most: "+-3" is no number.
+    if (!piece.empty() && piece.front() == '+') {
+        piece.remove_prefix(1);
+        if (!piece.empty() && piece.front() == '-') return false;
+    }
     if (piece.empty()) return false;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), out);
     return error == std::errc() && end == piece.data() + piece.size();

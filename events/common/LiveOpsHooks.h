@@ -55,6 +55,8 @@ struct LiveOpsHooks {
     inline static std::function<float()> PrestigeWalletBonusMultiplier;
     // The shop hands a bought premium card over here.
     inline static std::function<void(DB_PremiumCard* card)> ActivatePremiumCard;
+    // False with the reason when a purchase of the card would not run it or pay its grant.
+    inline static std::function<bool(const DB_PremiumCard* card, std::string& reason)> CanActivatePremiumCard;
 
     // Blessings: the level flow counts active blessings down; play reads their bonuses.
     inline static std::function<void()> NotifyBlessingLevelProgressed;
@@ -80,9 +82,12 @@ struct LiveOpsHooks {
     inline static std::function<void()> EventPassStartup;
     inline static std::function<void(bool save)> ActivateEventPassFromIntro;
     inline static std::function<bool(DB_ShopItem* item)> ActivateEventPassItem;
+    // False with the reason when buying the pass's item now would open no premium lane.
+    inline static std::function<bool(const DB_ShopItem* item, std::string& reason)> CanActivateEventPassItem;
     // The season pass: its start-up step after the heroes, and the shop's premium-lane grant.
     inline static std::function<void()> SeasonPassStartup;
     inline static std::function<bool(DB_ShopItem* item)> ActivateSeasonPassItem;
+    inline static std::function<bool(const DB_ShopItem* item, std::string& reason)> CanActivateSeasonPassItem;
 
     static bool InEventMode() { return IsInEventMode && IsInEventMode(); }
     static bool GiantHuntActive() { return IsGiantHuntActive && IsGiantHuntActive(); }

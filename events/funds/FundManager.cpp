@@ -142,10 +142,17 @@ bool FundManager::CanActivateFromShopItem(const DB_ShopItem* item, std::string& 
         reason = "The item opens no fund";
         return false;
     }
-    if (GetProgress(*type) == nullptr) {
+    const DB_FundProgress* progress = GetProgress(*type);
+    if (progress == nullptr) {
         reason = fmt::format("The {0} fund is not available", TypeName(*type));
         return false;
     }
+    // The instant rewards come with the purchase: one that the wallet cannot hold refuses it unpaid.
+    if (!progress->InstantRewardsGranted())
+        if (const DB_Currency* missing = LiveOps::FirstUnpayableCurrency(InstantRewardTotals(*type), LOG_KEY)) {
+            reason = "No wallet row for " + missing->name();
+            return false;
+        }
     return true;
 }
 
@@ -202,11 +209,7 @@ bool FundManager::ActivatePremiumFromShopItem(const DB_ShopItem* item) {
 
 bool FundManager::TryGrantInstantRewards(eFundType type, DB_FundProgress* progress) {
     if (progress->InstantRewardsGranted() || WalletManager::TryGetInstance() == nullptr) return false;
-    const DB_FundDefinition* definition = GetDefinition(type);
-    if (definition == nullptr) return false;
-    RewardTotals totals;
-    for (const DB_FundInstantReward* reward : definition->FundInstantReward())
-        if (reward != nullptr) AddRewardTotal(totals, reward->Currency(), reward->Amount());
+    const RewardTotals totals = InstantRewardTotals(type);
     if (totals.empty() || !LiveOps::CanPayRewardTotals(totals, LOG_KEY)) return false;
     PayTotals(totals);
     progress->SetInstantRewardsGranted(true);
@@ -254,6 +257,14 @@ bool FundManager::HasPremiumRewards(const DB_FundTier* tier) {
 void FundManager::AddPremiumTierTotals(RewardTotals& totals, const DB_FundTier* tier) {
     for (const DB_FundPremiumReward* reward : tier->FundPremiumReward())
         if (reward != nullptr) AddRewardTotal(totals, reward->Currency(), reward->Amount());
+}
+
+FundManager::RewardTotals FundManager::InstantRewardTotals(eFundType type) {
+    RewardTotals totals;
+    if (const DB_FundDefinition* definition = GetDefinition(type))
+        for (const DB_FundInstantReward* reward : definition->FundInstantReward())
+            if (reward != nullptr) AddRewardTotal(totals, reward->Currency(), reward->Amount());
+    return totals;
 }
 
 void FundManager::PayTotals(const RewardTotals& totals) {

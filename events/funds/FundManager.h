@@ -50,7 +50,8 @@ public:
     bool HasAnyClaimable(std::optional<eFundType> type = std::nullopt) const;
     static bool IsFundShopItem(const DB_ShopItem* item);
     static std::optional<eFundType> GetFundTypeForShopItem(const DB_ShopItem* item);
-    // Whether buying this fund item would open a lane; false with the reason when it would not.
+    // Whether buying this fund item would open a lane and could pay its instant rewards; false
+    // with the reason when it would not.
     static bool CanActivateFromShopItem(const DB_ShopItem* item, std::string& reason);
 
     // Commands.
@@ -80,6 +81,8 @@ private:
     static bool TryGrantInstantRewards(eFundType type, DB_FundProgress* progress);
     static bool HasPremiumRewards(const DB_FundTier* tier);
     static void AddPremiumTierTotals(RewardTotals& totals, const DB_FundTier* tier);
+    // The fund's instant rewards summed per currency; empty without a definition.
+    static RewardTotals InstantRewardTotals(eFundType type);
     static void PayTotals(const RewardTotals& totals);
     static void Save();
     void HandlePrestigeLevelUp(int level);

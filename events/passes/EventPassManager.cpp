@@ -60,6 +60,10 @@ void EventPassManager::OnEnable() {
         pass->ActivatePremium();
         return true;
     };
+    LiveOpsHooks::CanActivateEventPassItem = [](const DB_ShopItem* item, std::string& reason) {
+        const auto* pass = EventPassManager::TryGetInstance();
+        return pass != nullptr && pass->CanActivateFromShopItem(item, reason);
+    };
 }
 
 void EventPassManager::OnDisable() {
@@ -69,6 +73,7 @@ void EventPassManager::OnDisable() {
         LiveOpsHooks::EventPassStartup = nullptr;
         LiveOpsHooks::ActivateEventPassFromIntro = nullptr;
         LiveOpsHooks::ActivateEventPassItem = nullptr;
+        LiveOpsHooks::CanActivateEventPassItem = nullptr;
     }
     SingletonManager::OnDisable();
 }
@@ -172,6 +177,13 @@ bool EventPassManager::IsEventPassShopItem(const DB_ShopItem* shopItem) const {
     if (shopItem == nullptr) return false;
     return DB_EventPassDefinition::FindEntity(
                [shopItem](DB_EventPassDefinition* d) { return d->PremiumShopItem() == shopItem; }) != nullptr;
+}
+
+bool EventPassManager::CanActivateFromShopItem(const DB_ShopItem* shopItem, std::string& reason) const {
+    reason = !IsEventPassShopItem(shopItem) ? "The item opens no event pass"
+             : Progress() == nullptr        ? "The event pass has no progress row"
+                                            : "";
+    return reason.empty();
 }
 
 void EventPassManager::ActivatePremium() {

@@ -4,6 +4,7 @@
 // in the progress row; the manager saves after each change.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     static DB_OfferPopupSettings* FindEventPassOfferRow();
 
     bool IsEventPassShopItem(const DB_ShopItem* shopItem) const;
+    // Whether buying the item now opens the premium lane; reason says why not.
+    bool CanActivateFromShopItem(const DB_ShopItem* shopItem, std::string& reason) const;
     void ActivatePremium();
 
     std::vector<DB_EventPassTier*> GetActiveTiers();

@@ -284,6 +284,14 @@ bool TarvexPassManager::IsPremiumShopItem(const DB_ShopItem* shopItem) const {
     return shopItem != nullptr && definition != nullptr && definition->PremiumShopItem() == shopItem;
 }
 
+bool TarvexPassManager::CanActivateFromShopItem(const DB_ShopItem* shopItem, std::string& reason) const {
+    // The item of a season that does not run would open nothing.
+    if (!IsPremiumShopItem(shopItem)) reason = "The item is not the running season's pass";
+    else if (GetProgress() == nullptr) reason = "The season pass has no progress row";
+    else return true;
+    return false;
+}
+
 void TarvexPassManager::SyncHeroPremiumSlot() const {
     if (HeroManager* heroes = HeroManager::Instance()) heroes->SetIsPremiumSlotUnlocked(IsPremiumActive());
 }

@@ -5,6 +5,7 @@
 // the premium hero slot. Created on demand and kept across scene loads.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     bool IsPremiumActive() const;
     void ActivatePremium(bool save);
     bool IsPremiumShopItem(const DB_ShopItem* shopItem) const;
+    // Whether buying the item now opens the running season's premium lane; reason says why not.
+    bool CanActivateFromShopItem(const DB_ShopItem* shopItem, std::string& reason) const;
     void SyncHeroPremiumSlot() const;
 
     engine::Transient<engine::Event<>> ActionProgressChanged;

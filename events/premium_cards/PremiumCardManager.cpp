@@ -101,6 +101,9 @@ void PremiumCardManager::OnEnable() {
     LiveOpsHooks::ActivatePremiumCard = [](DB_PremiumCard* card) {
         if (auto* cards = PremiumCardManager::TryGetInstance()) cards->ActivateFromPurchase(card);
     };
+    LiveOpsHooks::CanActivatePremiumCard = [](const DB_PremiumCard* card, std::string& reason) {
+        return CanActivateFromPurchase(card, reason);
+    };
 }
 
 void PremiumCardManager::OnDisable() {
@@ -115,6 +118,7 @@ void PremiumCardManager::OnDisable() {
         LiveOpsHooks::EraStartCardRewards = nullptr;
         LiveOpsHooks::PostPrestigeCardRewards = nullptr;
         LiveOpsHooks::ActivatePremiumCard = nullptr;
+        LiveOpsHooks::CanActivatePremiumCard = nullptr;
         // The migration works on rows alone and stays reachable.
     }
     SingletonManager::OnDisable();
@@ -173,6 +177,26 @@ void PremiumCardManager::ActivateFromPurchase(DB_PremiumCard* card) {
                    fmt::format("Activated {} card until {}", TypeName(card->CardType()), card->EndTime().ToString()));
     OnPremiumCardActivated.Invoke(card->CardType());
     SaveProgress();
+}
+
+bool PremiumCardManager::CanActivateFromPurchase(const DB_PremiumCard* card, std::string& reason) {
+    if (card == nullptr || !card->Enabled()) {
+        reason = "The premium card " + (card != nullptr ? card->name() : std::string("none")) + " is disabled";
+        return false;
+    }
+    DB_Currency* grant = ActivationRewardCurrency(card);
+    if (grant == nullptr || (Wallet() != nullptr && Wallet()->GetBalance(grant) != nullptr)) return true;
+    reason = "No wallet row for " + grant->name();
+    return false;
+}
+
+DB_Currency* PremiumCardManager::ActivationRewardCurrency(const DB_PremiumCard* card) {
+    if (card == nullptr || card->CardType() != ePremiumCardType::Energy) return nullptr;
+    const DB_PremiumCardEnergyConfig* config = First(card->PremiumCardEnergyConfig());
+    if (config == nullptr || config->ActivationEnergyReward() <= 0) return nullptr;
+    return config->TargetBalance() != nullptr && config->TargetBalance()->Currency() != nullptr
+               ? config->TargetBalance()->Currency()
+               : DB_Currency::E_Energy();
 }
 
 void PremiumCardManager::CheckAndDeactivateExpiredCards() {
@@ -436,10 +460,8 @@ void PremiumCardManager::ApplyEnergyOverride(DB_PremiumCard* card, PremiumCardMa
     }
     if (raiser != nullptr) raiser->OnEnergyCardMaxBalanceChanged.Invoke();
     if (!grantActivationReward || config == nullptr || config->ActivationEnergyReward() <= 0) return;
-    DB_Currency* currency = config->TargetBalance() != nullptr && config->TargetBalance()->Currency() != nullptr
-                                ? config->TargetBalance()->Currency()
-                                : DB_Currency::E_Energy();
-    GrantCardReward(currency, config->ActivationEnergyReward(), "premium_card_energy_activation", 5);
+    GrantCardReward(ActivationRewardCurrency(card), config->ActivationEnergyReward(), "premium_card_energy_activation",
+                    5);
 }
 
 void PremiumCardManager::RestoreEnergyRegen(DB_PremiumCard* card) {

@@ -3,6 +3,7 @@
 // Every bit of player state lives in the card rows; the manager saves after each change.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/SingletonManager.h"
@@ -37,6 +38,11 @@ public:
     static bool IsPremiumCardShopItem(const DB_ShopItem* item);
     void ActivateFromPurchase(const DB_ShopItem* item);
     void ActivateFromPurchase(DB_PremiumCard* card);
+    // Whether a purchase of the card would run it and could pay its activation grant; false with
+    // the reason when it would not.
+    static bool CanActivateFromPurchase(const DB_PremiumCard* card, std::string& reason);
+    // The currency an energy card pays once per purchase; none for a card without that grant.
+    static DB_Currency* ActivationRewardCurrency(const DB_PremiumCard* card);
     void CheckAndDeactivateExpiredCards();
     void ReapplyActiveEnergyRegenIfNeeded();
     void ReapplyActiveRaidRegenIfNeeded();

@@ -2,6 +2,7 @@
 // clock: slots and seasons roll over, a clock set back keeps what was bought, free claims go in
 // order with their Gold costs, and the premium lanes are bought through the shop from the popups
 // and claimed by pressing the rows' buttons.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,12 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/events/DB_FundProgress.h"
+#include "data/events/DB_FundInstantReward.h"
+#include "platform/sdk/Store.h"
+#include "events/premium_cards/PremiumCardManager.h"
+#include "data/events/DB_FundDefinition.h"
+#include "data/events/DB_PremiumCard.h"
+#include "data/events/DB_PremiumCardEnergyConfig.h"
 #include "events/funds/FundManager.h"
 #include "events/ui/UIFundRewardList.h"
 #include "events/ui/UIPopUpFunds.h"
@@ -99,6 +106,15 @@ protected:
         engine::Transform* button = stages->Find(name);
         ASSERT_NE(button, nullptr) << name;
         Tap(button->gameObject());
+    }
+    // Buys the item from the shop's own button; true when the purchase succeeded, false when it failed.
+    bool Buy(DB_ShopItem* item) {
+        bool failed = false, succeeded = false;
+        shoptest::ShopManager::Instance()->DOPurchase(
+            item, nullptr, [&] { succeeded = true; }, [&] { failed = true; }, "shop_btn");
+        EXPECT_TRUE(h.StepUntil([&] { return failed || succeeded; }, 60 * 20)) << item->name();
+        h.StepSeconds(2.f);
+        return succeeded;
     }
     // Buys the item through the store the popup's press started, and waits for the grant.
     void WaitForGrant(DB_ShopItem* item) {
@@ -522,6 +538,142 @@ TEST_F(PassScreens, AClaimWhoseCurrencyHasNoWalletRowPaysAndMarksNothingUntilItC
     EXPECT_GT(diamonds->Amount(), diamondsBefore);
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 2000);
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 75);
+}
+
+// Every shop item that only opens something, each premium card and every pass's and fund's
+// premium lane in the content, is refused before the store is asked while it would open nothing,
+// and sold once it would.
+TEST_F(PassScreens, AnItemThatWouldOpenNothingIsRefusedUnpaidAndSoldOnceItOpens) {
+    LaunchWithSeasonPassUnlocked();
+    EventPassManager::Instance()->ActivateFromIntro(true);
+    struct Case {
+        DB_ShopItem* item;
+        std::string refusal;
+        std::function<void(bool broken)> breakIt;
+        std::function<bool()> opened;
+    };
+    std::vector<Case> cases;
+    DB_ShopItem::ForEachEntity([&](DB_ShopItem* item) {
+        auto* card = dynamic_cast<DB_PremiumCard*>(item->Item());
+        if (card == nullptr) return;
+        cases.push_back({item, "The premium card " + card->name() + " is disabled",
+                         [card](bool broken) { card->SetEnabled(!broken); },
+                         [card] { return Vexa::Game::Managers::PremiumCard::PremiumCardManager::IsActive(card); }});
+    });
+    // A progress row is gone while it carries another name.
+    const auto renamed = [](auto* row) {
+        return [row, name = row->name()](bool broken) { row->Setname(broken ? "Gone" : name); };
+    };
+    // The pass's slots share their item: one case for each item.
+    DB_EventPassDefinition::ForEachEntity([&](DB_EventPassDefinition* pass) {
+        if (std::any_of(cases.begin(), cases.end(),
+                        [pass](const Case& c) { return c.item == pass->PremiumShopItem(); }))
+            return;
+        cases.push_back({pass->PremiumShopItem(), "The event pass has no progress row",
+                         renamed(DB_EventPassProgress::E_Default()),
+                         [] { return EventPassManager::Instance()->IsPremiumActive(); }});
+    });
+    DB_TarvexPassDefinition::ForEachEntity([&](DB_TarvexPassDefinition* season) {
+        const auto opened = [] { return TarvexPassManager::GetOrCreate()->IsPremiumActive(); };
+        cases.push_back({season->PremiumShopItem(), "The item is not the running season's pass",
+                         [season](bool broken) { season->SetIsEnabled(!broken); }, opened});
+        cases.push_back(
+            {season->PremiumShopItem(), "The season pass has no progress row", renamed(SeasonProgress()), opened});
+    });
+    DB_FundDefinition::ForEachEntity([&](DB_FundDefinition* fund) {
+        const eFundType type = fund->FundType();
+        cases.push_back({fund->PremiumShopItem(),
+                         std::string("The ") + FundManager::TypeName(type) + " fund is not available",
+                         [fund](bool broken) { fund->SetIsEnabled(!broken); },
+                         [type] { return FundManager::IsPremiumActive(type); }});
+    });
+    ASSERT_EQ(cases.size(), 10u) << "five cards, one event pass, the season twice and two funds";
+
+    for (const Case& c : cases) {
+        ASSERT_NE(c.item, nullptr);
+        SCOPED_TRACE(c.item->name() + ": " + c.refusal);
+        const bool openedBefore = c.opened();
+        const int bought = c.item->PurchasedAmount();
+        c.breakIt(true);
+        const int storeCalls = sdk::Store::CountCalls("purchase");
+        EXPECT_FALSE(Buy(c.item));
+        EXPECT_EQ(sdk::Store::CountCalls("purchase"), storeCalls) << "the store is never asked";
+        EXPECT_TRUE(Log().ErrorMentions(c.refusal));
+        EXPECT_EQ(c.item->PurchasedAmount(), bought) << "nothing is logged as bought";
+        c.breakIt(false);
+        EXPECT_EQ(c.opened(), openedBefore) << "nothing opened";
+        EXPECT_TRUE(Buy(c.item));
+        EXPECT_TRUE(c.opened());
+    }
+}
+
+// A fund's instant rewards come with its premium item: while one of their currencies has no
+// wallet row the item is refused unpaid and its lane stays shut; with the row back it is sold and
+// pays them. Every instant reward currency of every fund in turn.
+TEST_F(PassScreens, AFundItemWhoseInstantRewardHasNoWalletRowIsRefusedUnpaid) {
+    for (DB_FundDefinition* fund : DB_FundDefinition::FindEntities()) {
+        DB_FundProgress* progress = FundManager::GetProgress(fund->FundType());
+        ASSERT_NE(progress, nullptr) << fund->name();
+        std::vector<DB_Currency*> currencies;
+        for (const DB_FundInstantReward* reward : fund->FundInstantReward())
+            if (reward->Currency() != nullptr && reward->Amount() > 0 &&
+                std::find(currencies.begin(), currencies.end(), reward->Currency()) == currencies.end())
+                currencies.push_back(reward->Currency());
+        ASSERT_FALSE(currencies.empty()) << fund->name();
+        for (DB_Currency* currency : currencies) {
+            SCOPED_TRACE(fund->name() + " without " + currency->name());
+            progress->SetIsPremiumActive(false);
+            progress->SetInstantRewardsGranted(false);
+            DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(currency);
+            ASSERT_NE(row, nullptr);
+            row->SetCurrency(nullptr);
+            const int storeCalls = sdk::Store::CountCalls("purchase");
+            EXPECT_FALSE(Buy(fund->PremiumShopItem()));
+            EXPECT_EQ(sdk::Store::CountCalls("purchase"), storeCalls) << "the store is never asked";
+            EXPECT_TRUE(log.ErrorMentions(fund->PremiumShopItem()->name() + ": No wallet row for " + currency->name()));
+            EXPECT_FALSE(progress->IsPremiumActive());
+            EXPECT_FALSE(progress->InstantRewardsGranted());
+
+            row->SetCurrency(currency);
+            const std::int64_t before = row->Amount();
+            EXPECT_TRUE(Buy(fund->PremiumShopItem()));
+            EXPECT_TRUE(progress->IsPremiumActive());
+            EXPECT_TRUE(progress->InstantRewardsGranted());
+            std::int64_t paid = 0;
+            for (const DB_FundInstantReward* reward : fund->FundInstantReward())
+                if (reward->Currency() == currency && reward->Amount() > 0) paid += reward->Amount();
+            EXPECT_EQ(row->Amount(), before + paid);
+        }
+    }
+}
+
+// A card that pays a grant with its purchase (the energy card's activation Energy) is refused
+// unpaid while that currency has no wallet row, and sold and paid with the row back.
+TEST_F(PassScreens, ACardWhoseActivationGrantHasNoWalletRowIsRefusedUnpaid) {
+    using Vexa::Game::Managers::PremiumCard::PremiumCardManager;
+    int walked = 0;
+    DB_ShopItem::ForEachEntity([&](DB_ShopItem* item) {
+        auto* card = dynamic_cast<DB_PremiumCard*>(item->Item());
+        DB_Currency* grant = PremiumCardManager::ActivationRewardCurrency(card);
+        if (grant == nullptr) return;
+        ++walked;
+        SCOPED_TRACE(card->name() + " without " + grant->name());
+        DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(grant);
+        ASSERT_NE(row, nullptr);
+        row->SetCurrency(nullptr);
+        const int storeCalls = sdk::Store::CountCalls("purchase");
+        EXPECT_FALSE(Buy(item));
+        EXPECT_EQ(sdk::Store::CountCalls("purchase"), storeCalls) << "the store is never asked";
+        EXPECT_TRUE(log.ErrorMentions(item->name() + ": No wallet row for " + grant->name()));
+        EXPECT_FALSE(PremiumCardManager::IsActive(card));
+
+        row->SetCurrency(grant);
+        const std::int64_t before = row->Amount();
+        EXPECT_TRUE(Buy(item));
+        EXPECT_TRUE(PremiumCardManager::IsActive(card));
+        EXPECT_EQ(row->Amount(), before + card->PremiumCardEnergyConfig().front()->ActivationEnergyReward());
+    });
+    EXPECT_EQ(walked, 1) << "the energy card";
 }
 
 // The pass from play.
