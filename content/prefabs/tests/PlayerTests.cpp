@@ -307,6 +307,18 @@ int TroopsWithABarrier() {
     return shown;
 }
 
+// The squad set down just before the first level-end column, not shooting, running into it.
+void SetDownBeforeTheFirstColumn(Player::PlayerController* player) {
+    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEnd::LevelEndController>();
+    ASSERT_NE(levelEnd, nullptr);
+    ASSERT_FALSE(levelEnd->GetPlatformControllers().empty());
+    engine::Transform* column = levelEnd->GetPlatformControllers().front()->GetSpawnedColumns().front()->transform();
+    player->GetPlayerShooting()->StopShooting();
+    glm::vec3 at = player->transform()->position();
+    at.z = column->position().z - 2.f;
+    player->transform()->SetPosition(at);
+}
+
 }  // namespace
 
 // Every troop carries the barrier; with the Dragon set's bonus each shows it, and the squad's
@@ -333,15 +345,7 @@ TEST_F(PlayedLevel, TheDragonSetsBarrierAbsorbsTheSquadsFirstColumnHit) {
     ASSERT_GE(troops, 1);
     EXPECT_EQ(TroopsWithABarrier(), troops);
 
-    // The squad set down just before the first level-end column, running into it.
-    auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEnd::LevelEndController>();
-    ASSERT_NE(levelEnd, nullptr);
-    ASSERT_FALSE(levelEnd->GetPlatformControllers().empty());
-    engine::Transform* column = levelEnd->GetPlatformControllers().front()->GetSpawnedColumns().front()->transform();
-    player->GetPlayerShooting()->StopShooting();
-    glm::vec3 at = player->transform()->position();
-    at.z = column->position().z - 2.f;
-    player->transform()->SetPosition(at);
+    ASSERT_NO_FATAL_FAILURE(SetDownBeforeTheFirstColumn(player));
     ASSERT_TRUE(h.StepUntil([] { return Player::PlayerBarrierController::SquadBarrierConsumed(); }, 600))
         << "the squad never reached the column";
     EXPECT_EQ(TroopsWithABarrier(), 0);
@@ -368,15 +372,7 @@ TEST_F(PlayedLevel, ALevelEndingDuringTheBarriersPushLeavesTheSquadStill) {
         LevelManager::Instance()->StartLevel();
         h.Step(30);
         ASSERT_GE(TroopsWithABarrier(), 1) << "the barrier is not up";
-        auto* levelEnd = engine::SceneManager::FindFirstObjectByType<LevelEnd::LevelEndController>();
-        ASSERT_NE(levelEnd, nullptr);
-        ASSERT_FALSE(levelEnd->GetPlatformControllers().empty());
-        engine::Transform* column =
-            levelEnd->GetPlatformControllers().front()->GetSpawnedColumns().front()->transform();
-        player->GetPlayerShooting()->StopShooting();
-        glm::vec3 at = player->transform()->position();
-        at.z = column->position().z - 2.f;
-        player->transform()->SetPosition(at);
+        ASSERT_NO_FATAL_FAILURE(SetDownBeforeTheFirstColumn(player));
         ASSERT_TRUE(h.StepUntil([] { return Player::PlayerBarrierController::SquadBarrierConsumed(); }, 600))
             << "the squad never reached the column";
         ASSERT_TRUE(sdk::DebugPanel::Run(button));
