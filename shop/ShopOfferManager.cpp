@@ -84,7 +84,8 @@ tasks::Task<> ShopOfferManager::DOOfferLoop(tasks::CancellationToken token) {
                 co_await tasks::Delay(1000, tasks::DelayType::UnscaledDeltaTime, tasks::ePlayerLoopTiming::Update,
                                       token);
             } else {
-                co_await tasks::NextFrame(token);
+                // Off the main menu nothing runs: the frames are looked at without resuming here.
+                co_await tasks::NextFrameUntil([] { return !engine::Application::isPlaying() || CanRun(); }, token);
             }
         }
     } catch (const tasks::OperationCanceled&) {}

@@ -39,7 +39,7 @@ float SizeOf(const WeaponSlotUI* slot) {
 // Waits until the tween has ended (completed or killed). Awaited operands here hold only plain
 // pointers: GCC 12 may destroy an owning temporary of a co_await expression twice.
 tasks::Task<void> UntilEnded(const tween::Tween* _tween) {
-    while (_tween->IsActive()) co_await tasks::NextFrame();
+    if (_tween->IsActive()) co_await tasks::NextFrameUntil([_tween] { return !_tween->IsActive(); });
 }
 
 struct GrantFlight {

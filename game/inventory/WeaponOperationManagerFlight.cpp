@@ -31,7 +31,7 @@ constexpr float kRetargetDuration = 0.3f;
 // Waits until the tween has ended (completed or killed). Awaited operands here hold only plain
 // pointers: GCC 12 may destroy an owning temporary of a co_await expression twice.
 tasks::Task<void> UntilEnded(const tween::Tween* _tween) {
-    while (_tween->IsActive()) co_await tasks::NextFrame();
+    if (_tween->IsActive()) co_await tasks::NextFrameUntil([_tween] { return !_tween->IsActive(); });
 }
 
 std::string NameOf(const DB_Weapons* weapon) { return weapon != nullptr ? weapon->name() : "null"; }

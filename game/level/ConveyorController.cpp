@@ -116,37 +116,44 @@ tasks::Task<> ConveyorController::DOJumpAndEnqueueAsync(Held<IConveyable> convey
 
 tasks::Task<> ConveyorController::DOMoveObjectsAsync() {
     const tasks::CancellationToken token = cts->Token();
-    try {
-        while (!token.IsCancellationRequested()) {
-            if (!isPaused) {
-                const float step = Speed * engine::Time::deltaTime();
-                // Backwards, so that riders can leave during the walk.
-                // An exit may take several riders off the line while it is told of one, so the
-                // next index is also kept inside the line.
-                for (int i = static_cast<int>(objectsOnConveyor.size()) - 1; i >= 0;
-                     i = std::min(i, static_cast<int>(objectsOnConveyor.size())) - 1) {
-                    IConveyable* rider = objectsOnConveyor[i].get();
-                    engine::Transform* t = rider != nullptr ? rider->Transform() : nullptr;
-                    if (t == nullptr) {
-                        objectsOnConveyor.erase(objectsOnConveyor.begin() + i);  // destroyed on the line
-                        continue;
-                    }
-                    t->SetPosition(t->position() + glm::vec3(0.f, 0.f, step));
-                    for (const Held<IConveyorExitPoint>& held : exitPoints) {
-                        IConveyorExitPoint* exit = held.get();
-                        engine::Transform* exitTransform = exit != nullptr ? exit->Transform() : nullptr;
-                        if (exitTransform == nullptr || exitTransform->position().z > t->position().z) continue;
-                        exit->OnObjectArrived(rider);
-                        // By identity: the exit may already have removed it, and others with it.
-                        const auto at = std::find_if(objectsOnConveyor.begin(), objectsOnConveyor.end(),
-                                                     [rider](const Held<IConveyable>& h) { return h.get() == rider; });
-                        if (at != objectsOnConveyor.end()) objectsOnConveyor.erase(at);
-                        break;
-                    }
-                }
+    if (token.IsCancellationRequested()) co_return;
+    const auto move = [this] {
+        if (isPaused) return;
+        const float step = Speed * engine::Time::deltaTime();
+        // Backwards, so that riders can leave during the walk.
+        // An exit may take several riders off the line while it is told of one, so the
+        // next index is also kept inside the line.
+        for (int i = static_cast<int>(objectsOnConveyor.size()) - 1; i >= 0;
+             i = std::min(i, static_cast<int>(objectsOnConveyor.size())) - 1) {
+            IConveyable* rider = objectsOnConveyor[i].get();
+            engine::Transform* t = rider != nullptr ? rider->Transform() : nullptr;
+            if (t == nullptr) {
+                objectsOnConveyor.erase(objectsOnConveyor.begin() + i);  // destroyed on the line
+                continue;
             }
-            co_await tasks::NextFrame(token);
+            t->SetPosition(t->position() + glm::vec3(0.f, 0.f, step));
+            for (const Held<IConveyorExitPoint>& held : exitPoints) {
+                IConveyorExitPoint* exit = held.get();
+                engine::Transform* exitTransform = exit != nullptr ? exit->Transform() : nullptr;
+                if (exitTransform == nullptr || exitTransform->position().z > t->position().z) continue;
+                exit->OnObjectArrived(rider);
+                // By identity: the exit may already have removed it, and others with it.
+                const auto at = std::find_if(objectsOnConveyor.begin(), objectsOnConveyor.end(),
+                                             [rider](const Held<IConveyable>& h) { return h.get() == rider; });
+                if (at != objectsOnConveyor.end()) objectsOnConveyor.erase(at);
+                break;
+            }
         }
+    };
+    move();
+    // Each later frame moves the riders in the wait's check, until the conveyor stops.
+    try {
+        co_await tasks::NextFrameUntil(
+            [&move] {
+                move();
+                return false;
+            },
+            token);
     } catch (const tasks::OperationCanceled&) {}
 }
 

@@ -123,7 +123,9 @@ void CharacterManager::UnsubscribeCloth() { _clothSubscription.Reset(); }
 void CharacterManager::OnDisable() { UnsubscribeCloth(); }
 
 void CharacterManager::LateUpdate() {
-    if (_forceResetAllLayers) ResetAllLayerWeights();
+    // Off the pass until the layers are forced down again.
+    if (!_forceResetAllLayers) return RestFromLateUpdate();
+    ResetAllLayerWeights();
 }
 
 void CharacterManager::OnDestroy() {
@@ -166,7 +168,9 @@ void CharacterManager::ResetAllLayerWeights() {
 
 void CharacterManager::SetForceResetAllLayers(bool enabled) {
     _forceResetAllLayers = enabled;
-    if (enabled) ResetAllLayerWeights();
+    if (!enabled) return;
+    WakeForLateUpdate();
+    ResetAllLayerWeights();
 }
 
 tasks::Task<> CharacterManager::DOFadeLayers(std::vector<int> layers, std::vector<float> goals, float duration,

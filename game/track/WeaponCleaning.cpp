@@ -252,7 +252,9 @@ void DirtyWeaponController::DisableCleaning() {
 tasks::Task<> DirtyWeaponController::DOCheckIsWeaponCleaned(tasks::CancellationToken _token) {
     engine::Ref<DirtyWeaponController> self(this);
     co_await tasks::Delay(1000, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, _token);
-    while (self && CurrentCleanRatio() > cleanSuccessRatio) co_await tasks::NextFrame(_token);
+    if (self && CurrentCleanRatio() > cleanSuccessRatio)
+        co_await tasks::NextFrameUntil(
+            [&self] { return !self || self->CurrentCleanRatio() <= self->cleanSuccessRatio; }, _token);
     if (!self) co_return;
     engine::Debug::Log("Weapon is cleaned.", this);
     OnWeaponCleaned();

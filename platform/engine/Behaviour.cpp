@@ -28,6 +28,8 @@ void Behaviour::NoteEmptyTriggerHook(const Behaviour* behaviour, TriggerHook hoo
 
 void Behaviour::RestFromUpdate() { Lifecycle::Rest(this, Lifecycle::kUpdate); }
 void Behaviour::WakeForUpdate() { Lifecycle::Wake(this, Lifecycle::kUpdate); }
+void Behaviour::RestFromLateUpdate() { Lifecycle::Rest(this, Lifecycle::kLateUpdate); }
+void Behaviour::WakeForLateUpdate() { Lifecycle::Wake(this, Lifecycle::kLateUpdate); }
 
 bool Behaviour::isActiveAndEnabled() const {
     return _enabled && IsLive(this) && gameObject() && gameObject()->activeInHierarchy();

@@ -60,6 +60,9 @@ protected:
     // gives it this frame's Update if its turn has not come yet, as if it had never left.
     void RestFromUpdate();
     void WakeForUpdate();
+    // The same for the LateUpdate pass.
+    void RestFromLateUpdate();
+    void WakeForLateUpdate();
 
     // Assigning values takes the enabled flag and keeps the lifecycle state.
     Behaviour& operator=(const Behaviour& other) {

@@ -167,12 +167,19 @@ private:
 
 class PredicateWait final : public FrameWait {
 public:
-    PredicateWait(std::function<bool()> predicate, bool expected, ePlayerLoopTiming timing, CancellationToken token)
-        : FrameWait(timing, std::move(token)), _predicate(std::move(predicate)), _expected(expected) {}
+    // laterFrame: not checked now, nor in a pass of the frame it was asked in.
+    PredicateWait(std::function<bool()> predicate, bool expected, ePlayerLoopTiming timing, CancellationToken token,
+                  bool laterFrame = false)
+        : FrameWait(timing, std::move(token)),
+          _predicate(std::move(predicate)),
+          _expected(expected),
+          _laterFrame(laterFrame) {
+        movesBack = laterFrame;  // in the pass where a loop of NextFrame would wait again
+    }
 
 protected:
-    bool ReadyNow() override { return Holds(); }
-    bool Poll() override { return Holds(); }
+    bool ReadyNow() override { return !_laterFrame && Holds(); }
+    bool Poll() override { return (!_laterFrame || LaterFrame()) && Holds(); }
 
     void Release() override {
         FrameWait::Release();
@@ -183,6 +190,7 @@ private:
     bool Holds() const { return _predicate() == _expected; }
     std::function<bool()> _predicate;
     bool _expected;
+    bool _laterFrame;
 };
 
 int CheckCount(int value, const char* what) {
@@ -219,6 +227,11 @@ Task<> WaitUntil(std::function<bool()> predicate, ePlayerLoopTiming timing, Canc
 Task<> WaitWhile(std::function<bool()> predicate, ePlayerLoopTiming timing, CancellationToken token) {
     if (!predicate) return Failed(std::make_exception_ptr(std::invalid_argument("WaitWhile needs a predicate")));
     return FrameWait::Start<PredicateWait>(std::move(predicate), false, timing, std::move(token));
+}
+
+Task<> NextFrameUntil(std::function<bool()> predicate, CancellationToken token, ePlayerLoopTiming timing) {
+    if (!predicate) return Failed(std::make_exception_ptr(std::invalid_argument("NextFrameUntil needs a predicate")));
+    return FrameWait::Start<PredicateWait>(std::move(predicate), true, timing, std::move(token), true);
 }
 
 }  // namespace tasks

@@ -32,5 +32,11 @@ Task<> WaitUntil(std::function<bool()> predicate, ePlayerLoopTiming timing = ePl
                  CancellationToken token = {});
 Task<> WaitWhile(std::function<bool()> predicate, ePlayerLoopTiming timing = ePlayerLoopTiming::Update,
                  CancellationToken token = {});
+// Ends at the first pass of timing in a later frame in which predicate holds: what a loop of
+// NextFrame awaits checking predicate after each does, in the same place of each pass among the
+// other waits, without resuming the waiter each frame. Not checked now; an exception from
+// predicate ends the wait with that exception.
+Task<> NextFrameUntil(std::function<bool()> predicate, CancellationToken token = {},
+                      ePlayerLoopTiming timing = ePlayerLoopTiming::Update);
 
 }  // namespace tasks

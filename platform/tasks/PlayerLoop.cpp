@@ -42,6 +42,8 @@ void RunPass(ePlayerLoopTiming timing) {
                 q.running = false;
                 return;
             }
+        } else if (item->movesBack) {
+            q.incoming.push_back(item);
         } else {
             q.items[keep++] = item;
         }

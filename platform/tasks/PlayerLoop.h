@@ -25,6 +25,10 @@ public:
     virtual void Complete() = 0;
     // The loop is being reset: release without resuming.
     virtual void Drop() = 0;
+
+    // Polled and not over, it goes behind the items scheduled so far in the pass, as a waiter
+    // resumed there that waits again at once would (else it keeps its place).
+    bool movesBack = false;
 };
 
 // Items scheduled during a pass of the same timing are first polled in its next pass.

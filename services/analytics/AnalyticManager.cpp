@@ -166,16 +166,18 @@ engine::Routine AnalyticManager::DOInitialization() {
 
 tasks::Task<> AnalyticManager::DOPlayTimeLoop(tasks::CancellationToken token) {
     engine::Ref<AnalyticManager> self(this);
-    while (engine::Application::isPlaying() && !token.IsCancellationRequested()) {
+    // Each frame's time, from this one on, while the game plays: a frame's is added in the wait's
+    // check, so the loop is not resumed each frame.
+    const auto addFrame = [&self] {
         AnalyticManager* m = self.get();
-        if (m == nullptr) co_return;
+        if (m == nullptr || !engine::Application::isPlaying()) return true;
         m->AddPlayTime(engine::Time::unscaledDeltaTime());
-        try {
-            co_await tasks::NextFrame(token);
-        } catch (const tasks::OperationCanceled&) {
-            co_return;
-        }
-    }
+        return false;
+    };
+    if (token.IsCancellationRequested() || addFrame()) co_return;
+    try {
+        co_await tasks::NextFrameUntil(addFrame, token);
+    } catch (const tasks::OperationCanceled&) {}
 }
 
 void AnalyticManager::AddPlayTime(float unscaledSeconds) {

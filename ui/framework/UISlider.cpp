@@ -194,7 +194,9 @@ void UISlider::OnDisable() {
 }
 
 void UISlider::Update() {
-    if (!m_DelayedUpdateVisuals) return;
+    // Nothing put off to the next frame: off the update pass until enabled again (whatever puts
+    // visuals off wakes it with WakeForUpdate).
+    if (!m_DelayedUpdateVisuals) return RestFromUpdate();
     m_DelayedUpdateVisuals = false;
     Set(m_Value, false);
     UpdateVisuals();

@@ -515,5 +515,47 @@ TEST(Behaviour, ARestingBehaviourIsWokenIntoItsOwnPlace) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "n:LateUpdate"), 3);
 }
 
+// Late-updates only while told to; rests from the LateUpdate pass otherwise.
+class LateNapper : public Behaviour {
+public:
+    explicit LateNapper(Journal* j) : _j(j) {}
+    bool on = false;
+    int lateCalls = 0;
+    void Wake() { on = true, WakeForLateUpdate(); }
+    void Update() override { _j->push_back("Update"); }
+    void LateUpdate() override {
+        ++lateCalls;
+        if (!on) return RestFromLateUpdate();
+        _j->push_back("LateUpdate");
+    }
+
+private:
+    Journal* _j;
+};
+
+TEST(Behaviour, ARestingBehaviourLeavesOnlyTheLateUpdatePass) {
+    testing::Harness h;
+    Journal j;
+    auto* napper = GameObject::Create("n")->AddComponent<LateNapper>(&j);
+    App::Step(kShortFrame);  // rests from its first LateUpdate on
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"Update"}));
+    EXPECT_EQ(napper->lateCalls, 1) << "the pass no longer calls it";
+    napper->Wake();
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"Update", "LateUpdate"}));
+    // Resting again, then switched off and on: in the pass as any other until it rests.
+    napper->on = false;
+    App::Step(kShortFrame);
+    napper->gameObject()->SetActive(false);
+    napper->gameObject()->SetActive(true);
+    napper->on = true;
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"Update", "LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace engine::test

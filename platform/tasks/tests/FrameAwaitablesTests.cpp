@@ -159,6 +159,82 @@ TEST(WaitUntil, ChecksNowThenOncePerPass) {
     EXPECT_THROW(throwing.GetResult(), std::runtime_error);
 }
 
+// The same frames as a loop of NextFrame checking after each: never now nor later in the frame it
+// was asked in, then once per pass.
+TEST(NextFrameUntil, ChecksOncePerPassOfLaterFrames) {
+    Harness h;
+    h.Step();
+    int calls = 0;
+    bool flag = true;
+    const auto check = [&] {
+        ++calls;
+        return flag;
+    };
+    // Asked before this frame's update pass: that pass does not check it yet.
+    Task<> until;
+    const engine::HookId ask = engine::App::AddHook(engine::ePhase::FrameBegin, [&] {
+        if (!until.state()) until = NextFrameUntil(check);
+    });
+    h.Step();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(until.IsCompleted());
+    engine::App::RemoveHook(ask);
+    h.Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(until.IsCompletedSuccessfully());
+
+    flag = false;
+    calls = 0;
+    Task<> later = NextFrameUntil(check);
+    h.Step(3);
+    EXPECT_EQ(calls, 3);
+    flag = true;
+    h.Step();
+    EXPECT_TRUE(later.IsCompletedSuccessfully());
+    h.Step();
+    EXPECT_EQ(calls, 4);  // no more checks once done
+
+    CancellationTokenSource cts;
+    Task<> cancelled = NextFrameUntil([] { return false; }, cts.Token());
+    h.Step();
+    cts.Cancel();
+    h.Step();
+    EXPECT_TRUE(cancelled.IsCanceled());
+    Task<> throwing = NextFrameUntil([]() -> bool { throw std::runtime_error("predicate broke"); });
+    h.Step();
+    EXPECT_TRUE(throwing.IsFaulted());
+    EXPECT_THROW(throwing.GetResult(), std::runtime_error);
+}
+
+// Among the other waits of a pass it resumes where the loop of NextFrame it stands for would: such
+// a loop waits again behind the waits that were already pending.
+TEST(NextFrameUntil, ResumesInTheLoopsPlaceAmongOtherWaits) {
+    const auto order = [](bool looped) {
+        Harness h;
+        std::vector<std::string> trace;
+        int frames = 0;
+        auto watcher = [&]() -> Task<> {
+            if (looped) {
+                do co_await NextFrame();
+                while (frames < 2);
+            } else {
+                co_await NextFrameUntil([&] { return frames >= 2; });
+            }
+            trace.push_back("watcher");
+        };
+        auto delayed = [&]() -> Task<> {
+            co_await DelayFrame(3);
+            trace.push_back("delay");
+        };
+        Task<> a = watcher(), b = delayed();
+        for (; frames < 4; ++frames) h.Step();
+        return trace;
+    };
+    const std::vector<std::string> expected = {"delay", "watcher"};
+    EXPECT_EQ(order(true), expected);
+    EXPECT_EQ(order(false), expected);
+}
+
 // Records, per frame, the phases in which tasks of each timing resumed.
 class PhaseProbe : public engine::Behaviour {
 public:
@@ -210,6 +286,7 @@ TEST(PlayerLoop, ATaskWaitingAgainAsItResumesWaitsOnePassEach) {
         [] { return Delay(0); },
         [] { return DelayFrame(1); },
         [] { return WaitUntil([frame = engine::Time::frameCount()] { return engine::Time::frameCount() > frame; }); },
+        [] { return NextFrameUntil([] { return true; }); },
     };
     for (std::size_t w = 0; w < std::size(waits); ++w) {
         SCOPED_TRACE("wait " + std::to_string(w));
@@ -235,7 +312,7 @@ TEST(PlayerLoop, ATaskWaitingAgainAsItResumesWaitsOnePassEach) {
 
 TEST(WaitUntil, WithoutAPredicateTheTaskFails) {
     Harness h;
-    Task<> tasks[] = {WaitUntil({}), WaitWhile({})};
+    Task<> tasks[] = {WaitUntil({}), WaitWhile({}), NextFrameUntil({})};
     for (const Task<>& task : tasks) {
         EXPECT_TRUE(task.IsFaulted());
         EXPECT_THROW(task.GetResult(), std::invalid_argument);
