@@ -518,6 +518,10 @@ void SkillManager::Update() {
         explosiveSlowMotionTimer += dt;
         if (explosiveSlowMotionTimer >= explosiveSlowMotionDuration) EndExplosiveSlowMotion();
     }
+#ifdef NDEBUG
+    // Troops added and taken away by key are for debugging: a release build never reads them.
+    return;
+#endif
     if (!enableAddTroopDebugInput) return;
     if (addTroopKey != engine::KeyCode::None && engine::Input::GetKeyDown(addTroopKey))
         ApplyAddTroop(std::max(addTroopAmount, 1));

@@ -132,7 +132,11 @@ public:
     float explosiveSlowMotionCooldown = 20.f;
     float explosiveSlowMotionTimeScale = 0.3f;
     // Debug keys: add or remove temporary troops while playing.
+#ifdef NDEBUG
+    bool enableAddTroopDebugInput = false;  // the debug keys stay off in release builds
+#else
     bool enableAddTroopDebugInput = true;
+#endif
     engine::KeyCode addTroopKey = engine::KeyCode::T;
     engine::KeyCode removeTroopKey = engine::KeyCode::R;
     int addTroopAmount = 1;

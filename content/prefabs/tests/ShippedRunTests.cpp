@@ -638,7 +638,8 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickGrowsStartsTheNextWithTheBoostFree) {
     EXPECT_FALSE(held()) << "the next level starts with the boost still waiting for a claim";
 }
 
-// While playing, the debug keys add a temporary troop (T) and take one away (R).
+// While playing, the debug keys add a temporary troop (T) and take one away (R); a release build
+// never reads them.
 TEST_F(ShippedRun, TheDebugKeysAddAndRemoveATemporaryTroop) {
     Boot();
     RunnerLevel::LevelManager::Instance()->StartLevel();
@@ -647,10 +648,15 @@ TEST_F(ShippedRun, TheDebugKeysAddAndRemoveATemporaryTroop) {
     ASSERT_NE(squad, nullptr);
     const int temporary = squad->TemporaryTroopCount();
     const int active = squad->GetActiveTroopCount();
+#ifdef NDEBUG
+    const int added = 0;
+#else
+    const int added = 1;
+#endif
     engine::Input::scripted().KeyDown(engine::KeyCode::T);
     h.Step(3);
-    EXPECT_EQ(squad->TemporaryTroopCount(), temporary + 1);
-    EXPECT_EQ(squad->GetActiveTroopCount(), active + 1);
+    EXPECT_EQ(squad->TemporaryTroopCount(), temporary + added);
+    EXPECT_EQ(squad->GetActiveTroopCount(), active + added);
     engine::Input::scripted().KeyDown(engine::KeyCode::R);
     h.Step(3);
     EXPECT_EQ(squad->TemporaryTroopCount(), temporary);
