@@ -53,10 +53,16 @@ void SetActive(engine::GameObject* object, bool active) {
 }
 using ::Vexa::UI::Core::SetActive;
 
-std::int64_t BalanceOf(DB_Currency* currency) {
+const DB_CurrencyBalance* BalanceRowOf(const DB_AnvilCraftCosts* cost) {
     const WalletManager* wallet = WalletManager::Instance();
-    const DB_CurrencyBalance* balance = wallet && currency ? wallet->GetBalance(currency) : nullptr;
-    return balance ? balance->Amount() : 0;
+    return wallet && cost->Currency() ? wallet->GetBalance(cost->Currency()) : nullptr;
+}
+
+// The wallet pays the price only from its row for the price's currency: without one (or
+// without a currency) even a price of 0 cannot be paid, as the anvil's own cash craft holds.
+bool CanPay(const DB_AnvilCraftCosts* cost) {
+    const DB_CurrencyBalance* balance = BalanceRowOf(cost);
+    return balance != nullptr && balance->Amount() >= cost->Cost();
 }
 
 }  // namespace
@@ -154,7 +160,11 @@ void UIButtonAnvil::Craft() {
         LogSystem::LogError(this, "Next craft cost is null.");
         return;
     }
-    if (BalanceOf(cost->Currency()) < cost->Cost() || cost->Currency() == nullptr) {
+    if (!CanPay(cost)) {
+        if (BalanceRowOf(cost) == nullptr)
+            LogSystem::LogError(this, "The next craft's currency " +
+                                          (cost->Currency() ? cost->Currency()->name() : std::string("(none)")) +
+                                          " has no wallet row. Cannot pay the craft.");
         Managers::Alert::RaiseAlert(Managers::Alert::MoneyAlertManager::ActionShowMoneyAlert);
         return;
     }
@@ -213,7 +223,7 @@ void UIButtonAnvil::UpdateElements(bool _animateSlider) {
     } else {
         if (txtCost) txtCost->SetText(LongExtensions::GetPrettyValue(cost->Cost()));
         if (imgCurrency && cost->Currency()) imgCurrency->SetSprite(cost->Currency()->DefaultIcon());
-        if (BalanceOf(cost->Currency()) < cost->Cost()) DisableUpgrade(eDisableReason::NotEnoughCurrency);
+        if (!CanPay(cost)) DisableUpgrade(eDisableReason::NotEnoughCurrency);
         else EnableUpgrade();
     }
     SetInteractable(true);

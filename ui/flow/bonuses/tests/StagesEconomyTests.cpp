@@ -205,6 +205,61 @@ TEST_F(StagesEconomy, TheLastPurchaseOfEachUpgradeButtonLeavesNoPriceOrCurrencyI
     }
 }
 
+// A price whose currency has no wallet row cannot be paid, even at 0: every purchase button of
+// the stages page shows the money toast, moves nothing and leaves the wallet alone.
+TEST_F(StagesEconomy, APriceOfZeroWithoutItsWalletRowIsRefusedByEveryUpgradeButton) {
+    DB_Currency* rowless = DB_Currency::E_AdWatch();
+    ASSERT_NE(rowless, nullptr);
+    ASSERT_EQ(Vexa::Game::Managers::WalletManager::Instance()->GetBalance(rowless), nullptr);
+    struct Case {
+        std::string button;
+        std::function<int()> level;         // what a purchase moves
+        std::function<void()> priceAtZero;  // the next price set to 0 in the row-less currency
+    };
+    const auto track = [](const char* name) {
+        return IncrementalManager::Instance()->GetIncrementalTable(
+            DB_IncrementalProperty::GetEntity(std::string_view(name)));
+    };
+    const auto incremental = [&](const char* name) {
+        return Case{std::string("ButtonIncremental_") + name, [=] { return track(name)->CurrentLevel(); },
+                    [=] {
+                        DB_Incremental* t = track(name);
+                        DB_IncrementalCostValue* next =
+                            t->TableCostValue().at(static_cast<size_t>(t->CurrentLevel() + 1));
+                        next->SetCost(0);
+                        next->SetCurrency(rowless);
+                    }};
+    };
+    const std::vector<Case> cases{
+        {"ButtonAnvil", [] { return UIButtonAnvil::CurrentAnvil()->CraftedAmount(); },
+         [=] {
+             DB_AnvilCraftCosts* cost = UIButtonAnvil::NextCraftCost();
+             cost->SetCost(0);
+             cost->SetCurrency(rowless);
+         }},
+        incremental("Income"),
+        incremental("WaterJetXP"),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(StepUntil(QueueIdle));
+        h.StepSeconds(5.f);
+        ASSERT_FALSE(MoneyToastShown());
+        c.priceAtZero();
+        const int before = c.level();
+
+        TapStages(c.button);
+        h.Step(10);
+
+        EXPECT_TRUE(MoneyToastShown());
+        EXPECT_EQ(c.level(), before);
+        EXPECT_FALSE(WeaponOperationManager::Instance()->HasPendingOperations());
+    }
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("The next craft's currency AdWatch has no wallet row.") != std::string::npos;
+    }));
+}
+
 struct IncrementalCase {
     const char* property;
 };
