@@ -36,6 +36,8 @@ VEXA_LINKED_HOOK const bool kParticleHook = (
                     "PoolManager or currency particle pool id is missing in UIResourceBar.CreateParticle.");
                 return false;
             }
+            // The first particle returned counts the bar up; with none the bar must adjust itself.
+            bool firstGiven = false;
             for (int i = 0; i < amount; ++i) {
                 CurrencyParticleController* particle = nullptr;
                 try {
@@ -46,10 +48,13 @@ VEXA_LINKED_HOOK const bool kParticleHook = (
                     return false;
                 }
                 if (particle == nullptr) continue;
-                particle->Setup(bar, endValue, static_cast<float>(amount), i == 0);
+                particle->Setup(bar, endValue, static_cast<float>(amount), !firstGiven);
+                firstGiven = true;
                 particle->PlayShowFeedback();
             }
-            return true;
+            if (!firstGiven)
+                engine::Debug::LogWarning("UIResourceBar: the pool '" + poolId + "' gave no currency particle.");
+            return firstGiven;
         },
     true);
 

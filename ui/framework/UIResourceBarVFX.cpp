@@ -12,8 +12,9 @@ void UIResourceBarVFX::Setup(int particleAmount, std::int64_t _endValue, engine:
     endValue = _endValue;
     resourceBar = _resourceBar;
     engine::ParticleImage* particles = flyInParticles.get();
-    if (particles == nullptr || !(particles->duration() > 0.f)) {
-        // Nothing can fly: the bar still moves to the new balance and the copy goes.
+    if (particles == nullptr || !(particles->duration() > 0.f) || particleAmount < 1) {
+        // Nothing can fly (no image, no duration, or no particle asked for, which would never land
+        // and so never end): the bar still moves to the new balance and the copy goes.
         if (UIResourceBar* bar = resourceBar.get())
             bar->StartAdjusting(UIResourceBar::BALANCE_ADJUST_DURATION, endValue);
         engine::Destroy(gameObject());

@@ -56,12 +56,16 @@ TEST_F(TrackFixture, AnAddWhoseWorldParticlesCannotFlyWarnsAndCountsTheBarUp) {
         const char* name;
         bool controller;  // the template carries a CurrencyParticleController
         bool poolManager;
+        bool poolTemplateGone;  // the pool of that id has lost its own template
         const char* warning;
     };
     const Case cases[] = {
-        {"template without a controller", false, true, "CurrencyParticleController is missing on particle prefab."},
-        {"no pool manager", true, false,
+        {"template without a controller", false, true, false,
+         "CurrencyParticleController is missing on particle prefab."},
+        {"no pool manager", true, false, false,
          "PoolManager or currency particle pool id is missing in UIResourceBar.CreateParticle."},
+        {"pool without its template", true, true, true,
+         "UIResourceBar: the pool 'particle2d_cash' gave no currency particle."},
     };
     std::int64_t expected = 0;
     for (const Case& c : cases) {
@@ -73,7 +77,16 @@ TEST_F(TrackFixture, AnAddWhoseWorldParticlesCannotFlyWarnsAndCountsTheBarUp) {
         engine::GameObject* poolObject = nullptr;
         if (c.poolManager) {
             poolObject = engine::GameObject::Create("PoolManager");
-            poolObject->AddComponent<PoolManager>();
+            poolObject->SetActive(false);
+            auto* pools = poolObject->AddComponent<PoolManager>();
+            if (c.poolTemplateGone) {
+                engine::GameObject* own = engine::GameObject::Create("particle2d_cash", holder->transform());
+                pools->poolEntries.push_back(
+                    PoolManager::PoolEntry::Of("particle2d_cash", own->AddComponent<CurrencyParticleController>(), 0));
+                poolObject->SetActive(true);
+                engine::DestroyImmediate(own);
+            }
+            poolObject->SetActive(true);
         }
         engine::GameObject* barObject = engine::GameObject::Create<engine::RectTransform>("CashBar");
         barObject->SetActive(false);

@@ -135,23 +135,38 @@ TEST_F(ResourceBarTest, FlyInOncePerCurrencyPerFrameAndQueuedUntilABarCanPlay) {
     EXPECT_TRUE(log.Problems().empty());
 }
 
-// A fly-in that cannot fly (no particle image, or one of no duration) still moves the bar to
-// the new balance and removes its copy.
+// A fly-in that cannot fly (no particle image, one of no duration, or no particle asked for, on
+// the canvas or in the world) still moves the bar to the new balance and leaves no copy behind.
 TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
-    for (bool withImage : {false, true}) {
-        SCOPED_TRACE(withImage ? "zero duration" : "no particle image");
+    enum class Break { NoImage, ZeroDuration, None };
+    struct Case {
+        const char* name;
+        Break broken;
+        int particles;
+        bool canvas;
+    };
+    const Case cases[] = {
+        {"no particle image", Break::NoImage, 4, true},         {"zero duration", Break::ZeroDuration, 4, true},
+        {"no particle asked for", Break::None, 0, true},        {"a negative particle count", Break::None, -3, true},
+        {"no world particle asked for", Break::None, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         UIResourceBar* bar = Bar("Cash", true);
         UIResourceBarVFX* templ = bar->particleAttraction.get();
-        if (withImage) templ->flyInParticles->SetDuration(0.f);
-        else templ->flyInParticles.reset();
+        if (c.broken == Break::ZeroDuration) templ->flyInParticles->SetDuration(0.f);
+        if (c.broken == Break::NoImage) templ->flyInParticles.reset();
+        bar->particlePrefab = engine::GameObject::Create("Particle", bar->transform());
+        engine::GameObject* sender = c.canvas ? nullptr : engine::GameObject::Create("Pickup");
         h.Step();
         DB_CurrencyBalance::E_Cash()->SetAmount(0);
         bar->AdjustInstant();
-        wallet->AddBalance(Cash(), 50, "test", "test", nullptr, 4, true);
+        wallet->AddBalance(Cash(), 50, "test", "test", sender, c.particles, c.canvas);
         h.StepSeconds(1.5f);
         EXPECT_EQ(bar->DisplayedBalance(), 50);
         EXPECT_EQ(engine::SceneManager::FindObjectsByType<UIResourceBarVFX>(true).size(), 1u) << "only the template";
         engine::DestroyImmediate(bar->gameObject());
+        if (sender) engine::DestroyImmediate(sender);
         h.Step();
     }
 }
