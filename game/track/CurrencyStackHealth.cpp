@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/world/CurrencyStackThresholds.h"
+#include "data/world/LoopThresholds.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -24,9 +25,8 @@ void CurrencyStackHealth::GenerateScaledThresholds(float _capacityMultiplier) {
 
 void CurrencyStackHealth::ApplyLoop(int _loopThresholdMultiplier, float _capacityMultiplier) {
     if (loopApplied) return;
-    const float factor = static_cast<float>(_loopThresholdMultiplier) / 100.f + 1.f;
-    baseMaxHealth = std::ceil(baseMaxHealth * factor);
-    for (float& entry : baseThresholdList) entry = std::ceil(factor * entry);
+    baseMaxHealth = LoopScaledHealth(baseMaxHealth, _loopThresholdMultiplier);
+    baseThresholdList = LoopScaled(baseThresholdList, _loopThresholdMultiplier);
     GenerateScaledThresholds(_capacityMultiplier);
     loopApplied = true;
     if (!thresholds.empty()) maxHealth = currentHealth = thresholds.front();
