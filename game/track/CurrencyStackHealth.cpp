@@ -38,7 +38,10 @@ void CurrencyStackHealth::RecalculateCapacity(float _capacityMultiplier) {
     const int oldRewards = std::max(0, static_cast<int>(thresholds.size()) - 1);
     GenerateScaledThresholds(_capacityMultiplier);
     if (!thresholds.empty()) maxHealth = thresholds.front();
-    if (oldFull > 0.f) currentHealth = std::ceil(maxHealth * (currentHealth / oldFull));
+    // The product before the division: 200 x (60 / 100) in floats is a hair above 120.
+    if (oldFull > 0.f)
+        currentHealth = static_cast<float>(
+            std::ceil(static_cast<double>(maxHealth) * static_cast<double>(currentHealth) / oldFull));
     const int newRewards = std::max(0, static_cast<int>(thresholds.size()) - 1);
     if (oldRewards > 0 && oldRewards < newRewards) {
         rewardedCount = static_cast<int>(std::floor(static_cast<float>(rewardedCount) / oldRewards * newRewards));
