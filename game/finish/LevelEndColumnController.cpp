@@ -22,6 +22,7 @@
 #include "data/world/CurrencyStackPayout.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelEndColumn.h"
+#include "data/world/LoopThresholds.h"
 #include "game/boot/HapticManager.h"
 #include "game/boot/HitFeedbackFrameGate.h"
 #include "game/boot/SoundManager.h"
@@ -84,7 +85,7 @@ bool Grant(DB_Currency* currency, std::int64_t amount, engine::GameObject* sende
 
 float LoopedHealth(float health) {
     DB_GameSettings* settings = DB_GameSettings::E_Default();
-    return std::ceil(health * (1.f + static_cast<float>(settings->LoopThresholdMultiplier()) / 100.f));
+    return World::Data::LoopScaledHealth(health, settings->LoopThresholdMultiplier());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/world/CurrencyStackThresholds.h"
+#include "data/world/LoopThresholds.h"
 
 namespace Vexa::Game::Components::Collectibles {
 
@@ -24,9 +25,8 @@ void CurrencyStackHealth::GenerateScaledThresholds(float _capacityMultiplier) {
 
 void CurrencyStackHealth::ApplyLoop(int _loopThresholdMultiplier, float _capacityMultiplier) {
     if (loopApplied) return;
-    const float factor = static_cast<float>(_loopThresholdMultiplier) / 100.f + 1.f;
-    baseMaxHealth = std::ceil(baseMaxHealth * factor);
-    for (float& entry : baseThresholdList) entry = std::ceil(factor * entry);
+    baseMaxHealth = LoopScaledHealth(baseMaxHealth, _loopThresholdMultiplier);
+    baseThresholdList = LoopScaled(baseThresholdList, _loopThresholdMultiplier);
     GenerateScaledThresholds(_capacityMultiplier);
     loopApplied = true;
     if (!thresholds.empty()) maxHealth = currentHealth = thresholds.front();
@@ -38,7 +38,10 @@ void CurrencyStackHealth::RecalculateCapacity(float _capacityMultiplier) {
     const int oldRewards = std::max(0, static_cast<int>(thresholds.size()) - 1);
     GenerateScaledThresholds(_capacityMultiplier);
     if (!thresholds.empty()) maxHealth = thresholds.front();
-    if (oldFull > 0.f) currentHealth = std::ceil(maxHealth * (currentHealth / oldFull));
+    // The product before the division: 200 x (60 / 100) in floats is a hair above 120.
+    if (oldFull > 0.f)
+        currentHealth = static_cast<float>(
+            std::ceil(static_cast<double>(maxHealth) * static_cast<double>(currentHealth) / oldFull));
     const int newRewards = std::max(0, static_cast<int>(thresholds.size()) - 1);
     if (oldRewards > 0 && oldRewards < newRewards) {
         rewardedCount = static_cast<int>(std::floor(static_cast<float>(rewardedCount) / oldRewards * newRewards));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "data/world/LoopThresholds.h"
 #include "game/combat/GateHealthCalculator.h"
 
 namespace Vexa::Game::Components::Gates {
@@ -15,10 +16,7 @@ void GateFillBar::SetThresholds(std::vector<float> _thresholds) { modified = std
 
 void GateFillBar::RebuildLoopScaled(int _loopThresholdMultiplier) {
     if (modified.empty()) return;
-    scaled.clear();
-    scaled.reserve(modified.size());
-    const float factor = static_cast<float>(_loopThresholdMultiplier) / 100.f + 1.f;
-    for (float t : modified) scaled.push_back(std::ceil(factor * t));
+    scaled = World::Data::LoopScaled(modified, _loopThresholdMultiplier);
     loopApplied = true;
 }
 

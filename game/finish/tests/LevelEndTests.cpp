@@ -6,6 +6,7 @@
 
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
+#include "data/core/DB_EventBus.h"
 #include "data/skills/DB_SkillsActive.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "game/boot/WalletManager.h"
@@ -170,6 +171,46 @@ TEST_F(LevelEndFixture, MeteorShowerCutsFallTenPointsPerPlatform) {
     for (int p = 0; p < 4; ++p) EXPECT_FLOAT_EQ(ColumnOf(PlatformAt(p), 0)->CurrentHealth(), expected[p]) << p;
     controller->ApplyObstacleHealthReductionFromSkill(0, 10);
     EXPECT_FLOAT_EQ(ColumnOf(PlatformAt(3), 0)->CurrentHealth(), 100.f);
+}
+
+// Column health while looped is ceil(Health (100 + p) / 100), a whole result staying whole,
+// whether the loop is on when the level end is built or comes on before the level loads.
+TEST_F(LevelEndFixture, LoopedLevelsRaiseEveryColumnsHealth) {
+    tabledb::Table* bus = DB_EventBus::MetaDefault();
+    bus->CreateRow({}, nullptr,
+                   [bus](tabledb::Row* r) { bus->NameField()->SetValueRaw(*r, tabledb::Value{"OnLevelLoad"}); });
+    for (const std::int64_t health : {100, 40, 39730}) Row(health);
+    struct Case {
+        int percent;
+        float expected[3];
+    };
+    const Case cases[] = {
+        {8, {108.f, 44.f, 42909.f}},
+        {20, {120.f, 48.f, 47676.f}},
+        {600, {700.f, 280.f, 278110.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        settings->SetLoopThresholdMultiplier(c.percent);
+        for (const bool loopFirst : {true, false}) {
+            SCOPED_TRACE(loopFirst ? "built looped" : "loaded looped");
+            settings->SetIsLevelLooped(loopFirst);
+            controller->Init();
+            settings->SetIsLevelLooped(true);
+            Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+            ASSERT_EQ(controller->GetPlatformControllers().size(), 3u);
+            for (int p = 0; p < 3; ++p) {
+                for (const auto& ref : PlatformAt(p)->GetSpawnedColumns()) {
+                    auto* column = ref->GetComponent<Column>();
+                    ASSERT_NE(column, nullptr);
+                    EXPECT_FLOAT_EQ(column->BaseHealth(), c.expected[p]) << p;
+                    if (loopFirst) {
+                        EXPECT_FLOAT_EQ(column->CurrentHealth(), c.expected[p]) << p;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LevelEndFixture, ColumnHealthRules) {

@@ -122,6 +122,31 @@ TEST_F(StackTest, WithoutACurrencyTheStackTakesNoDamage) {
 }
 
 TEST_F(StackTest, LoopedLevelsMakeStacksTougher) {
+    // Each of 100, 75, 50, 25, 0 becomes ceil(t (100 + p) / 100), whether the loop is on when the
+    // stack is built or comes on before the level loads; a whole result stays whole.
+    struct Case {
+        int percent;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {8, {108, 81, 54, 27, 0}},
+        {20, {120, 90, 60, 30, 0}},
+        {600, {700, 525, 350, 175, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        settings->SetLoopThresholdMultiplier(c.percent);
+        for (const bool loopFirst : {true, false}) {
+            settings->SetIsLevelLooped(loopFirst);
+            CurrencyCollectibleController* looped =
+                MakeStack("MoneyCollectible", DB_Currency::GetEntity(std::string("Cash")), 0);
+            settings->SetIsLevelLooped(true);
+            Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+            EXPECT_EQ(looped->Health().Thresholds(), c.expected) << (loopFirst ? "built looped" : "loaded looped");
+            EXPECT_FLOAT_EQ(looped->Health().CurrentHealth(), c.expected.front());
+            engine::DestroyImmediate(looped->gameObject());
+        }
+    }
     settings->SetIsLevelLooped(true);
     settings->SetLoopThresholdMultiplier(50);
     CurrencyCollectibleController* stack =

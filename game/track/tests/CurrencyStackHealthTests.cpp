@@ -104,6 +104,21 @@ TEST(CurrencyStackHealth, CapacityRiseKeepsTheShareOfHealthAndScalesRewardsPaid)
     EXPECT_EQ(stack.DeactivatedCount(), 3);
     // 105 -> 100 crosses the level 100 (reward 2 of 6).
     EXPECT_EQ(stack.ApplyDamage(5.f, 10, r.Fn()), 1);
+
+    // The kept share is ceil(new full x health / old full), with no point added by rounding.
+    struct Case {
+        float damage, capacity, health;
+    };
+    for (const Case& c : {Case{40.f, 2.f, 120.f}, Case{85.f, 2.f, 30.f}, Case{82.f, 1.5f, 27.f}, Case{34.f, 1.5f, 99.f},
+                          Case{30.f, 1.5f, 105.f}}) {
+        SCOPED_TRACE(c.damage);
+        CurrencyStackHealth raised;
+        raised.Initialize(BASE, 0.f);
+        Recorder fresh;
+        raised.ApplyDamage(c.damage, 10, fresh.Fn());
+        raised.RecalculateCapacity(c.capacity);
+        EXPECT_FLOAT_EQ(raised.CurrentHealth(), c.health);
+    }
 }
 
 TEST(CurrencyStackHealth, FewThresholdsTakeDamageButPayNothing) {

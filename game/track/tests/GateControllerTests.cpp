@@ -106,9 +106,32 @@ TEST_F(GateTest, BulletDamageRaisesTheValueAsTheBarCatchesUp) {
 
 TEST_F(GateTest, LoopedLevelsRaiseEveryThreshold) {
     settings->SetIsLevelLooped(true);
+    // P = 1: the running sums of the curves become ceil(t (100 + p) / 100); a whole result stays
+    // whole (25 raised by 20 percent is 30, not 31).
+    struct Case {
+        int percent;
+        std::vector<float> weapon;  // from 2, 4, 7, 10, 16, 25, 37, 52, 70, 90
+        std::vector<float> water;   // from 1, 2, 4, 6, 9, 13, 18, 24, 31, 39
+    };
+    const Case cases[] = {
+        {8, {3, 5, 8, 11, 18, 27, 40, 57, 76, 98}, {2, 3, 5, 7, 10, 15, 20, 26, 34, 43}},
+        {20, {3, 5, 9, 12, 20, 30, 45, 63, 84, 108}, {2, 3, 5, 8, 11, 16, 22, 29, 38, 47}},
+        {600, {14, 28, 49, 70, 112, 175, 259, 364, 490, 630}, {7, 14, 28, 42, 63, 91, 126, 168, 217, 273}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        settings->SetLoopThresholdMultiplier(c.percent);
+        for (const bool water : {false, true}) {
+            GateController* looped = MakeGate(water ? "WaterGate" : "WeaponGate", 1.f);
+            EXPECT_EQ(looped->FillBar().Effective(), water ? c.water : c.weapon) << (water ? "water" : "weapon");
+            // A level start rebuilds the thresholds and scales them the same way.
+            Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelStart());
+            EXPECT_EQ(looped->FillBar().Effective(), water ? c.water : c.weapon) << (water ? "water" : "weapon");
+            engine::DestroyImmediate(looped->gameObject());
+        }
+    }
     settings->SetLoopThresholdMultiplier(50);
     GateController* gate = MakeGate("WeaponGate", 1.f);
-    // P = 1: 2, 4, 7, 10, ... become ceil(1.5 t).
     const std::vector<float> expected = {3, 6, 11, 15, 24, 38, 56, 78, 105, 135};
     EXPECT_EQ(gate->FillBar().Effective(), expected);
     Hit(gate, 5.f);
