@@ -77,9 +77,10 @@ TEST(DbCommand, CheckReportsAnEmptyRequiredTableAndCyclesNotAboveZero) {
         {"name": "Energy Regeneration", "Balance": "Energy", "MaxBalance": 10, "CycleDuration": -600.0, "AmountPerCycle": 1}]})";
     const CheckRun run = Check(dir);
     EXPECT_EQ(run.code, 1);
-    for (const char* line : {"Timeline.json: the table is empty and the game needs its rows",
-                             "CurrencyRegeneration.json: row \"GiantHuntTicket Regeneration\": CycleDuration is 0 s",
-                             "CurrencyRegeneration.json: row \"Energy Regeneration\": CycleDuration is -600 s"})
+    for (const char* line :
+         {"Timeline.json: the table is empty and the game needs its rows",
+          "CurrencyRegeneration.json: row \"GiantHuntTicket Regeneration\": CycleDuration is 0 minutes",
+          "CurrencyRegeneration.json: row \"Energy Regeneration\": CycleDuration is -600 minutes"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 

@@ -42,8 +42,8 @@ std::vector<std::string> ShippedContentProblems(const tabledb::Database& db) {
     DB_CurrencyRegeneration::ForEachEntity([&](DB_CurrencyRegeneration* row) {
         if (!(row->CycleDuration() > 0.f))
             problems.push_back(
-                fmt::format("CurrencyRegeneration.json: row \"{}\": CycleDuration is {} s; a "
-                            "regeneration cycle must be above 0 s",
+                fmt::format("CurrencyRegeneration.json: row \"{}\": CycleDuration is {} minutes; a "
+                            "regeneration cycle must be above 0 minutes",
                             row->name(), row->CycleDuration()));
     });
     // A squad that does not move forward never reaches the level's end. A steering factor of 0

@@ -14,7 +14,7 @@ class Field;
 namespace Vexa::Core::Data {
 
 // One line per problem of the loaded content (as `vexa db check` lists them): the loader's
-// problems, missing named rows, empty tables the code needs, regeneration cycles not above 0 s.
+// problems, missing named rows, empty tables the code needs, regeneration cycles not above 0 minutes.
 // Empty for a database whose content was never loaded.
 std::vector<std::string> ShippedContentProblems(const tabledb::Database& db);
 

@@ -202,7 +202,7 @@ void CurrencyParam::Apply(std::string_view raw) {
                    std::to_string(regen->MaxBalance()));
         else regen->SetMaxBalance(dto.MaxBalance);
         if (!(dto.CycleDuration > 0.f))
-            refuse("CycleDuration", fmt::format("{}", dto.CycleDuration), "must be above 0 s",
+            refuse("CycleDuration", fmt::format("{}", dto.CycleDuration), "must be above 0 minutes",
                    fmt::format("{}", regen->CycleDuration()));
         else regen->SetCycleDuration(dto.CycleDuration);
         if (dto.AmountPerCycle < 0)

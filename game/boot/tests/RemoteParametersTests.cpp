@@ -176,7 +176,7 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
     const Case cases[] = {
         {"regeneration cycle 0",
          R"({"Currency": "{\"Regens\": [{\"balance\": \"Energy\", \"MaxBalance\": 8, \"CycleDuration\": 0, \"AmountPerCycle\": 2}]}"})",
-         "CycleDuration 0 refused",
+         "CycleDuration 0 refused: it must be above 0 minutes",
          [&] { return energyRegen->CycleDuration() == 30.f && energyRegen->MaxBalance() == 8; }},
         {"regeneration cycle -600 and maximum -1",
          R"({"Currency": "{\"Regens\": [{\"balance\": \"Energy\", \"MaxBalance\": -1, \"CycleDuration\": -600.0, \"AmountPerCycle\": 2}]}"})",
