@@ -21,7 +21,8 @@ GameSettingsParam::GameSettingsParam() {
     MapBool("LevelEndSaveWithHealth", &R::LevelEndSaveWithHealth, &R::SetLevelEndSaveWithHealth);
     MapBool("CleaningAreaConstantThreshold", &R::CleaningAreaConstantThreshold, &R::SetCleaningAreaConstantThreshold);
     MapBool("IsLevelLooped", &R::IsLevelLooped, &R::SetIsLevelLooped);
-    MapInt("LoopThresholdMultiplier", &R::LoopThresholdMultiplier, &R::SetLoopThresholdMultiplier);
+    // A percent the looped health grows by: below 0 would shrink it, at -100 to nothing.
+    MapInt("LoopThresholdMultiplier", &R::LoopThresholdMultiplier, &R::SetLoopThresholdMultiplier, eRange::NotNegative);
     MapInt("GateVirtualSegmentIncrement", &R::GateVirtualSegmentIncrement, &R::SetGateVirtualSegmentIncrement);
     MapInt("NotificationPermissionLevel", &R::NotificationPermissionLevel, &R::SetNotificationPermissionLevel,
            eRange::NotNegative);

@@ -202,6 +202,10 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
          R"({"RunnerSettings": "{\"FireRateMultiplier\": 3e38, \"SlideSpeed\": 2.5}"})",
          "which must be above -100 and at most 1000; refused, 0.0 stays",
          [&] { return runner->FireRateMultiplier() == 0.f && runner->SlideSpeed() == 2.5f; }},
+        {"loop percent that takes every health away, increment kept apart",
+         R"({"GameSettings": "{\"LoopThresholdMultiplier\": -100, \"GateVirtualSegmentIncrement\": 5}"})",
+         "member 'LoopThresholdMultiplier' is -100, which must not be below 0; refused, 600 stays",
+         [&] { return game->LoopThresholdMultiplier() == 600 && game->GateVirtualSegmentIncrement() == 5; }},
         {"fire rate that stops the weapons", R"({"RunnerSettings": "{\"FireRateMultiplier\": -100}"})",
          "member 'FireRateMultiplier' is -100.0", [&] { return runner->FireRateMultiplier() == 0.f; }},
         {"huge move speed", R"({"RunnerSettings": "{\"MoveSpeed\": 3e38}"})",
@@ -237,6 +241,7 @@ TEST_F(RemoteParametersTest, OutOfRangeValuesKeepTheBakedValue) {
         runner->SetMoveSpeedOnCleaning(4.f);
         runner->SetSlideSpeed(1.5f);
         runner->SetFireRateMultiplier(0.f);
+        game->SetLoopThresholdMultiplier(600);
         RemoteParameters::ResetStatics();
         std::filesystem::remove(h.dataFolder() / "SaveData.json");
         WriteDataFile("remote-config.json", c.remote);
