@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -20,6 +21,7 @@
 namespace Vexa::Game::Managers {
 
 using Core::Data::PlayerDataSo;
+using Core::Utilities::IntExtensions;
 using Core::Utilities::LogSystem;
 
 namespace {
@@ -108,7 +110,7 @@ bool PrestigeManager::PerformPrestige() {
     if (rebuild && !rebuild->IsRebuildInProgress()) rebuild->BeginPrestigeTransaction();
 
     progress->SetPrestigeUpgraded(true);
-    progress->SetPrestigeLevel(progress->PrestigeLevel() + 1);
+    progress->SetPrestigeLevel(IntExtensions::NextSaturated(progress->PrestigeLevel()));
     const int level = progress->PrestigeLevel();
     if (AdjustManager* adjust = AdjustManager::Instance()) adjust->TryTrackPrestigeEvent(level);
     progress->SetPrestigeLevelProgress(0);
@@ -130,7 +132,7 @@ bool PrestigeManager::PerformPrestige() {
 void PrestigeManager::IncrementPrestigeLevelProgress() {
     if (!IsPrestigeUnlocked()) return;
     DB_PlayerProgress* progress = Progress();
-    progress->SetPrestigeLevelProgress(progress->PrestigeLevelProgress() + 1);
+    progress->SetPrestigeLevelProgress(IntExtensions::NextSaturated(progress->PrestigeLevelProgress()));
     PlayerDataSo::SaveToFile();
     ActionPrestigeLevelProgressChanged.Invoke(progress->PrestigeLevelProgress());
     LogSystem::Log(LOG_KEY, fmt::format("PrestigeLevelProgress incremented to {}", progress->PrestigeLevelProgress()));

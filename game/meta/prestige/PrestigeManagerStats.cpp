@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_EventBus.h"
@@ -20,6 +21,7 @@
 namespace Vexa::Game::Managers {
 
 using Core::Data::PlayerDataSo;
+using Core::Utilities::IntExtensions;
 
 bool PrestigeManager::IsPropertyUnlocked(DB_StatPrestige* _stat) const {
     return _stat && GetCurrentTier() >= _stat->RequiredTier();
@@ -96,7 +98,7 @@ void PrestigeManager::UpgradeLevel(DB_StatPrestige* _stat) {
     _stat->SetCurrentLevel(_stat->CurrentLevel() + 1);
     const int level = _stat->CurrentLevel();
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
-        progress->SetTotalPrestigeUpgradeCount(progress->TotalPrestigeUpgradeCount() + 1);
+        progress->SetTotalPrestigeUpgradeCount(IntExtensions::NextSaturated(progress->TotalPrestigeUpgradeCount()));
     if (DB_EventBus* key = DB_EventBus::E_OnIncrementalStatLevelUp()) {
         const Core::EventPayload payload{{"stat", _stat}, {"level", level}};
         Core::Managers::EventManager::TriggerEvent(key, payload);

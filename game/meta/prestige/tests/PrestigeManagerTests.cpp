@@ -4,6 +4,8 @@
 
 #include "game/testing/PremiumCardRows.h"
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,40 @@ TEST_F(PrestigeRules, APrestigeNeedsTheUnlockAndTheLevelIntervalAndResetsTheCoun
     EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 33) << "claimed only after the reload";
     EXPECT_TRUE(log.HasLine("[PrestigeManager] Prestige performed! New level: 1"));
     EXPECT_FALSE(prestige->PerformPrestige()) << "the counter starts again";
+}
+
+// The prestige counters of the progress row stop at the largest int instead of wrapping below 0,
+// as the level counters do.
+TEST_F(PrestigeRules, ProgressCountersStopAtTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        void (DB_PlayerProgress::*set)(std::int32_t);
+        std::int32_t (DB_PlayerProgress::*get)() const;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a level finished", &DB_PlayerProgress::SetPrestigeLevelProgress, &DB_PlayerProgress::PrestigeLevelProgress,
+         [&] { prestige->IncrementPrestigeLevelProgress(); }},
+        {"a stat bought at the top tier", &DB_PlayerProgress::SetTotalPrestigeUpgradeCount,
+         &DB_PlayerProgress::TotalPrestigeUpgradeCount,
+         [&] {
+             Progress()->SetCurrentTier(3);
+             prestige->UpgradeLevel(DB_StatPrestige::E_Damage());
+         }},
+        {"a prestige performed", &DB_PlayerProgress::SetPrestigeLevel, &DB_PlayerProgress::PrestigeLevel,
+         [&] {
+             Progress()->SetPrestigeLevelProgress(1000);
+             ASSERT_TRUE(prestige->PerformPrestige());
+         }},
+    };
+    Unlock();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (Progress()->*c.set)(kMax);
+        c.act();
+        EXPECT_EQ((Progress()->*c.get)(), kMax);
+    }
 }
 
 TEST_F(PrestigeRules, TierUpComparesTheCountWithTheCurrentTiersRequirement) {
