@@ -15,6 +15,7 @@ namespace Vexa::Game::LiveOps::EventScreens {
 
 enum class Name {
     ShowEventHub,
+    HideEventHub,
     ShowEventOutcome,
     ShowTierRewardSuccess,
     OpenEventPopup,
@@ -26,6 +27,8 @@ enum class Name {
 
 // The event hub over a freshly built event level; the success (win) or fail screen at its end.
 inline auto& ShowEventHub() { return engine::HookSlot<Name::ShowEventHub, void()>(); }
+// The event hub put away without feedback while a level is built under the cover.
+inline auto& HideEventHub() { return engine::HookSlot<Name::HideEventHub, void()>(); }
 inline auto& ShowEventOutcome() { return engine::HookSlot<Name::ShowEventOutcome, void(bool win)>(); }
 // The success screen for a tier's rewards; `closeMode` is an eEventSuccessCloseMode. False without
 // the screen.

@@ -42,6 +42,9 @@ VEXA_LINKED_HOOK const bool kEventScreenHooks = [] {
     Hooks::ShowEventHub() = [] {
         if (auto* hub = UIScreenEventMain::Instance()) hub->Show(true);
     };
+    Hooks::HideEventHub() = [] {
+        if (auto* hub = UIScreenEventMain::Instance(); hub != nullptr && hub->IsVisible()) hub->Hide(false);
+    };
     Hooks::ShowEventOutcome() = [](bool win) {
         if (win) {
             if (auto* screen = UIScreenEventSuccess::Instance()) screen->Show(true);

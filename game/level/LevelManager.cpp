@@ -33,6 +33,7 @@
 #include "ui/framework/widgets/AnalyticParams.h"
 #include "game/meta/prestige/PrestigeManager.h"
 #include "data/events/eEventPassTrackerType.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/common/LiveOpsHooks.h"
 
 namespace Vexa::Game::Components::RunnerLevel {
@@ -168,6 +169,7 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
         // A card that lapsed while the game ran gives its regeneration back before the build.
         if (LiveOps::LiveOpsHooks::LevelLoadCardChecks) LiveOps::LiveOpsHooks::LevelLoadCardChecks();
         if (!BuildCurrentLevel()) co_return;
+        if (const auto& hideHub = LiveOps::EventScreens::HideEventHub()) hideHub();
         if (const auto& reparent = ScreenHooks::ReparentRunScreenToMain()) reparent();
         if (const auto& showMain = ScreenHooks::ShowMainScreenAtPage()) showMain(mainMenuPageIndex);
 

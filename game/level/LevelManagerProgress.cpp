@@ -28,6 +28,7 @@
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
 #include "core/EventManager.h"
+#include "events/common/EventScreenHooks.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/track/GiantController.h"
 #include "platform/tasks/CompletionSource.h"
@@ -331,6 +332,7 @@ tasks::Task<> LevelManager::DOLoadEventLevelAsync() {
         Giant::GiantController::DestroyAllDroppedTroops();
         co_await CleanupMemoryAsync();
         token.ThrowIfCancellationRequested();
+        if (const auto& hideHub = LiveOps::EventScreens::HideEventHub()) hideHub();
         // The event's level is built only in event mode with an active event.
         if (!LiveOps::LiveOpsHooks::BuildEventLevel || !LiveOps::LiveOpsHooks::BuildEventLevel()) {
             LogSystem::LogError(LOG_KEY, "Event level load failed: no active event level to build.");

@@ -10,7 +10,9 @@
 
 #include "content/scenes/GameContent.h"
 #include "game/testing/ShippedGame.h"
+#include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
+#include "data/core/DB_EventBus.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_CurrencyRegeneration.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -36,6 +38,7 @@
 #include "ui/pages/gear/UIPageGear.h"
 #include "ui/pages/heroes/UIPageHero.h"
 #include "ui/pages/stages/UIPopupSettings.h"
+#include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/boot/WalletManager.h"
@@ -290,6 +293,33 @@ TEST_F(EventScreens, TheHubsPlayPressedWhileTheHubHidesStartsOneLevel) {
     ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     h.StepSeconds(2.f);
     EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, 1);
+}
+
+// A standard level load over the event hub (here the debug GoToLevel on the current level) puts
+// the hub away under the cover: the main screen comes up alone. From the main menu it changes nothing.
+TEST_F(EventScreens, AStandardLoadPutsTheEventHubAwayUnderTheCover) {
+    int loads = 0;
+    const engine::ScopedSubscription onLoad = Vexa::Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnLevelLoad(), [&loads](const Vexa::Core::EventPayload*) { ++loads; });
+    if (!Vexa::Game::DebugOptions::Current()) Vexa::Game::DebugOptions::Register();  // as vexa play does
+    std::vector<bool> hubAtLift;
+    const engine::ScopedSubscription onLift = UIScreenLevelTransition::Instance()->ActionHideStart.SubscribeScoped(
+        [&hubAtLift] { hubAtLift.push_back(UIScreenEventMain::Instance()->IsVisible()); });
+    for (const bool overHub : {false, true}) {
+        SCOPED_TRACE(overHub ? "over the hub" : "from the main menu");
+        if (overHub) StartHunt();
+        h.StepSeconds(0.6f);
+        hubAtLift.clear();
+        const int before = loads;
+        std::string message;
+        ASSERT_TRUE(sdk::DebugPanel::Set("Level", std::to_string(Now().level + 1), &message)) << message;
+        ASSERT_TRUE(sdk::DebugPanel::Run("GoToLevel", &message)) << message;
+        ASSERT_TRUE(h.StepUntil([&] { return loads > before && InMainMenu(); }, 1200));
+        EXPECT_EQ(loads, before + 1);
+        EXPECT_EQ(hubAtLift, std::vector<bool>{false}) << "the hub is gone before the cover lifts";
+        EXPECT_FALSE(UIScreenEventMain::Instance()->IsVisible());
+        EXPECT_TRUE(UIScreenMain::Instance()->IsVisible());
+    }
 }
 
 // The event popup's Challenge, pressed three times while the popup fades away, enters the event
