@@ -1,7 +1,7 @@
-// The parts of the autoplayer's journey outside the runs, from one 25-level journey of seed 2 on
-// a fresh data folder (its first prestige comes after its 24th level, as in
-// `vexa play --levels 25 --seed 2`): the CPU time of the process (the manual time) and the wall
-// time a frame is stepped, split by what the frame did.
+// The parts of the autoplayer's journey outside the runs, from one 25-level journey of seed 3 on
+// a fresh data folder (it prestiges twice, as `vexa play --levels 25 --seed 3` does): the CPU time
+// of the process (the manual time) and the wall time a frame is stepped, split by what the frame
+// did.
 // - BM_MenuVisits: the frames on the menus between two runs (the hands pressing through them).
 // - BM_LevelBuilds: the frames from the Play press to the level's start event.
 // - BM_PrestigeRebuilds: the second after the prestige confirm press, in which the tap lands and
@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int kLevels = 25;
-// A seed whose 25 levels reach a prestige under the shipped columns (the prestige journey test's).
-constexpr int kSeed = 4;
+// The prestige journey test's seed 4 plays differently in this loop and no longer prestiges in 25.
+constexpr int kSeed = 3;
 constexpr long kMostFrames = 60L * 60 * 6 * kLevels;
 // Frames after the prestige confirm press counted as its rebuild.
 constexpr long kRebuildFrames = 60;
