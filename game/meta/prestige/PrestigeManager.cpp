@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
@@ -159,7 +161,11 @@ void PrestigeManager::AddPendingPrestigeCurrency(std::int64_t _amount, std::stri
         LogSystem::LogWarning(LOG_KEY, "PlayerProgress not found!");
         return;
     }
-    progress->SetPendingPrestigeCurrency(progress->PendingPrestigeCurrency() + ApplyPremiumCardIncomeBonus(_amount));
+    // Held at the 64-bit limit, as the wallet's balances are, instead of wrapping.
+    std::int64_t pending = 0;
+    if (__builtin_add_overflow(progress->PendingPrestigeCurrency(), ApplyPremiumCardIncomeBonus(_amount), &pending))
+        pending = std::numeric_limits<std::int64_t>::max();
+    progress->SetPendingPrestigeCurrency(pending);
     ActionPendingCurrencyChanged.Invoke(progress->PendingPrestigeCurrency());
     RequestDebouncedSave();
 }

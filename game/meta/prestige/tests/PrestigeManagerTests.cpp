@@ -217,6 +217,17 @@ TEST_F(PrestigeRules, FiftyPendingAddsMakeOneSaveAfterTheBatchDelay) {
     EXPECT_EQ(PlayerDataSo::SavesWritten(), before + 1) << "the late add did not prolong the window";
 }
 
+// Columns paying into a pending amount at the 64-bit limit leave it there, not negative.
+TEST_F(PrestigeRules, PendingCurrencyHoldsAtTheLimit) {
+    Unlock();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    Progress()->SetPendingPrestigeCurrency(kMax - 2);
+    prestige->AddPrestigeCurrency(5, "LevelEndColumn", nullptr);
+    EXPECT_EQ(Progress()->PendingPrestigeCurrency(), kMax);
+    prestige->AddPrestigeCurrency(1, "LevelEndColumn", nullptr);
+    EXPECT_EQ(Progress()->PendingPrestigeCurrency(), kMax);
+}
+
 TEST_F(PrestigeRules, AWaitingBatchIsWrittenWhenTheManagerGoes) {
     Unlock();
     prestige->AddPendingPrestigeCurrency(4, "LevelEndColumn");
