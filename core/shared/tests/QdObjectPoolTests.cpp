@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,60 @@ TEST_F(PoolManagerFixture, UnknownKeyLogsAndReturnsNone) {
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.front(), "[QdObjectPoolManager] No pool found with key: missing");
     EXPECT_EQ(log.lines.size(), 3u);
+}
+
+// A scene object can be destroyed wherever the pool lists it: idle, handed out, or on its way
+// back. None of them is handed out again, and a missing one is not queued.
+TEST_F(PoolManagerFixture, DestroyedObjectsAreNeverHandedOutAgain) {
+    auto* host = engine::GameObject::Create("Pools");
+    QdObjectPoolManager::QdObjectPoolItem capped = Item("b", bullet, 2);
+    capped.maxCapacity = 2;
+    auto* manager = host->AddComponent<QdObjectPoolManager>(std::vector<QdObjectPoolManager::QdObjectPoolItem>{capped});
+    engine::Transform* home = host->transform()->GetChild(0);
+    ASSERT_EQ(home->childCount(), 2);
+
+    struct Case {
+        const char* where;
+        std::function<void(engine::GameObject*)> destroy;
+    };
+    const std::vector<Case> cases = {{"at once", [](engine::GameObject* go) { engine::DestroyImmediate(go); }},
+                                     {"at the end of the frame", [this](engine::GameObject* go) {
+                                          engine::Destroy(go);
+                                          harness.Step();
+                                      }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        // Idle: the preloaded copy that would come next is gone.
+        engine::GameObject* idle = home->GetChild(0)->gameObject();
+        c.destroy(idle);
+        engine::GameObject* first = manager->Spawn("b");
+        ASSERT_TRUE(engine::IsLive(first));
+        // Handed out: at the cap the oldest would be taken back, but the caller destroyed it.
+        engine::GameObject* second = manager->Spawn("b");
+        ASSERT_TRUE(engine::IsLive(second));
+        EXPECT_EQ(manager->GetPoolByKey("b")->GetSpawnedCount(), 2);
+        c.destroy(first);
+        EXPECT_EQ(manager->GetPoolByKey("b")->GetSpawnedCount(), 1);
+        engine::GameObject* third = manager->Spawn("b");
+        ASSERT_TRUE(engine::IsLive(third));
+        EXPECT_NE(third, second);  // a new copy below the cap, not the oldest live one
+        // On its way back: a destroyed object and a missing component are refused.
+        const int warnings = log.Count(engine::LogType::Warning);
+        engine::GameObject* doomed = manager->Spawn("b");  // at the cap: second comes back
+        EXPECT_EQ(doomed, second);
+        engine::DestroyImmediate(doomed);
+        manager->Despawn("b", doomed);
+        manager->Despawn<engine::Transform>("b", nullptr);
+        EXPECT_EQ(log.Count(engine::LogType::Warning), warnings + 2);
+        EXPECT_EQ(manager->GetPoolByKey("b")->GetFreeCount(), 0);
+        engine::GameObject* fourth = manager->Spawn("b");
+        ASSERT_TRUE(engine::IsLive(fourth));
+        // Back to two idle copies for the next case.
+        manager->Despawn("b", third);
+        manager->Despawn("b", fourth);
+        harness.Step();
+        ASSERT_EQ(home->childCount(), 2);
+    }
 }
 
 }  // namespace
