@@ -23,6 +23,7 @@
 #include "platform/engine/TimeSpan.h"
 #include "platform/engine/Transform.h"
 #include "ui/framework/FrameworkHooks.h"
+#include "ui/framework/SaturatingCast.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI {
@@ -207,8 +208,10 @@ void UIChanceMeter::OnConfirmClicked() {
     }
     isRunning = false;
     StopSweep();
+    // The product in single precision, held at the 64-bit limits: a huge reward stays huge.
+    const float reward = baseValue * selectedMultiplier;
     if (!ActionMultiplierChosen.Empty())
-        ActionMultiplierChosen.Invoke(static_cast<std::int64_t>(baseValue * selectedMultiplier));
+        ActionMultiplierChosen.Invoke(::Vexa::UI::Core::TruncateSaturated<std::int64_t>(reward));
 }
 
 }  // namespace Vexa::Game::UI

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/tasks/FrameAwaitables.h"
+#include "ui/framework/SaturatingCast.h"
 
 namespace Vexa::Core::UI::Components::Layout {
 
@@ -41,8 +42,8 @@ tasks::Task<> LayoutBuildSettings::DOUpdateLayoutAsync() {
     while (OnUpdate && !token.IsCancellationRequested()) {
         if (updateAction) updateAction();
         if (UseInterval)
-            co_await tasks::Delay(static_cast<int>(UpdateInterval * 1000), tasks::DelayType::DeltaTime,
-                                  tasks::ePlayerLoopTiming::Update, token);
+            co_await tasks::Delay(::Vexa::UI::Core::TruncateSaturated<int>(UpdateInterval * 1000.f),
+                                  tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         else co_await tasks::NextFrame(token, PlayerLoopTiming);
     }
 }

@@ -1,5 +1,8 @@
 // The chance meter and the rewarded-ad checker on the shipped game's canvas: the collect button
 // pressed through the event system, the ad service's own load and close callbacks.
+#include <limits>
+#include <optional>
+
 #include "content/screens/ScreenKit.h"
 #include "data/core/DB_Currency.h"
 #include "data/shop/DB_ChanceMeter.h"
@@ -140,6 +143,31 @@ TEST_F(SharedWidgets, TheChanceMeterPeriodEndsOnTheWholeSecondOfItsFirstUse) {
         EXPECT_EQ(row->UseCount(), c.reset ? 0 : 1);
         EXPECT_EQ(row->FirstUsedTime() == engine::DateTime::MinValue, c.reset);
         EXPECT_EQ(LimitText(meter), c.reset ? "3 / 3" : "3 / 2");
+    }
+}
+
+// A reward past the 64-bit range, collected through the button, is held at the limit of its
+// sign rather than turned into some other number.
+TEST_F(SharedWidgets, TheChanceMeterHoldsARewardPastTheRangeAtItsLimit) {
+    DB_ChanceMeter* row = DB_ChanceMeter::E_Default();
+    ASSERT_NE(row, nullptr);
+    UIChanceMeter* meter = BuildMeter();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        float base;
+        std::optional<std::int64_t> held;  // none: within range, the product itself
+    } cases[] = {{1e19f, kMax}, {std::numeric_limits<float>::max(), kMax}, {-1e19f, kMin}, {1e15f, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "base " << c.base);
+        row->SetUseCount(0);
+        meter->Setup(c.base);
+        h.Step(7);
+        rewards.clear();
+        Collect(meter);
+        ASSERT_EQ(rewards.size(), 1u);
+        const float product = c.base * meter->SelectedMultiplier();
+        EXPECT_EQ(rewards.back(), c.held.value_or(static_cast<std::int64_t>(product)));
     }
 }
 

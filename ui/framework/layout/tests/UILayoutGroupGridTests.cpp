@@ -202,3 +202,33 @@ TEST(UILayoutGroupGrid, OneChildOverAFullRowStartsAnotherRowAtAnyCount) {
     LayoutFixture::Layout(panel);
     EXPECT_FLOAT_EQ(grid->minHeight(), 20);
 }
+
+TEST(UILayoutGroupGrid, CellsTinyAgainstTheRectFitWithoutBound) {
+    // More cells fit along the axis than an int counts: the count is held at its largest, so
+    // every child goes along that axis instead of one per line.
+    struct Case {
+        const char* name;
+        Grid::Axis startAxis;
+        glm::vec2 cellSize;
+    };
+    const Case cases[] = {{"a row of tiny-wide cells", Grid::Axis::Horizontal, {1e-8f, 10}},
+                          {"a column of tiny-high cells", Grid::Axis::Vertical, {10, 1e-8f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutFixture f;
+        RectTransform* panel = f.Panel(300, 300);
+        auto* grid = panel->gameObject()->AddComponent<Grid>();
+        grid->SetStartAxis(c.startAxis);
+        grid->SetCellSize(c.cellSize);
+        grid->SetSpacing({0, 0});
+        std::vector<RectTransform*> children;
+        for (int i = 0; i < 3; ++i) children.push_back(LayoutFixture::Rect("C", panel, 1, 1));
+        LayoutFixture::Layout(panel);
+        const bool row = c.startAxis == Grid::Axis::Horizontal;
+        for (RectTransform* child : children)
+            EXPECT_FLOAT_EQ(row ? LayoutFixture::Top(child) : LayoutFixture::Left(child), 0);
+        if (row) {
+            EXPECT_FLOAT_EQ(grid->minHeight(), 10);  // one row
+        }
+    }
+}

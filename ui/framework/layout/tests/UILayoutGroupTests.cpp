@@ -244,6 +244,23 @@ TEST(LayoutBuildSettings, UpdateLoopRunsEachFrameOrEachIntervalUntilStopped) {
     EXPECT_EQ(runs, 3);
 }
 
+TEST(LayoutBuildSettings, AnIntervalLongerThanTheMillisecondCountWaitsItsLongest) {
+    // 3e6 s is more milliseconds than an int holds: the wait is held at the longest one, not
+    // turned into a negative wait that runs the action every frame.
+    engine::testing::Harness h;
+    engine::testing::LogCapture log;
+    LayoutBuildSettings settings;
+    settings.OnUpdate = true;
+    settings.UseInterval = true;
+    settings.UpdateInterval = 3e6f;
+    int runs = 0;
+    settings.StartUpdateAction([&] { ++runs; });
+    h.Step(10, 1.f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(log.Contains("negative value"));
+    settings.StopUpdateAction();
+}
+
 TEST(LayoutBuildSettings, ReplacedOrDestroyedRecordEndsItsLoopQuietly) {
     engine::testing::Harness h;
     engine::testing::LogCapture log;
