@@ -317,6 +317,18 @@ TEST_F(PrestigeCountUp, CurrencyAddedDuringTheCountUpStaysPending) {
     EXPECT_EQ(helper->txtPendingPrestigeCurrency->text(), "10");
 }
 
+// A pending amount at the 64-bit limit counts up to the limit and is paid, not lost to a negative
+// payout.
+TEST_F(PrestigeCountUp, APendingAmountAtTheLimitIsPaid) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    Progress()->SetPendingPrestigeCurrency(kMax);
+    helper->AnimatePendingCurrency();
+    h.StepSeconds(1.f);
+    EXPECT_FALSE(helper->IsCountingUp());
+    EXPECT_EQ(PrestigeCurrency(), kMax);
+    EXPECT_EQ(Progress()->PendingPrestigeCurrency(), 0);
+}
+
 // Without the Prestige wallet row the count-up pays nothing, logs why and keeps the amount
 // pending; the next count-up, with the row back, pays it once.
 TEST_F(PrestigeCountUp, WithoutTheWalletRowTheCountedAmountStaysPending) {
