@@ -1,4 +1,5 @@
 // The library's clip modules and set actions, driven by a player or scrubbed at chosen times.
+#include <any>
 #include <cmath>
 #include <memory>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +16,7 @@
 #include "animation/modules/ZelvoSetActions.h"
 #include "animation/tests/ZelvoTestSupport.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/canvas/RectTransform.h"
 
 namespace Qd::Zelvo::Testing {
@@ -383,6 +385,40 @@ TEST(ZelvoClipPosition, RetargetingByMemberNameEndsOnTheTransformAtEntry) {
         player->PlayAnimation();
         scene.Step(3, 0.5f);
         ExpectNear(flier->position(), destination);
+    }
+}
+
+// A number outside the enumerators written by name is refused with an error, and the aimed
+// flight still ends on its transform.
+TEST(ZelvoClipPosition, RetargetingRefusesANumberOutsideTheEnumerators) {
+    struct Case {
+        const char* member;
+        std::any number;
+    };
+    const Case cases[] = {
+        {"valueType", 3},   {"valueType", -1},   {"valueType", static_cast<ZelvoValueType>(7)},
+        {"vector3Type", 6}, {"vector3Type", -2}, {"vector3Type", static_cast<ZelvoValueVector3Type>(9)},
+    };
+    for (const Case& c : cases) {
+        ZelvoScene scene;
+        engine::testing::LogCapture log;
+        auto* flier = NewTransform("flier", {0, 0, 0});
+        auto* button = NewTransform("button", {5, 6, 7});
+        auto* player = scene.NewPlayer(1.f);
+        auto& clip = AddZelvoClip<ZelvoClipPosition>(*player, 0.f, 1.f, "Position");
+        clip.Targets().AddTarget(flier);
+        SetZelvoFromTo(clip.Position(), glm::vec3(0), glm::vec3(1, 1, 1), Linear());
+        auto* one = std::any_cast<ZelvoValue<glm::vec3>*>(clip.Position().GetMember("one"));
+        ASSERT_NE(one, nullptr);
+        ASSERT_TRUE(one->SetMember("targetTransform", button));
+        ASSERT_TRUE(one->SetMember("valueType", ZelvoValueType::Target));
+        ASSERT_TRUE(one->SetMember("vector3Type", ZelvoValueVector3Type::Position));
+
+        EXPECT_FALSE(one->SetMember(c.member, c.number)) << c.member;
+        EXPECT_TRUE(log.ErrorMentions(std::string("cannot set member '") + c.member + "'")) << c.member;
+        player->PlayAnimation();
+        scene.Step(3, 0.5f);
+        ExpectNear(flier->position(), {5, 6, 7}, c.member);
     }
 }
 
