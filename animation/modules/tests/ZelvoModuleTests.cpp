@@ -321,6 +321,34 @@ TEST(ZelvoSetActions, SetActiveSwitchesEveryClipTarget) {
     }
 }
 
+// A camera action on a clip of transforms works on each target's camera; a target without one
+// is warned about at every firing and skipped, the others still written.
+TEST(ZelvoSetActions, ActionOfAnotherKindUsesTheTargetsOwnComponent) {
+    ZelvoScene scene;
+    engine::testing::LogCapture log;
+    auto* player = scene.NewPlayer(1.f);
+    player->SetPlayLoopType(ZelvoPlayLoopType::Loop);
+    player->SetLoopCount(2);
+    auto& clip = AddZelvoClip<ZelvoClipScale>(*player, 0.f, 1.f);
+    clip.Scale().SetEnabled(false);
+    auto* first = NewTransform("first");
+    auto* bare = NewTransform("bare");
+    auto* last = NewTransform("last");
+    engine::Camera* cameras[] = {first->gameObject()->AddComponent<engine::Camera>(),
+                                 last->gameObject()->AddComponent<engine::Camera>()};
+    for (auto* t : {first, bare, last}) clip.Targets().AddTarget(t);
+    auto& fov = AddZelvoAction<ZelvoActionSetCameraFieldOfView>(clip, ZelvoActionGroup::OnStartLoop);
+    fov.FieldOfView().SetValue(30.f, false);
+
+    player->PlayAnimation();
+    scene.Step(6, 0.5f);
+    for (auto* camera : cameras) EXPECT_FLOAT_EQ(camera->fieldOfView(), 30.f);
+    int warnings = 0;
+    for (const std::string& line : log.Texts())
+        warnings += line.rfind("Target bare", 0) == 0 && line.find("Skipping action logic") != std::string::npos;
+    EXPECT_EQ(warnings, 2) << "one warning per loop started";
+}
+
 // Angles in degrees, written as the rotation they make, in the action's space, under a turned parent.
 TEST(ZelvoSetActions, SetRotationWritesTheAnglesInItsSpace) {
     struct Case {
