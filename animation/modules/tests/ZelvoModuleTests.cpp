@@ -392,27 +392,38 @@ TEST(ZelvoClipPosition, RelativeMoveAddsOnEveryPass) {
     ExpectNear(target->position(), {2, 5, 0}, "two passes, one unit each");
 }
 
-TEST(ZelvoClipPosition, RetargetingByMemberNameEndsOnTheTransformAtEntry) {
+// A flier's position clip from the origin to (1, 1, 1), and a button at (5, 6, 7) to aim it at.
+struct AimedFlight {
     ZelvoScene scene;
-    auto* flier = NewTransform("flier", {0, 0, 0});
-    auto* button = NewTransform("button", {5, 6, 7});
-    auto* player = scene.NewPlayer(1.f);
-    auto& clip = AddZelvoClip<ZelvoClipPosition>(*player, 0.f, 1.f, "Position");
-    clip.Targets().AddTarget(flier);
-    SetZelvoFromTo(clip.Position(), glm::vec3(0), glm::vec3(1, 1, 1), Linear());
+    engine::Transform* flier = NewTransform("flier", {0, 0, 0});
+    engine::Transform* button = NewTransform("button", {5, 6, 7});
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    ZelvoClipPosition& clip = AddZelvoClip<ZelvoClipPosition>(*player, 0.f, 1.f, "Position");
 
-    // What game code does: the "one" member, then three writes by name on the value found there.
-    auto* one = std::any_cast<ZelvoValue<glm::vec3>*>(clip.Position().GetMember("one"));
+    AimedFlight() {
+        clip.Targets().AddTarget(flier);
+        SetZelvoFromTo(clip.Position(), glm::vec3(0), glm::vec3(1, 1, 1), Linear());
+    }
+    // What game code does: the "one" member, on whose value it then writes by name.
+    ZelvoValue<glm::vec3>* One() { return std::any_cast<ZelvoValue<glm::vec3>*>(clip.Position().GetMember("one")); }
+    void Play() {
+        player->PlayAnimation();
+        scene.Step(3, 0.5f);
+    }
+};
+
+TEST(ZelvoClipPosition, RetargetingByMemberNameEndsOnTheTransformAtEntry) {
+    AimedFlight flight;
+    auto* one = flight.One();
     ASSERT_NE(one, nullptr);
-    ASSERT_TRUE(one->SetMember("targetTransform", button));
+    ASSERT_TRUE(one->SetMember("targetTransform", flight.button));
     ASSERT_TRUE(one->SetMember("valueType", std::string("Target")));
     ASSERT_TRUE(one->SetMember("vector3Type", std::string("Position")));
 
     for (glm::vec3 destination : {glm::vec3(5, 6, 7), glm::vec3(-1, 0, 2)}) {
-        button->SetPosition(destination);  // read again at every entry
-        player->PlayAnimation();
-        scene.Step(3, 0.5f);
-        ExpectNear(flier->position(), destination);
+        flight.button->SetPosition(destination);  // read again at every entry
+        flight.Play();
+        ExpectNear(flight.flier->position(), destination);
     }
 }
 
@@ -428,25 +439,18 @@ TEST(ZelvoClipPosition, RetargetingRefusesANumberOutsideTheEnumerators) {
         {"vector3Type", 6}, {"vector3Type", -2}, {"vector3Type", static_cast<ZelvoValueVector3Type>(9)},
     };
     for (const Case& c : cases) {
-        ZelvoScene scene;
+        AimedFlight flight;
         engine::testing::LogCapture log;
-        auto* flier = NewTransform("flier", {0, 0, 0});
-        auto* button = NewTransform("button", {5, 6, 7});
-        auto* player = scene.NewPlayer(1.f);
-        auto& clip = AddZelvoClip<ZelvoClipPosition>(*player, 0.f, 1.f, "Position");
-        clip.Targets().AddTarget(flier);
-        SetZelvoFromTo(clip.Position(), glm::vec3(0), glm::vec3(1, 1, 1), Linear());
-        auto* one = std::any_cast<ZelvoValue<glm::vec3>*>(clip.Position().GetMember("one"));
+        auto* one = flight.One();
         ASSERT_NE(one, nullptr);
-        ASSERT_TRUE(one->SetMember("targetTransform", button));
+        ASSERT_TRUE(one->SetMember("targetTransform", flight.button));
         ASSERT_TRUE(one->SetMember("valueType", ZelvoValueType::Target));
         ASSERT_TRUE(one->SetMember("vector3Type", ZelvoValueVector3Type::Position));
 
         EXPECT_FALSE(one->SetMember(c.member, c.number)) << c.member;
         EXPECT_TRUE(log.ErrorMentions(std::string("cannot set member '") + c.member + "'")) << c.member;
-        player->PlayAnimation();
-        scene.Step(3, 0.5f);
-        ExpectNear(flier->position(), {5, 6, 7}, c.member);
+        flight.Play();
+        ExpectNear(flight.flier->position(), {5, 6, 7}, c.member);
     }
 }
 
