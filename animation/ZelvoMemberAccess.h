@@ -31,6 +31,14 @@ public:
     bool HasMember(std::string_view name) const;
 };
 
+// Whether the number is one of the enumerators.
+constexpr bool IsZelvoEnumerator(ZelvoValueType value) {
+    return value >= ZelvoValueType::Fixed && value <= ZelvoValueType::Target;
+}
+constexpr bool IsZelvoEnumerator(ZelvoValueVector3Type value) {
+    return value >= ZelvoValueVector3Type::Position && value <= ZelvoValueVector3Type::AnchorPosition;
+}
+
 // Enumerator names from text (exact match).
 bool TryParseZelvoValueType(std::string_view text, ZelvoValueType& value);
 bool TryParseZelvoValueVector3Type(std::string_view text, ZelvoValueVector3Type& value);

@@ -2,6 +2,7 @@
 // until a forced computation, SetValue or the next Randomize.
 #pragma once
 #include <any>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -150,16 +151,23 @@ private:
         }
     }
 
+    // A number outside the enumerators is refused: the value would compute nothing.
     template <typename E, typename Parse>
     static bool SetEnum(const std::any& v, E& field, Parse parse, std::string_view name) {
-        if (const auto* e = std::any_cast<E>(&v)) field = *e;
-        else if (const auto* i = std::any_cast<int>(&v)) field = static_cast<E>(*i);
+        std::int64_t number = 0;
+        if (const auto* e = std::any_cast<E>(&v)) number = static_cast<std::int64_t>(*e);
+        else if (const auto* i = std::any_cast<int>(&v)) number = *i;
         else if (const auto* s = std::any_cast<std::string>(&v)) {
             if (!parse(*s, field)) return ZelvoRefuseMember("ZelvoValue", name, "unknown enumerator '" + *s + "'");
+            return true;
         } else if (const auto* c = std::any_cast<const char*>(&v)) {
             if (!parse(*c, field))
                 return ZelvoRefuseMember("ZelvoValue", name, std::string("unknown enumerator '") + *c + "'");
+            return true;
         } else return ZelvoRefuseMember("ZelvoValue", name, "wrong value type");
+        if (!IsZelvoEnumerator(static_cast<E>(number)))
+            return ZelvoRefuseMember("ZelvoValue", name, std::to_string(number) + " is not an enumerator");
+        field = static_cast<E>(number);
         return true;
     }
     static bool SetPlain(const std::any& v, T& field, std::string_view name) {

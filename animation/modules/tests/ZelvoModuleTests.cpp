@@ -1,4 +1,5 @@
 // The library's clip modules and set actions, driven by a player or scrubbed at chosen times.
+#include <any>
 #include <cmath>
 #include <memory>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +16,7 @@
 #include "animation/modules/ZelvoSetActions.h"
 #include "animation/tests/ZelvoTestSupport.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/canvas/RectTransform.h"
 
 namespace Qd::Zelvo::Testing {
@@ -319,6 +321,34 @@ TEST(ZelvoSetActions, SetActiveSwitchesEveryClipTarget) {
     }
 }
 
+// A camera action on a clip of transforms works on each target's camera; a target without one
+// is warned about at every firing and skipped, the others still written.
+TEST(ZelvoSetActions, ActionOfAnotherKindUsesTheTargetsOwnComponent) {
+    ZelvoScene scene;
+    engine::testing::LogCapture log;
+    auto* player = scene.NewPlayer(1.f);
+    player->SetPlayLoopType(ZelvoPlayLoopType::Loop);
+    player->SetLoopCount(2);
+    auto& clip = AddZelvoClip<ZelvoClipScale>(*player, 0.f, 1.f);
+    clip.Scale().SetEnabled(false);
+    auto* first = NewTransform("first");
+    auto* bare = NewTransform("bare");
+    auto* last = NewTransform("last");
+    engine::Camera* cameras[] = {first->gameObject()->AddComponent<engine::Camera>(),
+                                 last->gameObject()->AddComponent<engine::Camera>()};
+    for (auto* t : {first, bare, last}) clip.Targets().AddTarget(t);
+    auto& fov = AddZelvoAction<ZelvoActionSetCameraFieldOfView>(clip, ZelvoActionGroup::OnStartLoop);
+    fov.FieldOfView().SetValue(30.f, false);
+
+    player->PlayAnimation();
+    scene.Step(6, 0.5f);
+    for (auto* camera : cameras) EXPECT_FLOAT_EQ(camera->fieldOfView(), 30.f);
+    int warnings = 0;
+    for (const std::string& line : log.Texts())
+        warnings += line.rfind("Target bare", 0) == 0 && line.find("Skipping action logic") != std::string::npos;
+    EXPECT_EQ(warnings, 2) << "one warning per loop started";
+}
+
 // Angles in degrees, written as the rotation they make, in the action's space, under a turned parent.
 TEST(ZelvoSetActions, SetRotationWritesTheAnglesInItsSpace) {
     struct Case {
@@ -362,27 +392,65 @@ TEST(ZelvoClipPosition, RelativeMoveAddsOnEveryPass) {
     ExpectNear(target->position(), {2, 5, 0}, "two passes, one unit each");
 }
 
-TEST(ZelvoClipPosition, RetargetingByMemberNameEndsOnTheTransformAtEntry) {
+// A flier's position clip from the origin to (1, 1, 1), and a button at (5, 6, 7) to aim it at.
+struct AimedFlight {
     ZelvoScene scene;
-    auto* flier = NewTransform("flier", {0, 0, 0});
-    auto* button = NewTransform("button", {5, 6, 7});
-    auto* player = scene.NewPlayer(1.f);
-    auto& clip = AddZelvoClip<ZelvoClipPosition>(*player, 0.f, 1.f, "Position");
-    clip.Targets().AddTarget(flier);
-    SetZelvoFromTo(clip.Position(), glm::vec3(0), glm::vec3(1, 1, 1), Linear());
+    engine::Transform* flier = NewTransform("flier", {0, 0, 0});
+    engine::Transform* button = NewTransform("button", {5, 6, 7});
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    ZelvoClipPosition& clip = AddZelvoClip<ZelvoClipPosition>(*player, 0.f, 1.f, "Position");
 
-    // What game code does: the "one" member, then three writes by name on the value found there.
-    auto* one = std::any_cast<ZelvoValue<glm::vec3>*>(clip.Position().GetMember("one"));
+    AimedFlight() {
+        clip.Targets().AddTarget(flier);
+        SetZelvoFromTo(clip.Position(), glm::vec3(0), glm::vec3(1, 1, 1), Linear());
+    }
+    // What game code does: the "one" member, on whose value it then writes by name.
+    ZelvoValue<glm::vec3>* One() { return std::any_cast<ZelvoValue<glm::vec3>*>(clip.Position().GetMember("one")); }
+    void Play() {
+        player->PlayAnimation();
+        scene.Step(3, 0.5f);
+    }
+};
+
+TEST(ZelvoClipPosition, RetargetingByMemberNameEndsOnTheTransformAtEntry) {
+    AimedFlight flight;
+    auto* one = flight.One();
     ASSERT_NE(one, nullptr);
-    ASSERT_TRUE(one->SetMember("targetTransform", button));
+    ASSERT_TRUE(one->SetMember("targetTransform", flight.button));
     ASSERT_TRUE(one->SetMember("valueType", std::string("Target")));
     ASSERT_TRUE(one->SetMember("vector3Type", std::string("Position")));
 
     for (glm::vec3 destination : {glm::vec3(5, 6, 7), glm::vec3(-1, 0, 2)}) {
-        button->SetPosition(destination);  // read again at every entry
-        player->PlayAnimation();
-        scene.Step(3, 0.5f);
-        ExpectNear(flier->position(), destination);
+        flight.button->SetPosition(destination);  // read again at every entry
+        flight.Play();
+        ExpectNear(flight.flier->position(), destination);
+    }
+}
+
+// A number outside the enumerators written by name is refused with an error, and the aimed
+// flight still ends on its transform.
+TEST(ZelvoClipPosition, RetargetingRefusesANumberOutsideTheEnumerators) {
+    struct Case {
+        const char* member;
+        std::any number;
+    };
+    const Case cases[] = {
+        {"valueType", 3},   {"valueType", -1},   {"valueType", static_cast<ZelvoValueType>(7)},
+        {"vector3Type", 6}, {"vector3Type", -2}, {"vector3Type", static_cast<ZelvoValueVector3Type>(9)},
+    };
+    for (const Case& c : cases) {
+        AimedFlight flight;
+        engine::testing::LogCapture log;
+        auto* one = flight.One();
+        ASSERT_NE(one, nullptr);
+        ASSERT_TRUE(one->SetMember("targetTransform", flight.button));
+        ASSERT_TRUE(one->SetMember("valueType", ZelvoValueType::Target));
+        ASSERT_TRUE(one->SetMember("vector3Type", ZelvoValueVector3Type::Position));
+
+        EXPECT_FALSE(one->SetMember(c.member, c.number)) << c.member;
+        EXPECT_TRUE(log.ErrorMentions(std::string("cannot set member '") + c.member + "'")) << c.member;
+        flight.Play();
+        ExpectNear(flight.flier->position(), {5, 6, 7}, c.member);
     }
 }
 
