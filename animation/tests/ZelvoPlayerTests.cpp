@@ -427,6 +427,34 @@ TEST(ZelvoPlayer, ARunStoppedInsideOneOfItsStepsGoesNoFurther) {
     }
 }
 
+// The waiting play entries request a run and end with it: when it completes, or when it is
+// stopped.
+TEST(ZelvoPlayer, WaitingPlayEntriesEndWithTheRun) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "completed");
+        ZelvoScene scene;
+        ZelvoPlayer* routinePlayer = scene.NewPlayer(1.f, "routine");
+        ZelvoPlayer* taskPlayer = scene.NewPlayer(1.f, "task");
+        const engine::Coroutine routine = routinePlayer->StartCoroutine(routinePlayer->PlayAnimationCoroutine());
+        tasks::Task<> task = taskPlayer->PlayAnimationAsync();
+        EXPECT_TRUE(routinePlayer->IsPlayingRequested());
+        EXPECT_TRUE(taskPlayer->IsPlayingRequested());
+        scene.Step(2, 0.25f);
+        EXPECT_TRUE(engine::RoutineScheduler::IsRunning(routine));
+        EXPECT_FALSE(task.IsCompleted());
+        if (stop) {
+            routinePlayer->StopAnimation();
+            taskPlayer->StopAnimation();
+            scene.Step(2, 0.25f);
+        } else {
+            scene.Step(4, 0.25f);
+        }
+        EXPECT_EQ(routinePlayer->PlayState(), Qd_PlayState::Stopped);
+        EXPECT_FALSE(engine::RoutineScheduler::IsRunning(routine));
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+    }
+}
+
 TEST(ZelvoPlayer, PauseHoldsTimeAndResumeContinues) {
     ZelvoScene scene;
     Trace trace;
