@@ -315,7 +315,9 @@ void ZelvoPlayer::AddClip(std::shared_ptr<ZelvoClip> clip) {
     OnValidate();
 }
 
-void ZelvoPlayer::RemoveClip(const std::shared_ptr<ZelvoClip>& clip) {
+void ZelvoPlayer::RemoveClip(const std::shared_ptr<ZelvoClip>& entry) {
+    // Held here: the caller's pointer may be the list's own entry, which the removal erases.
+    const std::shared_ptr<ZelvoClip> clip = entry;
     if (!clip) return;
     clipsManager->RemoveClip(clip, this);
     OnClipAddedOrRemoved.Invoke();

@@ -455,6 +455,27 @@ TEST(ZelvoPlayer, WaitingPlayEntriesEndWithTheRun) {
     }
 }
 
+// A clip removed by the list's own entry is the one the removal notification names, still
+// readable there, wherever it stood in the list.
+TEST(ZelvoPlayer, RemovingAClipByItsListEntryNotifiesThatClip) {
+    for (std::size_t position : {0u, 1u}) {
+        SCOPED_TRACE(position);
+        ZelvoScene scene;
+        ZelvoPlayer* player = scene.NewPlayer(1.f);
+        player->AddClip(std::make_shared<RecordingClip>(nullptr, 0.f, 1.f));
+        player->AddClip(std::make_shared<RecordingClip>(nullptr, 0.f, 1.f));
+        player->GetClips()[0]->SetClipName("A");
+        player->GetClips()[1]->SetClipName("B");
+        const std::string expected = position == 0 ? "A" : "B";
+        std::vector<std::string> removed;
+        player->OnClipRemoved.Subscribe([&](ZelvoClip* clip) { removed.push_back(clip->ClipName()); });
+        player->RemoveClip(player->GetClips()[position]);
+        EXPECT_EQ(removed, std::vector<std::string>{expected});
+        ASSERT_EQ(player->GetClips().size(), 1u);
+        EXPECT_NE(player->GetClips()[0]->ClipName(), expected);
+    }
+}
+
 TEST(ZelvoPlayer, PauseHoldsTimeAndResumeContinues) {
     ZelvoScene scene;
     Trace trace;
