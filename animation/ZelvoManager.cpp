@@ -5,7 +5,6 @@
 #include "animation/ZelvoPlayer.h"
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ProcessState.h"
 #include "platform/engine/SceneManager.h"
 
 namespace Qd::Zelvo::Runtime {
@@ -13,12 +12,6 @@ namespace Qd::Zelvo::Runtime {
 namespace {
 
 ZelvoManager* s_instance = nullptr;
-
-const std::vector<ZelvoPlayer*>& EmptyList() {
-    static std::vector<ZelvoPlayer*>& empty = engine::ProcessState::Make<std::vector<ZelvoPlayer*>>();
-    empty.clear();
-    return empty;
-}
 
 }  // namespace
 
@@ -52,7 +45,11 @@ void ZelvoManager::Init() {
             engine::SceneManager::sceneUnloaded().SubscribeScoped([this](engine::Scene& s) { OnSceneUnloaded(s); });
 }
 
-void ZelvoManager::OnSceneUnloaded(engine::Scene&) { _players.clear(); }
+void ZelvoManager::OnSceneUnloaded(engine::Scene&) {
+    // A list handed out before keeps no player that would no longer leave it when disabled.
+    for (auto& [name, entry] : _players) entry.Players->clear();
+    _players.clear();
+}
 
 ZelvoPlayerInstance* ZelvoManager::Find(std::string_view name) {
     auto it = _players.find(std::string(name));
@@ -64,10 +61,12 @@ void ZelvoManager::RegisterZelvoPlayer(ZelvoPlayer* player) {
     if (!manager || !player) return;
     const std::string& name = player->PlayerUniqueID();
     if (ZelvoPlayerInstance* entry = manager->Find(name)) {
-        entry->Players.push_back(player);
+        entry->Players->push_back(player);
         return;
     }
-    manager->_players.emplace(name, ZelvoPlayerInstance{name, {player}});
+    ZelvoPlayerInstance entry{name};
+    entry.Players->push_back(player);
+    manager->_players.emplace(name, std::move(entry));
 }
 
 void ZelvoManager::UnregisterZelvoPlayer(ZelvoPlayer* player) {
@@ -75,16 +74,17 @@ void ZelvoManager::UnregisterZelvoPlayer(ZelvoPlayer* player) {
     if (!manager || !player) return;
     ZelvoPlayerInstance* entry = manager->Find(player->PlayerUniqueID());
     if (!entry) return;
-    auto it = std::find(entry->Players.begin(), entry->Players.end(), player);
-    if (it != entry->Players.end()) entry->Players.erase(it);
-    if (entry->Players.empty()) manager->_players.erase(player->PlayerUniqueID());
+    std::vector<ZelvoPlayer*>& players = *entry->Players;
+    auto it = std::find(players.begin(), players.end(), player);
+    if (it != players.end()) players.erase(it);
+    if (players.empty()) manager->_players.erase(player->PlayerUniqueID());
 }
 
 ZelvoPlayer* ZelvoManager::GetFirstPlayerByName(std::string_view playerName) {
     ZelvoManager* manager = Instance();
     if (!manager) return nullptr;
     ZelvoPlayerInstance* entry = manager->Find(playerName);
-    return entry && !entry->Players.empty() ? entry->Players.front() : nullptr;
+    return entry && !entry->Players->empty() ? entry->Players->front() : nullptr;
 }
 
 ZelvoPlayer* ZelvoManager::PlayFirstPlayerByName(std::string_view playerName) {
@@ -93,15 +93,16 @@ ZelvoPlayer* ZelvoManager::PlayFirstPlayerByName(std::string_view playerName) {
     return player;
 }
 
-const std::vector<ZelvoPlayer*>& ZelvoManager::GetAllPlayersByName(std::string_view playerName) {
+std::shared_ptr<const std::vector<ZelvoPlayer*>> ZelvoManager::GetAllPlayersByName(std::string_view playerName) {
     ZelvoManager* manager = Instance();
     ZelvoPlayerInstance* entry = manager ? manager->Find(playerName) : nullptr;
-    return entry ? entry->Players : EmptyList();
+    if (entry) return entry->Players;
+    return std::make_shared<const std::vector<ZelvoPlayer*>>();
 }
 
-const std::vector<ZelvoPlayer*>& ZelvoManager::PlayAllPlayersByName(std::string_view playerName) {
-    const std::vector<ZelvoPlayer*>& players = GetAllPlayersByName(playerName);
-    const std::vector<ZelvoPlayer*> snapshot = players;  // a play request may change the list
+std::shared_ptr<const std::vector<ZelvoPlayer*>> ZelvoManager::PlayAllPlayersByName(std::string_view playerName) {
+    std::shared_ptr<const std::vector<ZelvoPlayer*>> players = GetAllPlayersByName(playerName);
+    const std::vector<ZelvoPlayer*> snapshot = *players;  // a play request may change the list
     for (ZelvoPlayer* player : snapshot)
         if (engine::IsLive(player)) player->PlayAnimation();
     return players;

@@ -1,6 +1,7 @@
 // The application-wide registry of enabled players, filed by their unique id. Players join when
 // enabled and leave when disabled; unloading any scene empties the registry.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,9 +17,13 @@ namespace Qd::Zelvo::Runtime {
 
 class ZelvoPlayer;
 
+// The players of one name, in registration order. Shared, so that a list handed out stays
+// readable after its entry is removed; a removed entry's list is left empty.
+using ZelvoPlayerList = std::shared_ptr<std::vector<ZelvoPlayer*>>;
+
 struct ZelvoPlayerInstance {
     std::string PlayerName;
-    std::vector<ZelvoPlayer*> Players;  // in registration order
+    ZelvoPlayerList Players = std::make_shared<std::vector<ZelvoPlayer*>>();
 };
 
 class ZelvoManager : public engine::Behaviour {
@@ -36,9 +41,9 @@ public:
     static void UnregisterZelvoPlayer(ZelvoPlayer* player);
     static ZelvoPlayer* GetFirstPlayerByName(std::string_view playerName);
     static ZelvoPlayer* PlayFirstPlayerByName(std::string_view playerName);
-    // The entry's own list (players enabled later show up in it), or an empty list.
-    static const std::vector<ZelvoPlayer*>& GetAllPlayersByName(std::string_view playerName);
-    static const std::vector<ZelvoPlayer*>& PlayAllPlayersByName(std::string_view playerName);
+    // The entry's own list (players enabled later show up in it), or a new empty list.
+    static std::shared_ptr<const std::vector<ZelvoPlayer*>> GetAllPlayersByName(std::string_view playerName);
+    static std::shared_ptr<const std::vector<ZelvoPlayer*>> PlayAllPlayersByName(std::string_view playerName);
 
     const std::unordered_map<std::string, ZelvoPlayerInstance>& ZelvoPlayers() const { return _players; }
 

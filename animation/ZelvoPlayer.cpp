@@ -193,7 +193,10 @@ void ZelvoPlayer::EvaluateStep(float time, bool allowPassEnd) {
         return;
     }
     ZelvoClipsPlayUtility::Evaluate(clips.get(), forward ? timelineDuration : 0.f, _currentPlayDirection);
+    // A clip or listener that stopped the run (or asked for a new one) ends this pass end here.
+    if (!RunGoesOn(clips)) return;
     CompleteLoop();
+    if (!RunGoesOn(clips)) return;
     ++_currentLoop;
     if (playLoopType == ZelvoPlayLoopType::Once) {
         CompletePlaying();
@@ -205,7 +208,7 @@ void ZelvoPlayer::EvaluateStep(float time, bool allowPassEnd) {
                                           : defaultPlayDirection;
         _currentPlayDirection = next;
         StartLoop(next);
-        EvaluateStep(PassStart(next), false);
+        if (RunGoesOn(clips)) EvaluateStep(PassStart(next), false);
     } else {
         CompletePlaying();
     }
@@ -223,17 +226,23 @@ void ZelvoPlayer::StartPlayingAndStartFirstLoop(Qd_PlayDirection playDirection, 
     _currentPlayDirection = playDirection;
     _elapsedTime = PassStart(playDirection);
     if (_playState != Qd_PlayState::Playing) SetPlayState(Qd_PlayState::Playing);
+    if (!_hasStarted) return;  // a state listener stopped the run
 
     auto runList = std::make_shared<ZelvoClipList>();
     for (const auto& clip : clipsManager->GetClipsBasedOnOrderIndex())
         if (clip->CanBePlayed()) runList->push_back(clip);
     _clipsToPlay = runList;
 
+    // Each step below runs only while this run is still the player's: a listener or a clip may
+    // stop it (or ask for a new one), and a stopped run starts nothing more.
     DebugLog(ZelvoPlayerDebugFlags::StartPlaying, "On Start Playing");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartPlaying();
+    if (!RunGoesOn(runList)) return;
     ZelvoClipsPlayUtility::StartPlaying(runList.get(), this, previewMode, playDirection);
+    if (!RunGoesOn(runList)) return;
     DebugLog(ZelvoPlayerDebugFlags::StartTimeline, "On Start Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
+    if (!RunGoesOn(runList)) return;
     ZelvoClipsPlayUtility::StartLoop(runList.get(), previewMode, playDirection);
 }
 
@@ -248,6 +257,7 @@ void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
     const ZelvoClipList all = clipsManager->GetClips();
     ZelvoClipsPlayUtility::ResetBeforeStartLoop(&all, _isPreviewing, playDirection);
     ZelvoClipsPlayUtility::StartLoop(clips.get(), _isPreviewing, playDirection);
+    if (_clipsToPlay != clips) return;  // a clip stopped the run
     DebugLog(ZelvoPlayerDebugFlags::StartTimeline, "On Start Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
 }
@@ -255,6 +265,7 @@ void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
 void ZelvoPlayer::CompleteLoop() {
     auto clips = _clipsToPlay;
     ZelvoClipsPlayUtility::CompleteLoop(clips.get());
+    if (_clipsToPlay != clips) return;  // a clip stopped the run
     DebugLog(ZelvoPlayerDebugFlags::CompleteTimeline, "On Complete Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnCompleteLoop();
 }
@@ -304,7 +315,9 @@ void ZelvoPlayer::AddClip(std::shared_ptr<ZelvoClip> clip) {
     OnValidate();
 }
 
-void ZelvoPlayer::RemoveClip(const std::shared_ptr<ZelvoClip>& clip) {
+void ZelvoPlayer::RemoveClip(const std::shared_ptr<ZelvoClip>& entry) {
+    // Held here: the caller's pointer may be the list's own entry, which the removal erases.
+    const std::shared_ptr<ZelvoClip> clip = entry;
     if (!clip) return;
     clipsManager->RemoveClip(clip, this);
     OnClipAddedOrRemoved.Invoke();

@@ -120,6 +120,8 @@ private:
     void DebugLog(ZelvoPlayerDebugFlags flag, std::string_view text) const;
     void SetElapsedAndNotify(float time);
     float PassStart(Qd_PlayDirection direction) const;
+    // Whether run is still the player's set-up run: not stopped, completed or replaced.
+    bool RunGoesOn(const std::shared_ptr<ZelvoClipList>& run) const { return _hasStarted && _clipsToPlay == run; }
 
     std::string playerUniqueID = "ZelvoPlayer";
     ZelvoPlayMode playMode = ZelvoPlayMode::Manual;

@@ -18,9 +18,9 @@ TEST(ZelvoManager, SpawnsBeforeTheFirstSceneAndFilesEnabledPlayersByName) {
     ZelvoPlayer* first = scene.NewPlayer(1.f, "first");
     ZelvoPlayer* second = scene.NewPlayer(1.f, "second");
     EXPECT_EQ(ZelvoManager::GetFirstPlayerByName("ZelvoPlayer"), first) << "the default name is shared";
-    const auto& live = ZelvoManager::GetAllPlayersByName("ZelvoPlayer");
+    const auto live = ZelvoManager::GetAllPlayersByName("ZelvoPlayer");
     ZelvoPlayer* third = scene.NewPlayer(1.f, "third");
-    EXPECT_EQ(live, (std::vector<ZelvoPlayer*>{first, second, third})) << "the entry's own list";
+    EXPECT_EQ(*live, (std::vector<ZelvoPlayer*>{first, second, third})) << "the entry's own list";
 
     first->gameObject()->SetActive(false);
     EXPECT_EQ(ZelvoManager::GetFirstPlayerByName("ZelvoPlayer"), second);
@@ -28,7 +28,36 @@ TEST(ZelvoManager, SpawnsBeforeTheFirstSceneAndFilesEnabledPlayersByName) {
     EXPECT_EQ(ZelvoManager::PlayFirstPlayerByName("Coins"), third);
     EXPECT_TRUE(third->IsPlayingRequested());
     EXPECT_EQ(ZelvoManager::GetFirstPlayerByName("Missing"), nullptr);
-    EXPECT_TRUE(ZelvoManager::GetAllPlayersByName("Missing").empty());
+    EXPECT_TRUE(ZelvoManager::GetAllPlayersByName("Missing")->empty());
+}
+
+// A list handed out outlives its entry, whether the entry goes with its last player or with a
+// scene unload: it reads as empty and never holds a player that no longer leaves it.
+TEST(ZelvoManager, AListHandedOutStaysReadableAfterItsEntryGoes) {
+    ZelvoScene scene;
+    engine::SceneManager::RegisterScene("ZelvoTestScene", [](engine::Scene&) {});
+    scene.Step(1, 0.1f);
+    ZelvoPlayer* coins = scene.NewPlayer(1.f, "coins");
+    coins->SetPlayerUniqueID("Coins");
+    ZelvoPlayer* gems = scene.NewPlayer(1.f, "gems");
+    gems->SetPlayerUniqueID("Gems");
+    const auto coinList = ZelvoManager::GetAllPlayersByName("Coins");
+    const auto gemList = ZelvoManager::PlayAllPlayersByName("Gems");
+    ASSERT_EQ(*coinList, std::vector<ZelvoPlayer*>{coins});
+    ASSERT_EQ(*gemList, std::vector<ZelvoPlayer*>{gems});
+
+    coins->gameObject()->SetActive(false);  // its entry goes with it
+    EXPECT_TRUE(coinList->empty());
+    engine::SceneManager::LoadScene("ZelvoTestScene", true);
+    engine::SceneManager::UnloadSceneAsync("ZelvoTestScene");
+    scene.Step(2, 0.1f);
+    EXPECT_TRUE(gemList->empty()) << "the unload empties the registry and the lists it handed out";
+    engine::Destroy(gems->gameObject());
+    scene.Step(1, 0.1f);
+    coins->gameObject()->SetActive(true);
+    EXPECT_TRUE(coinList->empty()) << "a new entry has a list of its own";
+    EXPECT_EQ(*ZelvoManager::GetAllPlayersByName("Coins"), std::vector<ZelvoPlayer*>{coins});
+    EXPECT_TRUE(gemList->empty());
 }
 
 TEST(ZelvoManager, SceneUnloadEmptiesTheRegistry) {

@@ -1,5 +1,8 @@
 #include "animation/ZelvoPlayer.h"
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "animation/tests/ZelvoTestSupport.h"
@@ -310,6 +313,167 @@ TEST(ZelvoPlayer, CompleteListenerMayRequestANewRun) {
     scene.Step(10, 0.25f);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+}
+
+// A recording clip that runs a hook once, at the first call of one of its run steps.
+class HookedClip : public RecordingClip {
+public:
+    HookedClip(Trace* trace, float start, float length) : RecordingClip(trace, start, length) {}
+    void OnStartPlaying(ZelvoPlayer* pl, bool p, Qd_PlayDirection d) override {
+        RecordingClip::OnStartPlaying(pl, p, d);
+        Fire("StartPlaying");
+    }
+    void OnStartLoop(bool p, Qd_PlayDirection d) override {
+        RecordingClip::OnStartLoop(p, d);
+        Fire(++_loops == 1 ? "StartLoop" : "StartLoop2");
+    }
+    void Exit() override {
+        RecordingClip::Exit();
+        Fire("Exit");
+    }
+    void OnCompleteLoop() override {
+        RecordingClip::OnCompleteLoop();
+        Fire("CompleteLoop");
+    }
+    std::string step;
+    std::function<void()> hook;
+
+private:
+    void Fire(const char* name) {
+        if (hook && step == name) std::exchange(hook, nullptr)();
+    }
+    int _loops = 0;
+};
+
+// Every step of a run that calls out (state change, notifications, clip steps, in the set-up, at
+// a pass end and at the next pass's start) may stop the run or ask for a new one. A stopped run
+// goes no further: nothing is called after the stop notification and no error is logged; a new
+// request starts its run at the next update.
+TEST(ZelvoPlayer, ARunStoppedInsideOneOfItsStepsGoesNoFurther) {
+    struct Case {
+        const char* step;
+        bool fromClip;
+        Trace tail;  // what the interrupted clip step still does after the stop
+    };
+    const Case cases[] = {
+        {"state", false, {}},         {"ev:StartPlaying", false, {}}, {"StartPlaying", true, {}},
+        {"ev:StartLoop", false, {}},  {"StartLoop", true, {}},        {"Exit", true, {"All(1)"}},
+        {"CompleteLoop", true, {}},   {"ev:CompleteLoop", false, {}}, {"StartLoop2", true, {}},
+        {"ev:StartLoop2", false, {}},
+    };
+    for (bool replay : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fmt::format("{} {}", c.step, replay ? "replay" : "stop"));
+            ZelvoScene scene;
+            Trace trace;
+            ZelvoPlayer* player = scene.NewPlayer(1.f);
+            player->SetLoopCount(3);
+            auto clip = std::make_shared<HookedClip>(&trace, 0.f, 0.9f);  // exits at the pass end
+            player->AddClip(clip);
+            ZelvoScene::Observe(player, trace);
+            int errors = 0;
+            auto logSub = engine::Debug::logMessageReceived().SubscribeScoped(
+                [&](const std::string&, const std::string&, engine::LogType type) {
+                    errors += type == engine::LogType::Error;
+                });
+            std::function<void()> act = [&] {
+                if (replay) player->PlayAnimation();
+                else player->StopAnimation();
+            };
+            auto fire = [&] {
+                if (act) std::exchange(act, nullptr)();
+            };
+            int startLoops = 0;
+            auto* events = player->GetZelvoPlayerEvents();
+            const std::string step = c.step;
+            if (c.fromClip) {
+                clip->step = step;
+                clip->hook = fire;
+            } else if (step == "state") {
+                player->OnPlayStateChanged.Subscribe([&](Qd_PlayState s) {
+                    if (s == Qd_PlayState::Playing) fire();
+                });
+            } else if (step == "ev:StartPlaying") {
+                events->AddOnStartPlaying(fire);
+            } else if (step == "ev:CompleteLoop") {
+                events->AddOnCompleteLoop(fire);
+            } else {
+                events->AddOnStartLoop([&] {
+                    if (++startLoops == (step == "ev:StartLoop" ? 1 : 2)) fire();
+                });
+            }
+
+            player->PlayAnimation();
+            for (int frame = 0; frame < 8 && act; ++frame) scene.Step(1, 0.25f);
+            ASSERT_FALSE(act) << "the step was reached";
+            const auto stop = std::find(trace.rbegin(), trace.rend(), "ev:Stop");
+            ASSERT_NE(stop, trace.rend());
+            EXPECT_EQ(Trace(stop.base(), trace.end()), c.tail) << "nothing of the run goes on after the stop";
+            const std::size_t stopped = trace.size();
+            EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+            EXPECT_EQ(player->ClipsToPlay(), nullptr);
+            EXPECT_EQ(player->IsPlayingRequested(), replay);
+            const auto starts = std::count(trace.begin(), trace.end(), "ev:StartPlaying");
+            scene.Step(1, 0.25f);
+            if (replay) {
+                EXPECT_EQ(std::count(trace.begin(), trace.end(), "ev:StartPlaying"), starts + 1)
+                    << "the new run starts at the next update";
+                EXPECT_EQ(player->PlayState(), Qd_PlayState::Playing);
+            } else {
+                EXPECT_EQ(trace.size(), stopped) << "and nothing later";
+            }
+            EXPECT_EQ(errors, 0);
+        }
+    }
+}
+
+// The waiting play entries request a run and end with it: when it completes, or when it is
+// stopped.
+TEST(ZelvoPlayer, WaitingPlayEntriesEndWithTheRun) {
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "completed");
+        ZelvoScene scene;
+        ZelvoPlayer* routinePlayer = scene.NewPlayer(1.f, "routine");
+        ZelvoPlayer* taskPlayer = scene.NewPlayer(1.f, "task");
+        const engine::Coroutine routine = routinePlayer->StartCoroutine(routinePlayer->PlayAnimationCoroutine());
+        tasks::Task<> task = taskPlayer->PlayAnimationAsync();
+        EXPECT_TRUE(routinePlayer->IsPlayingRequested());
+        EXPECT_TRUE(taskPlayer->IsPlayingRequested());
+        scene.Step(2, 0.25f);
+        EXPECT_TRUE(engine::RoutineScheduler::IsRunning(routine));
+        EXPECT_FALSE(task.IsCompleted());
+        if (stop) {
+            routinePlayer->StopAnimation();
+            taskPlayer->StopAnimation();
+            scene.Step(2, 0.25f);
+        } else {
+            scene.Step(4, 0.25f);
+        }
+        EXPECT_EQ(routinePlayer->PlayState(), Qd_PlayState::Stopped);
+        EXPECT_FALSE(engine::RoutineScheduler::IsRunning(routine));
+        EXPECT_TRUE(task.IsCompletedSuccessfully());
+    }
+}
+
+// A clip removed by the list's own entry is the one the removal notification names, still
+// readable there, wherever it stood in the list.
+TEST(ZelvoPlayer, RemovingAClipByItsListEntryNotifiesThatClip) {
+    for (std::size_t position : {0u, 1u}) {
+        SCOPED_TRACE(position);
+        ZelvoScene scene;
+        ZelvoPlayer* player = scene.NewPlayer(1.f);
+        player->AddClip(std::make_shared<RecordingClip>(nullptr, 0.f, 1.f));
+        player->AddClip(std::make_shared<RecordingClip>(nullptr, 0.f, 1.f));
+        player->GetClips()[0]->SetClipName("A");
+        player->GetClips()[1]->SetClipName("B");
+        const std::string expected = position == 0 ? "A" : "B";
+        std::vector<std::string> removed;
+        player->OnClipRemoved.Subscribe([&](ZelvoClip* clip) { removed.push_back(clip->ClipName()); });
+        player->RemoveClip(player->GetClips()[position]);
+        EXPECT_EQ(removed, std::vector<std::string>{expected});
+        ASSERT_EQ(player->GetClips().size(), 1u);
+        EXPECT_NE(player->GetClips()[0]->ClipName(), expected);
+    }
 }
 
 TEST(ZelvoPlayer, PauseHoldsTimeAndResumeContinues) {
