@@ -169,8 +169,8 @@ bool RootIsPopup(const engine::Canvas* canvas, std::uint64_t epoch) {
 }
 
 // Root canvases topmost first: higher sorting order, then the later one at equal order.
-std::vector<engine::Canvas*> FindRootsTopFirst() {
-    std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
+std::vector<engine::Canvas*> FindRootsTopFirst(const std::vector<engine::Canvas*>& shown) {
+    std::vector<engine::Canvas*> roots = shown;
     std::reverse(roots.begin(), roots.end());
     // Each root's order and kind looked at once, not in every comparison.
     struct Root {
@@ -190,15 +190,18 @@ std::vector<engine::Canvas*> FindRootsTopFirst() {
     return roots;
 }
 
-// The same, kept while no object, component or canvas changed that could make them others.
+// The same, kept while the shown roots are (a world object coming or going leaves them) and no
+// canvas setting or canvas changed that could order them otherwise.
 const std::vector<engine::Canvas*>& RootsTopFirst() {
     static bool valid = false;
-    static std::uint64_t tree = 0, settings = 0, registry = 0;
+    static std::uint64_t found = 0, settings = 0, registry = 0;
     static std::vector<engine::Canvas*> roots;
-    if (!valid || tree != engine::TreeChanges() || settings != engine::CanvasSettingChanges() ||
+    std::uint64_t foundNow = 0;
+    const std::vector<engine::Canvas*>& shown = engine::GraphicRaycaster::ShownRootCanvases(&foundNow);
+    if (!valid || found != foundNow || settings != engine::CanvasSettingChanges() ||
         registry != engine::Canvas::registryChanges()) {
-        roots = FindRootsTopFirst();
-        tree = engine::TreeChanges();
+        roots = FindRootsTopFirst(shown);
+        found = foundNow;
         settings = engine::CanvasSettingChanges();
         registry = engine::Canvas::registryChanges();
         valid = true;
