@@ -271,14 +271,6 @@ const std::vector<Walked>& WalkedInDumpOrder() {
     return cache.walked;
 }
 
-// "Canvas UI/Main/Play": the names from the root canvas down.
-std::string PathOf(const std::vector<Walked>& walked, int index) {
-    std::string path = walked[std::size_t(index)].object->name();
-    for (int up = walked[std::size_t(index)].parent; up >= 0; up = walked[std::size_t(up)].parent)
-        path = walked[std::size_t(up)].object->name() + "/" + path;
-    return path;
-}
-
 std::string RectText(const GameObject* go) {
     const auto* rect = engine::ComponentCast<const engine::RectTransform>(go->transform());
     if (!rect) return {};
@@ -291,9 +283,23 @@ std::string RectText(const GameObject* go) {
     return "[" + r(a.x) + " " + r(a.y) + " " + r(b.x - a.x) + " " + r(b.y - a.y) + "]";
 }
 
-bool PathMatches(const std::string& path, std::string_view name) {
-    if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) return false;
-    return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
+// Whether the object's path (see PathOf) ends with `name` where a name or a "/" begins, read
+// from the object up without putting the path together.
+bool PathEndsWith(const std::vector<Walked>& walked, int index, std::string_view name) {
+    std::size_t left = name.size();  // the part of name not matched yet
+    for (int at = index; at >= 0; at = walked[std::size_t(at)].parent) {
+        const std::string& part = walked[std::size_t(at)].object->name();
+        for (std::size_t n = part.size(); n > 0; --n) {
+            if (left == 0) return part[n - 1] == '/';
+            if (part[n - 1] != name[left - 1]) return false;
+            --left;
+        }
+        // Matched up to a "/" before this name, or the path starts here.
+        if (left == 0) return true;
+        if (walked[std::size_t(at)].parent < 0 || name[left - 1] != '/') return false;
+        --left;
+    }
+    return left == 0;
 }
 
 }  // namespace
@@ -339,7 +345,7 @@ Lookup Find(std::string_view name, bool preferPressable) {
                        name[name.size() - own.size() - 1] != '/' || walked[i].parent < 0) {
                 continue;
             }
-            if (!PathMatches(PathOf(walked, int(i)), name)) continue;
+            if (!PathEndsWith(walked, int(i), name)) continue;
         } else if (own != name) {
             continue;
         }
