@@ -169,8 +169,8 @@ bool RootIsPopup(const engine::Canvas* canvas, std::uint64_t epoch) {
 }
 
 // Root canvases topmost first: higher sorting order, then the later one at equal order.
-std::vector<engine::Canvas*> FindRootsTopFirst() {
-    std::vector<engine::Canvas*> roots = engine::Canvas::allRootCanvases();
+std::vector<engine::Canvas*> FindRootsTopFirst(const std::vector<engine::Canvas*>& shown) {
+    std::vector<engine::Canvas*> roots = shown;
     std::reverse(roots.begin(), roots.end());
     // Each root's order and kind looked at once, not in every comparison.
     struct Root {
@@ -190,15 +190,18 @@ std::vector<engine::Canvas*> FindRootsTopFirst() {
     return roots;
 }
 
-// The same, kept while no object, component or canvas changed that could make them others.
+// The same, kept while the shown roots are (a world object coming or going leaves them) and no
+// canvas setting or canvas changed that could order them otherwise.
 const std::vector<engine::Canvas*>& RootsTopFirst() {
     static bool valid = false;
-    static std::uint64_t tree = 0, settings = 0, registry = 0;
+    static std::uint64_t found = 0, settings = 0, registry = 0;
     static std::vector<engine::Canvas*> roots;
-    if (!valid || tree != engine::TreeChanges() || settings != engine::CanvasSettingChanges() ||
+    std::uint64_t foundNow = 0;
+    const std::vector<engine::Canvas*>& shown = engine::GraphicRaycaster::ShownRootCanvases(&foundNow);
+    if (!valid || found != foundNow || settings != engine::CanvasSettingChanges() ||
         registry != engine::Canvas::registryChanges()) {
-        roots = FindRootsTopFirst();
-        tree = engine::TreeChanges();
+        roots = FindRootsTopFirst(shown);
+        found = foundNow;
         settings = engine::CanvasSettingChanges();
         registry = engine::Canvas::registryChanges();
         valid = true;
@@ -268,14 +271,6 @@ const std::vector<Walked>& WalkedInDumpOrder() {
     return cache.walked;
 }
 
-// "Canvas UI/Main/Play": the names from the root canvas down.
-std::string PathOf(const std::vector<Walked>& walked, int index) {
-    std::string path = walked[std::size_t(index)].object->name();
-    for (int up = walked[std::size_t(index)].parent; up >= 0; up = walked[std::size_t(up)].parent)
-        path = walked[std::size_t(up)].object->name() + "/" + path;
-    return path;
-}
-
 std::string RectText(const GameObject* go) {
     const auto* rect = engine::ComponentCast<const engine::RectTransform>(go->transform());
     if (!rect) return {};
@@ -288,9 +283,23 @@ std::string RectText(const GameObject* go) {
     return "[" + r(a.x) + " " + r(a.y) + " " + r(b.x - a.x) + " " + r(b.y - a.y) + "]";
 }
 
-bool PathMatches(const std::string& path, std::string_view name) {
-    if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) return false;
-    return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
+// Whether the object's path (see PathOf) ends with `name` where a name or a "/" begins, read
+// from the object up without putting the path together.
+bool PathEndsWith(const std::vector<Walked>& walked, int index, std::string_view name) {
+    std::size_t left = name.size();  // the part of name not matched yet
+    for (int at = index; at >= 0; at = walked[std::size_t(at)].parent) {
+        const std::string& part = walked[std::size_t(at)].object->name();
+        for (std::size_t n = part.size(); n > 0; --n) {
+            if (left == 0) return part[n - 1] == '/';
+            if (part[n - 1] != name[left - 1]) return false;
+            --left;
+        }
+        // Matched up to a "/" before this name, or the path starts here.
+        if (left == 0) return true;
+        if (walked[std::size_t(at)].parent < 0 || name[left - 1] != '/') return false;
+        --left;
+    }
+    return left == 0;
 }
 
 }  // namespace
@@ -336,7 +345,7 @@ Lookup Find(std::string_view name, bool preferPressable) {
                        name[name.size() - own.size() - 1] != '/' || walked[i].parent < 0) {
                 continue;
             }
-            if (!PathMatches(PathOf(walked, int(i)), name)) continue;
+            if (!PathEndsWith(walked, int(i), name)) continue;
         } else if (own != name) {
             continue;
         }

@@ -343,6 +343,13 @@ TEST(ScriptFind, LookupsFollowTheTreeAsItChanges) {
     }
     for (const char* name : {"ain/Play", "lay", "Main/Main/Play", "Canvas Main/Play"})
         EXPECT_FALSE(UiTree::Find(name, false).anyNamed) << name;
+    // A name holding a "/" of its own reads as part of the path.
+    GameObject* odd = MenuFixture::Place("Odd/Name", play->transform()->parent(), 0, 0, 10, 10)->gameObject();
+    for (const char* name : {"Odd/Name", "Main/Odd/Name", "Canvas Main/Main/Odd/Name"})
+        EXPECT_EQ(UiTree::Find(name, false).object, odd) << name;
+    for (const char* name : {"d/Name", "Name", "ain/Odd/Name", "Main/Name", "x/Canvas Main/Main/Odd/Name"})
+        EXPECT_FALSE(UiTree::Find(name, false).anyNamed) << name;
+    engine::DestroyImmediate(odd);
     EXPECT_EQ(UiTree::TopScreen(), "no screen");
 
     play->SetActive(false);

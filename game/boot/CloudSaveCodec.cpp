@@ -3,6 +3,8 @@
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/JsonMember.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -59,17 +61,24 @@ std::optional<CloudMeta> CloudMeta::TryParse(std::string_view text) {
 namespace CloudSaveCodec {
 
 std::string EncodeBase64(std::string_view bytes) {
+    // The same save is often sent again unchanged: its text is kept from the last time.
+    static thread_local std::string lastBytes, lastText;
+    if (!lastText.empty() && bytes == lastBytes) return lastText;
     // Sized once and written by index: a save is hundreds of kilobytes.
     std::string out((bytes.size() + 2) / 3 * 4, '=');
     char* o = out.data();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t whole = bytes.size() / 3 * 3;
+    // Twelve bits at a time: each three bytes are two lookups of two letters.
+    static const auto pairs = [] {
+        std::array<std::array<char, 2>, 4096> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) table[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+        return table;
+    }();
     for (std::size_t i = 0; i < whole; i += 3, o += 4) {
         const unsigned v = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | unsigned(in[i + 2]);
-        o[0] = kAlphabet[(v >> 18) & 63];
-        o[1] = kAlphabet[(v >> 12) & 63];
-        o[2] = kAlphabet[(v >> 6) & 63];
-        o[3] = kAlphabet[v & 63];
+        std::memcpy(o, pairs[v >> 12].data(), 2);
+        std::memcpy(o + 2, pairs[v & 4095].data(), 2);
     }
     const std::size_t left = bytes.size() - whole;
     if (left > 0) {
@@ -79,6 +88,8 @@ std::string EncodeBase64(std::string_view bytes) {
         o[1] = kAlphabet[(v >> 12) & 63];
         if (left == 2) o[2] = kAlphabet[(v >> 6) & 63];
     }
+    lastBytes.assign(bytes);
+    lastText = out;
     return out;
 }
 

@@ -116,8 +116,20 @@ void Canvas::SetScaleFactor(float factor) {
 }
 
 bool Canvas::isRootCanvas() const {
-    // Only the objects above and their components decide: kept while the tree is as it was.
+    // Only the objects above and their components decide: kept while the tree is as it was, or
+    // while none of them had a tree change at its own object or place (a component added or
+    // destroyed, a new parent) since it was read, however the tree changed elsewhere.
     if (_rootKnownAt == TreeChanges() + 1) return _isRoot;
+    if (_rootKnownAt != 0) {
+        bool stands = true;
+        for (const Transform* t = transform(); t && stands; t = t->parent())
+            stands = t->treeChangedHereAt() <= _rootReadAt;
+        if (stands) {
+            _rootKnownAt = TreeChanges() + 1;
+            return _isRoot;
+        }
+    }
+    _rootReadAt = Transform::ReadChangeEpoch();
     _isRoot = true;
     for (const Transform* p = transform()->parent(); p && _isRoot; p = p->parent())
         for (Component* c : p->gameObject()->components())
@@ -130,9 +142,14 @@ bool Canvas::isRootCanvas() const {
 }
 
 Canvas* Canvas::rootCanvas() const {
+    if (isRootCanvas()) return const_cast<Canvas*>(this);
+    // Nothing above changed since the root was found (see isRootCanvas): it is the same.
+    if (_rootFoundAt == _rootReadAt && IsLive(_root.get())) return _root;
     const Canvas* c = this;
     while (!c->isRootCanvas()) c = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
-    return const_cast<Canvas*>(c);
+    _root = const_cast<Canvas*>(c);
+    _rootFoundAt = _rootReadAt;
+    return _root;
 }
 
 int Canvas::renderOrder() const {

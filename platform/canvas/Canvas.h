@@ -79,8 +79,13 @@ private:
     Transient<std::size_t> _registryIndex{0};
     Transient<std::size_t> _maybeShownIndex{0};  // place in maybeShown(), or kNotThere
     static constexpr std::size_t kNotThere = ~std::size_t{0};
-    // isRootCanvas as last worked out, and the tree change count (plus one) it holds at.
+    // isRootCanvas as last worked out, the tree change count (plus one) it holds at, and the
+    // change epoch it was read at (see Transform::treeChangedHereAt).
     mutable Transient<std::uint64_t> _rootKnownAt{0};
+    mutable Transient<std::uint64_t> _rootReadAt{0};
+    // rootCanvas as last found, and the epoch isRootCanvas was read at then.
+    mutable Transient<Canvas*> _root{nullptr};
+    mutable Transient<std::uint64_t> _rootFoundAt{~std::uint64_t{0}};
     mutable Transient<bool> _isRoot{false};
     void JoinMaybeShown();
     void LeaveMaybeShown();

@@ -415,6 +415,12 @@ bool ScreensStand(ScreenAnswer& a, const glm::vec2& point, const RootCanvases& r
 
 }  // namespace
 
+const std::vector<Canvas*>& GraphicRaycaster::ShownRootCanvases(std::uint64_t* found) {
+    const RootCanvases& roots = Roots();
+    if (found != nullptr) *found = roots.built;
+    return roots.roots;
+}
+
 void GraphicRaycaster::RaycastAll(const glm::vec2& screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
     Walk walk{screenPoint, &results};

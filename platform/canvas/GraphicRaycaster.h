@@ -3,6 +3,7 @@
 // canvas group that stops raycasts. Results are top first: higher canvas sorting order, then
 // later in the hierarchy (a child is drawn over its parent, a later sibling over an earlier one).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,10 @@ public:
     // With screenOnly, the canvases in the world (labels over level objects) are left out: only
     // what lies on the screen itself.
     static RaycastResult RaycastTop(const glm::vec2& screenPoint, bool screenOnly = false);
+    // The root canvases shown now, as Canvas::allRootCanvases lists them, kept between calls
+    // while they can be none other. `found` changes whenever they were found again: while it
+    // stands, the list is the same. Valid until the next call.
+    static const std::vector<Canvas*>& ShownRootCanvases(std::uint64_t* found = nullptr);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/tabledb/SaveData.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <type_traits>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -193,6 +195,24 @@ struct StagedTable {
 
 namespace {
 
+// The letter of a control byte's short escape, or 0 for one written as \u00XX.
+constexpr char Short(char c) {
+    switch (c) {
+        case '\b': return 'b';
+        case '\f': return 'f';
+        case '\n': return 'n';
+        case '\r': return 'r';
+        case '\t': return 't';
+        default: return 0;
+    }
+}
+
+// A text of known length, appended without measuring it again.
+template <std::size_t N>
+void Put(std::string& out, const char (&text)[N]) {
+    out.append(text, N - 1);
+}
+
 // The text nlohmann's dump(1, '\t') gives, written as it goes: no document is built first.
 class SaveWriter {
 public:
@@ -221,7 +241,7 @@ public:
     // text beyond ASCII) by the dump.
     void Scalar(const json& v) {
         switch (v.type()) {
-            case json::value_t::null: out += "null"; return;
+            case json::value_t::null: Put(out, "null"); return;
             case json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
             case json::value_t::number_integer: Whole(v.get<std::int64_t>()); return;
             case json::value_t::number_unsigned: Whole(v.get<std::uint64_t>()); return;
@@ -246,41 +266,54 @@ public:
         out += json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
     }
     // ASCII text with quotes, backslashes or control bytes, escaped as the dump escapes them;
-    // false (nothing written) for text with a byte beyond ASCII.
+    // false (nothing written) for text with a byte beyond ASCII. Measured first, then written in
+    // place: saved texts can hold saved JSON of their own, with many quotes.
     bool AsciiEscaped(std::string_view text) {
-        for (const char c : text)
-            if (static_cast<unsigned char>(c) >= 0x80) return false;
-        out += '"';
-        std::size_t plainFrom = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x20 && c != '"' && c != '\\') continue;
-            out.append(text.data() + plainFrom, i - plainFrom);
-            plainFrom = i + 1;
-            switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default: {
-                    static constexpr char hex[] = "0123456789abcdef";
-                    const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-                    out.append(code, sizeof code);
-                }
+        // The bytes each byte adds as it is escaped; kBeyond for one past ASCII.
+        static constexpr unsigned char kBeyond = 0xff;
+        static constexpr auto extraOf = [] {
+            std::array<unsigned char, 256> extra{};
+            for (int c = 0; c < 256; ++c)
+                extra[std::size_t(c)] = c >= 0x80               ? kBeyond
+                                        : c == '"' || c == '\\' ? 1
+                                        : c < 0x20              ? (Short(char(c)) != 0 ? 1 : 5)
+                                                                : 0;
+            return extra;
+        }();
+        std::size_t extra = 0;
+        for (const char ch : text) {
+            const unsigned char e = extraOf[static_cast<unsigned char>(ch)];
+            if (e == kBeyond) return false;
+            extra += e;
+        }
+        const std::size_t at = out.size();
+        out.resize(at + text.size() + extra + 2);
+        char* o = out.data() + at;
+        *o++ = '"';
+        static constexpr char hex[] = "0123456789abcdef";
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (extraOf[c] == 0) {
+                *o++ = ch;
+            } else if (c == '"' || c == '\\') {
+                *o++ = '\\';
+                *o++ = ch;
+            } else if (const char letter = Short(ch); letter != 0) {
+                *o++ = '\\';
+                *o++ = letter;
+            } else {
+                const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
+                for (const char k : code) *o++ = k;
             }
         }
-        out.append(text.data() + plainFrom, text.size() - plainFrom);
-        out += '"';
+        *o = '"';
         return true;
     }
     void Key(int depth, std::string_view key, bool first) {
-        if (!first) out += ",\n";
+        if (!first) Put(out, ",\n");
         Indent(depth);
         Text(key);
-        out += ": ";
+        Put(out, ": ");
     }
     // A stored value at the depth of its key, as ToJson and Value would write it: the plain kinds
     // without a document made first.
@@ -288,24 +321,24 @@ public:
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::monostate>) out += "null";
+                if constexpr (std::is_same_v<T, std::monostate>) Put(out, "null");
                 else if constexpr (std::is_same_v<T, std::string>) Text(v);
                 else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>)
                     Whole(static_cast<std::int64_t>(v));
                 else if constexpr (std::is_same_v<T, bool>) out += v ? "true" : "false";
                 else if constexpr (std::is_same_v<T, RowId>) {
-                    if (v.IsEmpty()) out += "null";
+                    if (v.IsEmpty()) Put(out, "null");
                     else Id(v);
                 } else if constexpr (std::is_same_v<T, engine::DateTime>) {
                     // The object ToJson makes, its two members in their order.
-                    out += "{\n";
+                    Put(out, "{\n");
                     Key(depth + 1, "ticks", true);
                     Whole(v.Ticks());
                     Key(depth + 1, "kind", false);
                     Text(KindText(v.Kind()));
-                    out += "\n";
+                    Put(out, "\n");
                     Indent(depth);
-                    out += "}";
+                    Put(out, "}");
                 } else Value(ToJson(value), depth);
             },
             value);
@@ -313,28 +346,28 @@ public:
     // Any value at the depth of its key (or its place in a list).
     void Value(const json& v, int depth) {
         if (v.is_object() && !v.empty()) {
-            out += "{\n";
+            Put(out, "{\n");
             bool first = true;
             for (const auto& [key, item] : v.items()) {
                 Key(depth + 1, key, first);
                 first = false;
                 Value(item, depth + 1);
             }
-            out += "\n";
+            Put(out, "\n");
             Indent(depth);
-            out += "}";
+            Put(out, "}");
         } else if (v.is_array() && !v.empty()) {
-            out += "[\n";
+            Put(out, "[\n");
             bool first = true;
             for (const json& item : v) {
-                if (!first) out += ",\n";
+                if (!first) Put(out, ",\n");
                 first = false;
                 Indent(depth + 1);
                 Value(item, depth + 1);
             }
-            out += "\n";
+            Put(out, "\n");
             Indent(depth);
-            out += "]";
+            Put(out, "]");
         } else {
             Scalar(v);
         }
@@ -361,6 +394,10 @@ std::string SaveData::Write(const Database& db) {
     w.out.reserve(lastSize + lastSize / 8);
     w.out += "{\n\t\"format\": " + std::to_string(kFormat) + ",\n\t\"tables\": ";
     bool anyTable = false;
+    // The keys of the table being written, one after another, and where each ends.
+    static thread_local SaveWriter keys;
+    static thread_local std::vector<std::size_t> keyEnds;  // kept for their room
+    bool keyed = false;
     for (const Table* table : db.Tables()) {
         bool anySaved = false;
         for (const Field* field : table->Fields()) anySaved = anySaved || (field->IsSaved() && IsStored(field->Kind()));
@@ -375,21 +412,31 @@ std::string SaveData::Write(const Database& db) {
             // The table's head, before its first row.
             if (!anyRow) {
                 repeats = NamesRepeat(*table);
+                // Each field's key as a row writes it, made once for a table of many rows.
+                keyed = !repeats && table->Rows().size() > 2;
+                if (keyed) {
+                    keys.out.clear();
+                    keyEnds.clear();
+                    for (const Field* field : table->Fields()) {
+                        keys.Key(6, field->Name(), true);
+                        keyEnds.push_back(keys.out.size());
+                    }
+                }
                 w.out += anyTable ? ",\n\t\t{\n" : "[\n\t\t{\n";
                 anyTable = true;
                 w.Key(3, "table", true);
                 w.Text(table->Name());
-                w.out += ",\n\t\t\t\"rows\": [\n";
+                Put(w.out, ",\n\t\t\t\"rows\": [\n");
             } else {
-                w.out += ",\n";
+                Put(w.out, ",\n");
             }
             anyRow = true;
-            w.out += "\t\t\t\t{\n";
+            Put(w.out, "\t\t\t\t{\n");
             w.Key(5, "id", true);
             w.Id(row->Id());
             if (created) {
                 w.Key(5, "created", false);
-                w.out += "true";
+                Put(w.out, "true");
             }
             w.Key(5, "fields", false);
             // A run-time row has no content to fall back on: every stored field goes with it.
@@ -402,18 +449,26 @@ std::string SaveData::Write(const Database& db) {
                 w.Value(fields, 5);
             } else {
                 bool firstField = true;
-                for (const Field* field : table->Fields()) {
+                const auto& fields = table->Fields();
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    const Field* field = fields[i];
                     if (!IsStored(field->Kind()) || (!created && !field->IsSaved())) continue;
-                    if (firstField) w.out += "{\n";
-                    w.Key(6, field->Name(), firstField);
+                    if (firstField) Put(w.out, "{\n");
+                    if (!keyed) {
+                        w.Key(6, field->Name(), firstField);
+                    } else {
+                        if (!firstField) Put(w.out, ",\n");
+                        const std::size_t from = i == 0 ? 0 : keyEnds[i - 1];
+                        w.out.append(keys.out, from, keyEnds[i] - from);
+                    }
                     firstField = false;
                     w.Stored(field->GetValue(*row), 6);
                 }
                 w.out += firstField ? "{}" : "\n\t\t\t\t\t}";
             }
-            w.out += "\n\t\t\t\t}";
+            Put(w.out, "\n\t\t\t\t}");
         }
-        if (anyRow) w.out += "\n\t\t\t]\n\t\t}";
+        if (anyRow) Put(w.out, "\n\t\t\t]\n\t\t}");
     }
     w.out += anyTable ? "\n\t]\n}\n" : "[]\n}\n";
     lastSize = w.out.size();

@@ -498,6 +498,19 @@ TEST(CloudSaveCodec, Base64RoundTripsAndRefusesBadText) {
         {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"}, {"\xfb\xff", "+/8="},
     };
     for (const auto& [bytes, text] : known) EXPECT_EQ(Codec::EncodeBase64(bytes), text) << text;
+    // The same bytes again, each twice in a row and after others, and after the empty ones: the
+    // last text kept is given only for the bytes it was made from.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [bytes, text] : known) {
+            EXPECT_EQ(Codec::EncodeBase64(bytes), text) << text << ", round " << round;
+            EXPECT_EQ(Codec::EncodeBase64(bytes), text) << text << ", again";
+            EXPECT_EQ(Codec::EncodeBase64(""), "") << "after " << text;
+        }
+    std::string save(3000, 'x');
+    const std::string first = Codec::EncodeBase64(save);
+    save[1500] = 'y';  // one byte other in the middle: a new text
+    EXPECT_NE(Codec::EncodeBase64(save), first);
+    EXPECT_EQ(Codec::DecodeBase64(Codec::EncodeBase64(save)), save);
     for (const char* bad : {"abc", "ab=c", "a===", "ab$d", "=abc"}) EXPECT_FALSE(Codec::DecodeBase64(bad)) << bad;
 }
 

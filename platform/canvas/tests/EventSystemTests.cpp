@@ -782,3 +782,59 @@ TEST(EventSystem, ACanvasLeftInAnInactiveTemplateIsHitOnceItsObjectIsShown) {
     EXPECT_EQ(GraphicRaycaster::RaycastTop(centre).gameObject.get(), first);
     EXPECT_EQ(Canvas::allRootCanvases().size(), 2u);  // the fixture's and First
 }
+
+// The shown roots kept between hit tests are those a fresh look finds, through world objects
+// coming and going with their labels, a canvas nested in a label, and canvases made, moved under
+// another or destroyed; the hit test ranks by them.
+TEST(EventSystem, TheShownRootCanvasesKeptAreThoseFoundAfreshThroughEveryChange) {
+    CanvasFixture f;
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->SetTag("MainCamera");
+    camObject->AddComponent<Camera>();
+    const auto label = [](const std::string& name, Transform* parent) {
+        auto* go = GameObject::Create<RectTransform>(name, parent);
+        go->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetSizeDelta({4, 4});
+        rt->SetPosition({0, 0, 10});
+        go->AddComponent<Image>();
+        return go;
+    };
+    GameObject* road = GameObject::Create("Road");
+    GameObject* first = label("First", road->transform());
+    GameObject* other = GameObject::Create("Other");
+    GameObject* second = label("Second", other->transform());
+    GameObject* inner = label("Inner", second->transform());
+    GameObject* popup = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as made", [] {}},
+        {"a road hidden", [&] { road->SetActive(false); }},
+        {"shown again", [&] { road->SetActive(true); }},
+        {"a label hidden", [&] { first->SetActive(false); }},
+        {"another road made with a label", [&] { label("Third", GameObject::Create("Third road")->transform()); }},
+        {"the label shown again", [&] { first->SetActive(true); }},
+        {"a nested canvas hidden", [&] { inner->SetActive(false); }},
+        {"and shown", [&] { inner->SetActive(true); }},
+        {"a label's road moved under another", [&] { other->transform()->SetParent(road->transform()); }},
+        {"a label moved under another label", [&] { second->transform()->SetParent(first->transform()); }},
+        {"and out again", [&] { second->transform()->SetParent(other->transform()); }},
+        {"a screen canvas made",
+         [&] {
+             popup = GameObject::Create<RectTransform>("Popup");
+             popup->AddComponent<Canvas>();
+         }},
+        {"the screen canvas disabled", [&] { popup->GetComponent<Canvas>()->SetEnabled(false); }},
+        {"the screen canvas destroyed", [&] { DestroyImmediate(popup); }},
+        {"a road destroyed with its labels", [&] { DestroyImmediate(other); }},
+    };
+    for (const auto& [change, apply] : steps) {
+        apply();
+        // Asked once through a hit test and once alone, with nothing changed in between.
+        GraphicRaycaster::RaycastTop({540, 960});
+        std::uint64_t found = 0, again = 0;
+        const std::vector<Canvas*> kept = GraphicRaycaster::ShownRootCanvases(&found);
+        EXPECT_EQ(kept, Canvas::allRootCanvases()) << change;
+        EXPECT_EQ(GraphicRaycaster::ShownRootCanvases(&again), kept) << change << ", asked again";
+        EXPECT_EQ(again, found) << change << ": nothing changed, nothing found again";
+    }
+}

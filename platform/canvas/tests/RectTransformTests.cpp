@@ -1,9 +1,14 @@
 #include "platform/canvas/RectTransform.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/canvas/CanvasScaler.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Screen.h"
 #include "platform/canvas/tests/CanvasFixture.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Instantiate.h"
 
 using namespace engine;
@@ -245,4 +250,54 @@ TEST(RectTransform, CopyUnderAnotherParentKeepsItsAnchoredPosition) {
     auto* moved = Instantiate(item->gameObject(), big)->transform();
     moved->SetLocalPosition({5, 6, 0});
     ExpectVec(static_cast<RectTransform*>(moved)->anchoredPosition(), {5 - 400, 6 - 300});
+}
+
+// Whether a canvas is a root follows every change that can make it one or not, and none other:
+// each answer is the one a fresh look up the hierarchy gives.
+TEST(Canvas, IsRootCanvasFollowsCanvasesAddedAboveDestroyedAndNewParents) {
+    CanvasFixture f;
+    const auto fresh = [](const Canvas* c) {
+        for (const Transform* p = c->transform()->parent(); p; p = p->parent())
+            for (Component* part : p->gameObject()->components())
+                if (IsLive(part) && ComponentCast<Canvas>(part)) return false;
+        return true;
+    };
+    const auto freshRoot = [&](const Canvas* c) {
+        while (!fresh(c)) c = c->transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
+        return c;
+    };
+    GameObject* road = GameObject::Create("Road");
+    GameObject* holder = GameObject::Create("Holder", road->transform());
+    auto* label = GameObject::Create<RectTransform>("Label", holder->transform())->AddComponent<Canvas>();
+    auto* inner = GameObject::Create<RectTransform>("Inner", label->transform())->AddComponent<Canvas>();
+    GameObject* other = GameObject::Create("Other");
+    Canvas* added = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as made", [] {}},
+        {"a world object elsewhere made", [] { GameObject::Create("Elsewhere"); }},
+        {"a canvas added to the road", [&] { added = road->AddComponent<Canvas>(); }},
+        {"the road's canvas disabled", [&] { added->SetEnabled(false); }},
+        {"the road's canvas destroyed", [&] { DestroyImmediate(added); }},
+        {"the holder put under the screen's canvas", [&] { holder->transform()->SetParent(f.root()); }},
+        {"and back on the road", [&] { holder->transform()->SetParent(road->transform()); }},
+        {"the road hidden", [&] { road->SetActive(false); }},
+        {"a canvas added to the hidden road", [&] { added = road->AddComponent<Canvas>(); }},
+        {"the road shown", [&] { road->SetActive(true); }},
+        {"the road's canvas destroyed later",
+         [&] {
+             Destroy(added);
+             f.harness.Step();
+         }},
+        {"the label's own canvas destroyed", [&] { DestroyImmediate(label); }},
+        {"the inner one moved to another object", [&] { inner->transform()->SetParent(other->transform()); }},
+        {"and under the screen's canvas", [&] { inner->transform()->SetParent(f.root()); }},
+    };
+    for (const auto& [change, apply] : steps) {
+        apply();
+        for (const Canvas* c : {f.canvas, inner, label}) {
+            if (!IsLive(c)) continue;
+            EXPECT_EQ(c->isRootCanvas(), fresh(c)) << change << ": " << c->gameObject()->name();
+            EXPECT_EQ(c->rootCanvas(), freshRoot(c)) << change << ": " << c->gameObject()->name() << "'s root";
+        }
+    }
 }

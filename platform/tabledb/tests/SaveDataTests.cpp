@@ -375,6 +375,16 @@ TEST(SaveData, TheTextIsTheDocumentsPrettyPrint) {
                 << "byte " << byte << " at " << at;
         }
 
+    // Tables of one row and of many (whose keys are made once for all their rows), with rows
+    // named in text that needs escaping.
+    for (int items = 0; items < 6; ++items) {
+        DB_HeroItem::NewEntity(hero, [&](DB_HeroItem* i) { i->Setname("item \"" + std::to_string(items) + "\"\n"); });
+        const std::string text = SaveData::Write(*f.db);
+        const auto again = nlohmann::ordered_json::parse(text, nullptr, true, false);
+        ASSERT_EQ(again.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n", text)
+            << items << " more items";
+    }
+
     // No saved rows at all: an empty list of tables.
     tabledb::Database empty;
     EXPECT_EQ(SaveData::Write(empty), "{\n\t\"format\": 1,\n\t\"tables\": []\n}\n");

@@ -12,6 +12,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TreeChanges.h"
+#include "platform/tabledb/Database.h"
 
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
@@ -225,12 +226,15 @@ bool TutorialStepGoal::HintSeen() const { return hint && hint->activeInHierarchy
 std::pair<int, int> TutorialStepGoal::Rank() const {
     // The lesson of the level being played comes before one shown again from an earlier level.
     const DB_LevelPrefab* level = LayoutPlayed();
-    const int frame = engine::Time::frameCount();
     const TutorialCondition_UI* of = step.get();
-    if (rankFrame != frame || rankLayout != level || rankStep != of) {
-        rankFrame = frame;
+    const std::uint64_t rows = tabledb::Database::IndexChanges();
+    const tabledb::RowId stepLayout = of != nullptr ? of->levelPrefab.EntityId() : tabledb::RowId{};
+    if (!rankKnown || rankRows != rows || rankLayout != level || rankStep != of || rankStepLayout != stepLayout) {
+        rankKnown = true;
+        rankRows = rows;
         rankLayout = level;
         rankStep = of;
+        rankStepLayout = stepLayout;
         ofThisLevel = of != nullptr && level != nullptr && of->levelPrefab.Entity() == level;
     }
     return {ofThisLevel ? 0 : 1, order};
@@ -332,8 +336,31 @@ bool TutorialStepGoal::InFront() {
     auto* run = Screens::Game::UIScreenGame::TryGetInstance();
     if (run == nullptr || !run->IsVisible() || !run->gameObject()->activeInHierarchy()) return false;
     const glm::vec2 middle(float(engine::Screen::width()) * 0.5f, float(engine::Screen::height()) * 0.5f);
-    const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(middle, true);
-    return !hit.isValid() || hit.gameObject.get()->transform()->IsChildOf(run->transform());
+    // The run's steps ask this one after another each frame: asked again with nothing changed
+    // that a hit test reads (see TreeChanges.h), the object hit is the same.
+    struct MiddleHit {
+        bool valid = false;
+        glm::vec2 point{0.f};
+        std::uint64_t tree = 0, places = 0, canvases = 0;
+        const engine::Transform* hit = nullptr;  // none: nothing on the screens there
+    };
+    static MiddleHit kept;
+    static const bool registered = [] {
+        engine::App::AddResetHook([] { kept = MiddleHit{}; });
+        return true;
+    }();
+    (void)registered;
+    if (!kept.valid || kept.point != middle || kept.tree != engine::TreeChanges() ||
+        kept.places != engine::PlaceChanges() || kept.canvases != engine::Canvas::registryChanges()) {
+        const engine::RaycastResult hit = engine::GraphicRaycaster::RaycastTop(middle, true);
+        kept = {true,
+                middle,
+                engine::TreeChanges(),
+                engine::PlaceChanges(),
+                engine::Canvas::registryChanges(),
+                hit.isValid() ? hit.gameObject.get()->transform() : nullptr};
+    }
+    return kept.hit == nullptr || kept.hit->IsChildOf(run->transform());
 }
 
 void TutorialStepGoal::PointAt(engine::RectTransform* button) {
@@ -390,8 +417,13 @@ void TutorialStepGoal::PointAt(engine::RectTransform* button) {
 }
 
 void TutorialStepGoal::PlaceHint(engine::RectTransform* button, bool pointedNow) {
-    auto* rect = dynamic_cast<engine::RectTransform*>(hint->transform());
-    const auto* text = hint->GetComponent<engine::Text>();
+    if (hintOf != hint.get() || !hintText || hintRect != hint->transform()) {
+        hintOf = hint.get();
+        hintRect = dynamic_cast<engine::RectTransform*>(hint->transform());
+        hintText = engine::Ref<engine::Text>(hint->GetComponent<engine::Text>());
+    }
+    engine::RectTransform* rect = hintRect;
+    const engine::Text* text = hintText.get();
     if (rect == nullptr || text == nullptr) return;
     const bool withPointer = button != nullptr && pointer;
     const float screenH = float(engine::Screen::height());

@@ -17,6 +17,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/tabledb/RowId.h"
 
 class DB_LevelPrefab;
 
@@ -25,6 +26,7 @@ class Canvas;
 class GameObject;
 class RectTransform;
 struct Sprite;
+class Text;
 }  // namespace engine
 
 namespace Vexa::Game::UI::Tutorial {
@@ -71,8 +73,11 @@ private:
 
     int wantedFrame = -1;
     bool wanted = false;
-    // Whether the step is of the level played, asked once a frame and again once the level changes.
-    mutable int rankFrame = -1;
+    // Whether the step is of the level played, asked again once the level, the step, its layout
+    // id or the database's rows change.
+    mutable bool rankKnown = false;
+    mutable std::uint64_t rankRows = 0;
+    mutable tabledb::RowId rankStepLayout;
     mutable const DB_LevelPrefab* rankLayout = nullptr;
     mutable const TutorialCondition_UI* rankStep = nullptr;
     mutable bool ofThisLevel = false;
@@ -111,6 +116,10 @@ private:
         const engine::Canvas* own = nullptr;  // the root canvas the pointer or hint stands on
     };
     Placing pointing, placing;
+    // The hint's rect and text, looked up again once the text is gone or the hint is another.
+    const engine::GameObject* hintOf = nullptr;
+    engine::RectTransform* hintRect = nullptr;
+    engine::Ref<engine::Text> hintText;
     int order = 0;
 
     engine::Ref<engine::RectTransform> target;
