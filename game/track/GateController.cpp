@@ -342,8 +342,11 @@ Pooling::StatusFx* GateController::LevelUpFx() {
 
 void GateController::UpdateFillBarSmooth() {
     if (isPlayerPassed || !hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
+    // A settled bar already shows on this slider what a step would show.
+    if (fill.Settled() && settledBarShownOn.get() == fillBarSlider.get()) return;
     fill.Step(engine::Time::time(), fillBarDuration, [this](int levels) { HandleThresholdReached(levels); });
     ShowBar();
+    settledBarShownOn = fill.Settled() ? fillBarSlider.get() : nullptr;
 }
 
 void GateController::HandleThresholdReached(int _levels) {

@@ -181,6 +181,8 @@ private:
     engine::Transient<std::vector<DB_GateHealth*>> gateHealthList;
     engine::Transient<DB_GateHealth*> gateHealthConfig{nullptr};
     engine::Transient<GateFillBar> fill;
+    // The slider the settled bar was last shown on (none while the bar moves).
+    engine::Transient<engine::Ref<::Vexa::UI::Core::Components::UISlider>> settledBarShownOn;
     engine::Transient<float> lastCachedBasePower{-1.f};
     engine::Transient<int> currentCapacityLevel{1};
     engine::Transient<bool> isWaterGate{false};
