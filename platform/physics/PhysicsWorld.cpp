@@ -190,15 +190,18 @@ void PhysicsWorld::Sync(bool withBodies) {
 }
 
 void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
-    if (IsLive(c) && c->gameObject()) {
-        // From now on its object's activity and its transform's moves are heard of.
-        WatchActivity(c->gameObject());
-        c->transform()->SetMoveWatched(true);
-    }
+    GameObject* go = IsLive(c) ? c->gameObject() : nullptr;
+    // From now on its object's activity is heard of.
+    if (go) WatchActivity(go);
     if (!TakesPart(c)) {
         if (c->_inCells) TakeOut(c);
+        // Where it stands matters again only once it takes part, and that marks it by itself (its
+        // object's activity, its enabled flag): its transform's moves are heard of while a
+        // collider there takes part.
+        if (go) c->transform()->SetMoveWatched(AnyTakesPart(go));
         return;
     }
+    if (go) c->transform()->SetMoveWatched(true);
     const bool wasIn = c->_inCells;
     c->_syncedShape = c->CurrentShape();
     c->_syncedBounds = c->_syncedShape.bounds();
@@ -226,6 +229,12 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
     } else if (BodyDue(c, _bodyEpoch)) {
         _bodyPending.push_back(c);
     }
+}
+
+bool PhysicsWorld::AnyTakesPart(const GameObject* go) {
+    for (Component* part : go->components())
+        if (auto* c = LoopCast<Collider>(part); c && TakesPart(c)) return true;
+    return false;
 }
 
 bool PhysicsWorld::BodyDue(const Collider* c, std::uint64_t epoch) {

@@ -3,9 +3,10 @@
 // FixedPhysics phase: dynamic bodies move, the broad phase takes up the colliders that changed,
 // then trigger enter / stay / exit go out. Only this module's files include this header.
 //
-// A collider changes when its transform or one above it moves (the transforms' move mark), its
-// object becomes active or inactive, it dies, or its shape or enabled flag is set: only those are
-// looked at in a sync, and only those that left their cells move in the broad phase.
+// A collider changes when its transform or one above it moves while it takes part (the
+// transforms' move mark), its object becomes active or inactive, it dies, or its shape or enabled
+// flag is set: only those are looked at in a sync, and only those that left their cells move in
+// the broad phase.
 #pragma once
 #include <array>
 #include <cmath>
@@ -62,6 +63,7 @@ public:
     void ForEachSharingCells(const Collider* collider, Visit&& visit);
     // Enabled, live and on an active object.
     static bool TakesPart(const Collider* collider);
+    static bool AnyTakesPart(const GameObject* object);  // a collider of the object does
     // The collider's shape now: the synced one while it has not changed since, else computed
     // into scratch.
     const physics::Shape& ShapeNow(const Collider* collider, physics::Shape& scratch) const;
