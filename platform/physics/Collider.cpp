@@ -28,7 +28,7 @@ void Collider::SetEnabled(bool enabled) {
 void Collider::SetIsTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;
-    PhysicsWorld::Get().MarkSidesChanged();
+    PhysicsWorld::Get().TriggerFlagChanged(this);
 }
 
 Bounds Collider::bounds() const {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -84,6 +85,11 @@ private:
     Transient<Rigidbody*> _syncedBody{nullptr};
     Transient<std::uint64_t> _bodyEpoch{0};   // the world's body epoch when _syncedBody was found
     Transient<std::uint64_t> _chainStamp{0};  // the newest hierarchy stamp above it then
+    // As a trigger-pair searcher: the candidates whose box met its own at its last search, the
+    // search count that is kept for, and from which side it searched.
+    Transient<std::vector<Collider*>> _touching;
+    Transient<std::uint64_t> _touchingAt{0};
+    Transient<bool> _touchingFromTriggers{false};
 };
 
 // Splits a local-to-world matrix into unit axes and their scales.

@@ -18,6 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -429,6 +430,86 @@ TEST(PhysicsWorld, ACollidersMovesAreFollowedWhileAnotherOnItsObjectTakesPart) {
         EXPECT_TRUE(foundAt(z, out)) << z;
         EXPECT_TRUE(foundAt(z, in)) << z;
     }
+}
+
+// Two colliders that stand still keep their verdict only while nothing about them changes: each
+// change of one of them (none of them a move) or of a neighbour is taken up in the next step,
+// whichever side the pairs are looked for from, across a cell border as within a cell.
+TEST(PhysicsWorld, StillCollidersFollowEveryChangeThatIsNotAMove) {
+    const int character = LayerMask::NameToLayer("Character");
+    const int collectible = LayerMask::NameToLayer("Collectible");
+    for (const bool manyTriggers : {false, true})
+        for (const float z : {1.f, 3.9f}) {  // within a cell, and the troop across the border
+            SCOPED_TRACE(std::string(manyTriggers ? "many triggers " : "many bodies ") + std::to_string(z));
+            testing::Harness h;
+            Journal journal;
+            // Far colliders of one kind make the other kind the side that looks.
+            for (int i = 0; i < 4; ++i) {
+                GameObject* far = GameObject::Create("Far");
+                far->transform()->SetPosition({0, 0, 500.f + 10.f * i});
+                far->AddComponent<SphereCollider>()->SetIsTrigger(manyTriggers);
+                if (!manyTriggers) far->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            }
+            GameObject* zone = GameObject::Create("Zone");
+            zone->transform()->SetPosition({0, 0, z - 0.6f});
+            auto* zoneSphere = zone->AddComponent<SphereCollider>();
+            zoneSphere->SetRadius(0.5f);
+            zoneSphere->SetIsTrigger(true);
+            zone->AddComponent<ContactRecorder>(&journal);
+            GameObject* troop = GameObject::Create("Troop");
+            troop->transform()->SetPosition({0, 0, z + 0.6f});
+            auto* troopSphere = troop->AddComponent<SphereCollider>();
+            troopSphere->SetRadius(0.05f);
+            troop->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            GameObject* walker = GameObject::Create("Walker");
+            walker->transform()->SetPosition({0, 0, z + 20.f});
+            walker->AddComponent<SphereCollider>()->SetRadius(0.1f);
+            walker->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            struct Change {
+                const char* what;
+                std::function<void()> apply;
+                int troopIn, walkerIn;  // touching the zone after it
+            };
+            const Change changes[] = {
+                {"nothing", [] {}, 0, 0},
+                {"troop grows", [&] { troopSphere->SetRadius(0.8f); }, 1, 0},
+                {"a walker comes near",
+                 [&] {
+                     walker->transform()->SetPosition({0, 0, z - 0.6f});
+                 },
+                 1, 1},
+                {"troop's layer ignores the zone's",
+                 [&] {
+                     Physics::IgnoreLayerCollision(character, collectible);
+                     zone->SetLayer(collectible);
+                     troop->SetLayer(character);
+                 },
+                 0, 1},
+                {"the layers meet again", [&] { Physics::IgnoreLayerCollision(character, collectible, false); }, 1, 1},
+                {"zone is no trigger", [&] { zoneSphere->SetIsTrigger(false); }, 0, 0},
+                {"zone is a trigger again", [&] { zoneSphere->SetIsTrigger(true); }, 1, 1},
+                {"troop's body goes", [&] { DestroyImmediate(troop->GetComponent<Rigidbody>()); }, 0, 1},
+                {"troop has a body again", [&] { troop->AddComponent<Rigidbody>()->SetIsKinematic(true); }, 1, 1},
+                {"walker leaves",
+                 [&] {
+                     walker->transform()->SetPosition({0, 0, z + 20.f});
+                 },
+                 1, 0},
+                {"troop shrinks", [&] { troopSphere->SetRadius(0.05f); }, 0, 0},
+            };
+            h.Step(2, kFixed);
+            for (const Change& c : changes) {
+                SCOPED_TRACE(c.what);
+                journal.clear();
+                c.apply();
+                for (int i = 0; i < 3; ++i) h.Step(1, kFixed);
+                const int troopStays = Count(journal, "Zone:Stay(Troop)"),
+                          walkerStays = Count(journal, "Zone:Stay(Walker)");
+                EXPECT_EQ(Count(journal, "Zone:Enter(Troop)") + troopStays, c.troopIn ? 3 : 0);
+                EXPECT_EQ(Count(journal, "Zone:Enter(Walker)") + walkerStays, c.walkerIn ? 3 : 0);
+            }
+            Physics::IgnoreLayerCollision(character, collectible, false);
+        }
 }
 
 TEST(PhysicsWorld, ContactsAreFoundAlongTheWholeTrack) {
