@@ -176,6 +176,10 @@ private:
     void OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons* _upgraded, int _count,
                                   const std::vector<DB_PlayerWeaponInventoryTemporary*>& _mergedSlots);
     bool Responsive() const { return !isPlayerPassed && (isWaterGate || isWeaponGate); }
+    // The bar is settled and shown on the current slider: updates leave it as it is.
+    bool BarRests() const;
+    // The fill bar, for a change: the gate updates again until the bar settles.
+    GateFillBar& MovingFill();
 
     engine::Transient<DB_Gates*> currentGateEntity{nullptr};
     engine::Transient<std::vector<DB_GateHealth*>> gateHealthList;
