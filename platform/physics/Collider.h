@@ -11,6 +11,7 @@
 // collider. Each call goes to every active, enabled behaviour of the collider's object and, for
 // a collider under its body's object, of that object too.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,9 @@ protected:
     Collider();
     // Tells the broad phase that the shape changed.
     void ShapeChanged();
+    // DecomposeAxes of the matrix, kept for the last linear part it was asked for (a collider
+    // that only moves has the same one step after step).
+    void AxesOf(const glm::mat4& localToWorld, glm::mat3& axes, glm::vec3& scale) const;
 
 private:
     friend class PhysicsWorld;
@@ -90,6 +94,14 @@ private:
     Transient<std::vector<Collider*>> _touching;
     Transient<std::uint64_t> _touchingAt{0};
     Transient<bool> _touchingFromTriggers{false};
+    // AxesOf's last linear part and its answer.
+    struct KeptAxes {
+        bool valid = false;
+        std::array<std::uint32_t, 9> bits{};  // of the three columns' x, y, z
+        glm::mat3 axes{1.f};
+        glm::vec3 scale{1.f};
+    };
+    mutable Transient<KeptAxes> _keptAxes;
 };
 
 // Splits a local-to-world matrix into unit axes and their scales.
