@@ -280,13 +280,12 @@ void BulletController::FixedUpdate() {
     HitTest();
 }
 
-void BulletController::CheckVelocity() {
+void BulletController::CheckVelocity(DB_WeaponBullet* _row) {
     engine::Rigidbody* body = bulletContainer.get();
     if (!body || (isBounceShotActive && bounceJumpRunning)) return;
     const glm::vec3 velocity = body->velocity();
-    DB_WeaponBullet* row = dynamic_cast<DB_WeaponBullet*>(Entity());
     if (!isBounceShotActive && velocity.z < 0.f) {
-        body->SetVelocity(lastValidForwardDirection * (row ? row->Speed() : 0.f));
+        body->SetVelocity(lastValidForwardDirection * (_row ? _row->Speed() : 0.f));
         body->transform()->SetRotation(LookRotation(lastValidForwardDirection));
         return;
     }
@@ -296,7 +295,8 @@ void BulletController::CheckVelocity() {
 }
 
 void BulletController::HitTest() {
-    CheckVelocity();
+    DB_WeaponBullet* row = dynamic_cast<DB_WeaponBullet*>(Entity());
+    CheckVelocity(row);
     engine::Rigidbody* body = bulletContainer.get();
     if (shouldHitPendingTarget) {
         shouldHitPendingTarget = false;
@@ -316,7 +316,6 @@ void BulletController::HitTest() {
         }
         return;
     }
-    DB_WeaponBullet* row = dynamic_cast<DB_WeaponBullet*>(Entity());
     const float speed = row ? row->Speed() : 0.f;
     const float distance = std::max(speed * engine::Time::fixedDeltaTime() * 2.f, MIN_CAST_DISTANCE);
     const glm::vec3 velocity = body->velocity();
@@ -326,13 +325,13 @@ void BulletController::HitTest() {
     engine::RaycastHit hit;
     if (engine::Physics::SphereCast(body->transform()->position(), SPHERE_CAST_RADIUS, direction, hit, distance,
                                     ShootingLayerMask()))
-        OnCastHit(hit.collider, hit.point, hit.normal);
+        OnCastHit(hit.collider, hit.point, hit.normal, row);
 }
 
-void BulletController::OnCastHit(engine::Collider* _collider, const glm::vec3& _point, const glm::vec3& _normal) {
+void BulletController::OnCastHit(engine::Collider* _collider, const glm::vec3& _point, const glm::vec3& _normal,
+                                 DB_WeaponBullet* _row) {
     if (s_groundLayer < 0) s_groundLayer = engine::LayerMask::NameToLayer("Ground");
-    DB_WeaponBullet* row = dynamic_cast<DB_WeaponBullet*>(Entity());
-    if (_collider && _collider->gameObject()->layer() == s_groundLayer && row && row->ExplodeOnInteractGround()) {
+    if (_collider && _collider->gameObject()->layer() == s_groundLayer && _row && _row->ExplodeOnInteractGround()) {
         StopBullet();
         PlayHitExplosionEffect(_point, _normal);
         return;

@@ -23,6 +23,7 @@
 #include "platform/tween/Tween.h"
 
 class DB_SkillDamageConfig;
+class DB_WeaponBullet;
 
 namespace engine {
 class Collider;
@@ -112,9 +113,11 @@ private:
 
     void ResetContainer();
     void ResolveConfigs();
-    void CheckVelocity();
+    // The bullet's row (DB_WeaponBullet or null) is looked up once a step and handed on.
+    void CheckVelocity(DB_WeaponBullet* _row);
     void HitTest();
-    void OnCastHit(engine::Collider* _collider, const glm::vec3& _point, const glm::vec3& _normal);
+    void OnCastHit(engine::Collider* _collider, const glm::vec3& _point, const glm::vec3& _normal,
+                   DB_WeaponBullet* _row);
     DamageDetector* FindNearestTargetInRadius(const glm::vec3& _position, float _radius,
                                               const glm::vec3& _reference) const;
     void StartBounceTween(const glm::vec3& _start, DamageDetector* _target);

@@ -156,7 +156,7 @@ void GateController::InitializeFillBar(DB_Era* _era) {
     gateHealthList = currentGateEntity->GateHealths();
     lastCachedBasePower = -1.f;
     gateHealthConfig = nullptr;
-    fill.SetVirtualSegmentIncrement(GateHealthCalculator::ResolveVirtualSegmentIncrement());
+    MovingFill().SetVirtualSegmentIncrement(GateHealthCalculator::ResolveVirtualSegmentIncrement());
     if (gateHealthList.empty()) {
         engine::Debug::LogWarning(
             "GateHealth list is empty for gate '" + currentGateEntity->RowName() + "'. Cannot initialize fill bar.",
@@ -165,7 +165,7 @@ void GateController::InitializeFillBar(DB_Era* _era) {
     }
     if (isWaterGate) currentCapacityLevel = GetWaterGateCapacityLevel();
     RecalculateModifiedThresholds();
-    fill.Reset();
+    MovingFill().Reset();
     ShowBar();
     ApplyLoopThresholdMultiplierIfNeeded();
 }
@@ -237,9 +237,9 @@ void GateController::RecalculateModifiedThresholds() {
     const float power = ComputeCurrentBasePower();
     if (ApproximatelyEqual(power, lastCachedBasePower)) return;
     lastCachedBasePower = power;
-    fill.SetVirtualSegmentIncrement(GateHealthCalculator::ResolveVirtualSegmentIncrement());
+    MovingFill().SetVirtualSegmentIncrement(GateHealthCalculator::ResolveVirtualSegmentIncrement());
     const std::vector<std::int32_t> curve = ResolveCurve();
-    fill.SetThresholds(GateHealthCalculator::ComputeThresholds(power, ResolveExponent(), &curve));
+    MovingFill().SetThresholds(GateHealthCalculator::ComputeThresholds(power, ResolveExponent(), &curve));
     if (!fill.HasThresholds()) {
         engine::Debug::LogWarning(
             "GateController: Failed to compute thresholds for gate '" + currentGateEntity->RowName() + "'.", this);
@@ -248,7 +248,7 @@ void GateController::RecalculateModifiedThresholds() {
     UpdateFillBarAfterThresholdRecalc();
     const DB_GameSettings* settings = DB_GameSettings::E_Default();
     if (settings && settings->IsLevelLooped()) {
-        fill.RebuildLoopScaled(settings->LoopThresholdMultiplier());
+        MovingFill().RebuildLoopScaled(settings->LoopThresholdMultiplier());
         UpdateFillBarAfterThresholdRecalc();
     }
 }
@@ -260,15 +260,15 @@ void GateController::InvalidateThresholdCacheAndRecalculate() {
 
 void GateController::UpdateFillBarAfterThresholdRecalc() {
     if (!hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
-    fill.ResyncAfterRecalculation();
+    MovingFill().ResyncAfterRecalculation();
     ShowBar();
 }
 
 void GateController::ApplyLoopThresholdMultiplierIfNeeded() {
     const DB_GameSettings* settings = DB_GameSettings::E_Default();
     if (fill.LoopApplied() || !settings || !settings->IsLevelLooped() || !fill.HasThresholds()) return;
-    fill.RebuildLoopScaled(settings->LoopThresholdMultiplier());
-    fill.Reset();
+    MovingFill().RebuildLoopScaled(settings->LoopThresholdMultiplier());
+    MovingFill().Reset();
     ShowBar();
 }
 
@@ -289,7 +289,7 @@ void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
     PlayFeedback(fbGetDamage);
     SpawnHitParticleEffect(_damageData);
     if (hasFillBar && fillBarSlider && fill.HasThresholds()) {
-        fill.AddDamage(_damageData.Damage);
+        MovingFill().AddDamage(_damageData.Damage);
     } else {
         IncrementValue(_damageData.Damage);
     }
@@ -298,8 +298,19 @@ void GateController::OnDamage(const Data::Local::DamageData& _damageData) {
 void GateController::Update() {
     UpdateFillBarSmooth();
     UpdateWaterGateVisualRefresh();
-    // A passed gate has nothing to do until a water-gate refresh is scheduled.
-    if (isPlayerPassed && !pendingWaterGateVisualLevel) RestFromUpdate();
+    // A passed gate, or one whose bar rests, has nothing to do until a water-gate refresh is
+    // scheduled or the bar changes (MovingFill).
+    if (!pendingWaterGateVisualLevel && (isPlayerPassed || BarRests())) RestFromUpdate();
+}
+
+bool GateController::BarRests() const {
+    return hasFillBar && fillBarSlider && fill.HasThresholds() && fill.Settled() &&
+           settledBarShownOn.get() == fillBarSlider.get();
+}
+
+GateFillBar& GateController::MovingFill() {
+    WakeForUpdate();
+    return fill;
 }
 
 // Water-gate level-up.
@@ -342,8 +353,11 @@ Pooling::StatusFx* GateController::LevelUpFx() {
 
 void GateController::UpdateFillBarSmooth() {
     if (isPlayerPassed || !hasFillBar || !fillBarSlider || !fill.HasThresholds()) return;
+    // A settled bar already shows on this slider what a step would show.
+    if (BarRests()) return;
     fill.Step(engine::Time::time(), fillBarDuration, [this](int levels) { HandleThresholdReached(levels); });
     ShowBar();
+    settledBarShownOn = fill.Settled() ? fillBarSlider.get() : nullptr;
 }
 
 void GateController::HandleThresholdReached(int _levels) {

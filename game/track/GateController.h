@@ -176,11 +176,17 @@ private:
     void OnWeaponsMergedTemporary(DB_Weapons* _original, DB_Weapons* _upgraded, int _count,
                                   const std::vector<DB_PlayerWeaponInventoryTemporary*>& _mergedSlots);
     bool Responsive() const { return !isPlayerPassed && (isWaterGate || isWeaponGate); }
+    // The bar is settled and shown on the current slider: updates leave it as it is.
+    bool BarRests() const;
+    // The fill bar, for a change: the gate updates again until the bar settles.
+    GateFillBar& MovingFill();
 
     engine::Transient<DB_Gates*> currentGateEntity{nullptr};
     engine::Transient<std::vector<DB_GateHealth*>> gateHealthList;
     engine::Transient<DB_GateHealth*> gateHealthConfig{nullptr};
     engine::Transient<GateFillBar> fill;
+    // The slider the settled bar was last shown on (none while the bar moves).
+    engine::Transient<engine::Ref<::Vexa::UI::Core::Components::UISlider>> settledBarShownOn;
     engine::Transient<float> lastCachedBasePower{-1.f};
     engine::Transient<int> currentCapacityLevel{1};
     engine::Transient<bool> isWaterGate{false};

@@ -12,12 +12,16 @@ namespace Vexa::Game::Components::Gates {
 
 using Helpers::GateHealthCalculator;
 
-void GateFillBar::SetThresholds(std::vector<float> _thresholds) { modified = std::move(_thresholds); }
+void GateFillBar::SetThresholds(std::vector<float> _thresholds) {
+    modified = std::move(_thresholds);
+    settled = false;
+}
 
 void GateFillBar::RebuildLoopScaled(int _loopThresholdMultiplier) {
     if (modified.empty()) return;
     scaled = World::Data::LoopScaled(modified, _loopThresholdMultiplier);
     loopApplied = true;
+    settled = false;
 }
 
 const std::vector<float>& GateFillBar::Effective() const { return loopApplied && !scaled.empty() ? scaled : modified; }
@@ -27,6 +31,7 @@ float GateFillBar::T(int _index) const {
 }
 
 void GateFillBar::Reset() {
+    settled = false;
     accumulated = 0.f;
     level = 0;
     const float floor = T(0);
@@ -36,6 +41,7 @@ void GateFillBar::Reset() {
 
 void GateFillBar::ResyncAfterRecalculation() {
     if (!HasThresholds() || level < 0) return;
+    settled = false;
     level = GateHealthCalculator::ResolveSegmentIndexForCumulativeDamage(accumulated, &Effective(),
                                                                          virtualSegmentIncrement);
     SetRange(level, 100.f, accumulated);
@@ -44,6 +50,7 @@ void GateFillBar::ResyncAfterRecalculation() {
 
 void GateFillBar::AddDamage(float _damage) {
     accumulated = std::min(accumulated + _damage, std::numeric_limits<float>::max());
+    settled = false;
 }
 
 int GateFillBar::LastLevelReached(float _value) const {

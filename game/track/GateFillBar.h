@@ -18,7 +18,10 @@ public:
     // Thresholds. The effective list is the loop-scaled one once that was built, else the
     // unscaled one; T(i) continues past the list without end.
     void SetThresholds(std::vector<float> _thresholds);
-    void SetVirtualSegmentIncrement(int _increment) { virtualSegmentIncrement = _increment; }
+    void SetVirtualSegmentIncrement(int _increment) {
+        virtualSegmentIncrement = _increment;
+        settled = false;
+    }
     // Builds the list scaled by ceil((1 + percent / 100) * t); no-op on an empty list.
     void RebuildLoopScaled(int _loopThresholdMultiplier);
     bool LoopApplied() const { return loopApplied; }
@@ -41,7 +44,7 @@ public:
     // are counted: 1 for each level walked, then the rest of a huge hit's levels at once.
     template <typename OnReached>
     int Step(float _now, float _duration, OnReached&& _onReached) {
-        if (!HasThresholds()) return 0;
+        if (!HasThresholds() || settled) return 0;
         BeginAnimationIfBehind(_now);
         const float v = AnimatedValue(_now, _duration);
         int reached = 0;
@@ -58,8 +61,16 @@ public:
             ++reached;
         }
         SetRange(level, 10.f, v);
+        // Caught up with nothing paid or left to pay: later steps give this bar again until it
+        // changes (the animation has ended, so its start no longer counts).
+        if (reached == 0 && v == animTarget && !(accumulated > animTarget)) {
+            animStart = animTarget;
+            settled = true;
+        }
         return reached;
     }
+    // The last step left the bar where every later one would leave it (see Step).
+    bool Settled() const { return settled; }
 
     float Accumulated() const { return accumulated; }
     int Level() const { return level; }
@@ -85,6 +96,7 @@ private:
     float animStart = 0.f;
     float animTarget = 0.f;
     float animStartTime = 0.f;
+    bool settled = false;
     Range bar;
 };
 

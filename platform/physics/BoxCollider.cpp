@@ -25,7 +25,7 @@ void BoxCollider::SetSize(const glm::vec3& size) {
 physics::Shape BoxCollider::WorldShape(const glm::mat4& m) const {
     glm::mat3 axes;
     glm::vec3 scale;
-    DecomposeAxes(m, axes, scale);
+    AxesOf(m, axes, scale);
     const glm::vec3 centre(m * glm::vec4(_center, 1.f));
     return physics::MakeBox(centre, axes, _size * scale * 0.5f);
 }

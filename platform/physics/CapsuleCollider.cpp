@@ -43,7 +43,7 @@ void CapsuleCollider::SetDirection(int axis) {
 physics::Shape CapsuleCollider::WorldShape(const glm::mat4& m) const {
     glm::mat3 axes;
     glm::vec3 scale;
-    DecomposeAxes(m, axes, scale);
+    AxesOf(m, axes, scale);
     const int k = _direction;
     const float radius = _radius * std::max(scale[(k + 1) % 3], scale[(k + 2) % 3]);
     const float halfSegment = std::max(0.5f * _height * scale[k] - radius, 0.f);

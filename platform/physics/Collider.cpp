@@ -1,5 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include <array>
+#include <cstring>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -15,6 +18,20 @@ void DecomposeAxes(const glm::mat4& m, glm::mat3& axes, glm::vec3& scale) {
     }
 }
 
+void Collider::AxesOf(const glm::mat4& m, glm::mat3& axes, glm::vec3& scale) const {
+    KeptAxes& kept = _keptAxes;
+    // Bit for bit: the same numbers give the same answer.
+    std::array<std::uint32_t, 9> bits;
+    for (int i = 0; i < 3; ++i) std::memcpy(&bits[3 * i], &m[i], 3 * sizeof(float));
+    if (!kept.valid || bits != kept.bits) {
+        DecomposeAxes(m, kept.axes, kept.scale);
+        kept.bits = bits;
+        kept.valid = true;
+    }
+    axes = kept.axes;
+    scale = kept.scale;
+}
+
 Collider::Collider() { PhysicsWorld::Get().Add(this); }
 
 Collider::~Collider() { PhysicsWorld::Get().Remove(this); }
@@ -28,7 +45,7 @@ void Collider::SetEnabled(bool enabled) {
 void Collider::SetIsTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;
-    PhysicsWorld::Get().MarkSidesChanged();
+    PhysicsWorld::Get().TriggerFlagChanged(this);
 }
 
 Bounds Collider::bounds() const {

@@ -11,9 +11,11 @@
 // collider. Each call goes to every active, enabled behaviour of the collider's object and, for
 // a collider under its body's object, of that object too.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -61,6 +63,9 @@ protected:
     Collider();
     // Tells the broad phase that the shape changed.
     void ShapeChanged();
+    // DecomposeAxes of the matrix, kept for the last linear part it was asked for (a collider
+    // that only moves has the same one step after step).
+    void AxesOf(const glm::mat4& localToWorld, glm::mat3& axes, glm::vec3& scale) const;
 
 private:
     friend class PhysicsWorld;
@@ -84,6 +89,19 @@ private:
     Transient<Rigidbody*> _syncedBody{nullptr};
     Transient<std::uint64_t> _bodyEpoch{0};   // the world's body epoch when _syncedBody was found
     Transient<std::uint64_t> _chainStamp{0};  // the newest hierarchy stamp above it then
+    // As a trigger-pair searcher: the candidates whose box met its own at its last search, the
+    // search count that is kept for, and from which side it searched.
+    Transient<std::vector<Collider*>> _touching;
+    Transient<std::uint64_t> _touchingAt{0};
+    Transient<bool> _touchingFromTriggers{false};
+    // AxesOf's last linear part and its answer.
+    struct KeptAxes {
+        bool valid = false;
+        std::array<std::uint32_t, 9> bits{};  // of the three columns' x, y, z
+        glm::mat3 axes{1.f};
+        glm::vec3 scale{1.f};
+    };
+    mutable Transient<KeptAxes> _keptAxes;
 };
 
 // Splits a local-to-world matrix into unit axes and their scales.

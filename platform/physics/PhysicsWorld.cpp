@@ -80,7 +80,11 @@ void PhysicsWorld::Remove(Rigidbody* body) {
         _bodyAwake.pop_back();
     }
     for (Collider* c : _active)
-        if (c->_syncedBody == body) c->_syncedBody = nullptr, _sidesChanged = true;
+        if (c->_syncedBody == body) {
+            c->_syncedBody = nullptr;
+            _sidesChanged = true;
+            Touch(c);
+        }
     for (Event& e : _events) {
         if (e.bodyA == body) e.bodyA = nullptr;
         if (e.bodyB == body) e.bodyB = nullptr;
@@ -190,15 +194,18 @@ void PhysicsWorld::Sync(bool withBodies) {
 }
 
 void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
-    if (IsLive(c) && c->gameObject()) {
-        // From now on its object's activity and its transform's moves are heard of.
-        WatchActivity(c->gameObject());
-        c->transform()->SetMoveWatched(true);
-    }
+    GameObject* go = IsLive(c) ? c->gameObject() : nullptr;
+    // From now on its object's activity is heard of.
+    if (go) WatchActivity(go);
     if (!TakesPart(c)) {
         if (c->_inCells) TakeOut(c);
+        // Where it stands matters again only once it takes part, and that marks it by itself (its
+        // object's activity, its enabled flag): its transform's moves are heard of while a
+        // collider there takes part.
+        if (go) c->transform()->SetMoveWatched(AnyTakesPart(go));
         return;
     }
+    if (go) c->transform()->SetMoveWatched(true);
     const bool wasIn = c->_inCells;
     c->_syncedShape = c->CurrentShape();
     c->_syncedBounds = c->_syncedShape.bounds();
@@ -218,6 +225,8 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
         Place(c);
     } else if (moves) {
         Place(c);
+    } else {
+        Touch(c);  // a new shape in the same cells
     }
     if (withBodies) {
         // Its body follows the objects above it, not where they stand: one whose chain of parents
@@ -228,13 +237,22 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
     }
 }
 
+bool PhysicsWorld::AnyTakesPart(const GameObject* go) {
+    for (Component* part : go->components())
+        if (auto* c = LoopCast<Collider>(part); c && TakesPart(c)) return true;
+    return false;
+}
+
 bool PhysicsWorld::BodyDue(const Collider* c, std::uint64_t epoch) {
     return c->_bodyEpoch != epoch || (c->_syncedBody && !IsLive(c->_syncedBody));
 }
 
 void PhysicsWorld::LookUpBody(Collider* c) {
     Rigidbody* body = BodyOf(c);
-    if (body != c->_syncedBody) _sidesChanged = true;
+    if (body != c->_syncedBody) {
+        _sidesChanged = true;
+        if (c->_inCells) Touch(c);
+    }
     c->_syncedBody = body;
     c->_chainStamp = ChainStamp(c);
     // A body not yet on an object may turn up above it without a new epoch: look again then.
@@ -246,7 +264,25 @@ void PhysicsWorld::LookUpBody(Collider* c) {
 // they came in.
 bool PhysicsWorld::Before(const Collider* c, std::size_t index) { return c->_registryIndex.get() < index; }
 
+void PhysicsWorld::Touch(const Collider* c) {
+    if (c->_wideCells) {
+        _wideTouchedAt = _findings;
+        return;
+    }
+    for (long cell = c->_cell0; cell <= c->_cell1; ++cell) _bucketTouchedAt[BucketOf(cell)] = _findings;
+}
+
+bool PhysicsWorld::KeptTouching(const Collider* x, bool fromTriggers) const {
+    if (x->_touchingAt != _findings || x->_touchingFromTriggers != fromTriggers || x->_wideCells ||
+        _wideTouchedAt >= _findings)
+        return false;
+    for (long cell = x->_cell0; cell <= x->_cell1; ++cell)
+        if (_bucketTouchedAt[BucketOf(cell)] >= _findings) return false;
+    return true;
+}
+
 void PhysicsWorld::Place(Collider* c) {
+    Touch(c);
     auto insert = [c](std::vector<Collider*>& list) {
         list.insert(std::lower_bound(list.begin(), list.end(), c->_registryIndex.get(), &Before), c);
     };
@@ -258,6 +294,7 @@ void PhysicsWorld::Place(Collider* c) {
 }
 
 void PhysicsWorld::Unplace(Collider* c) {
+    Touch(c);
     auto drop = [c](std::vector<Collider*>& list) {
         auto it = std::lower_bound(list.begin(), list.end(), c->_registryIndex.get(), &Before);
         if (it != list.end() && *it == c) list.erase(it);
@@ -423,39 +460,57 @@ void PhysicsWorld::FindTriggerPairs() {
         if (a->_serial < b->_serial) _found.push_back({a->_serial, b->_serial, a, b});
         else _found.push_back({b->_serial, a->_serial, b, a});
     };
+    // A searcher whose cells (and the wide list) saw no change since its last search meets the
+    // same candidates with the same shapes, flags and bodies: it tests again only those whose box
+    // met its own then. Each searcher keeps those candidates, in the order they were met.
+    const auto startKeeping = [this](Collider* x, bool fromTriggers) {
+        x->_touching.clear();
+        x->_touchingAt = _findings + 1;
+        x->_touchingFromTriggers = fromTriggers;
+    };
     if (triggers <= withBodies) {
         for (Collider* a : _activeTriggers) {
             if (!a->_isTrigger) continue;
+            if (KeptTouching(a, true)) {
+                for (Collider* b : a->_touching) test(a, b);
+                continue;
+            }
+            startKeeping(a, true);
             const Bounds& box = a->_syncedBounds;
-            ForEachSharingCells(a, [&](Collider* b) {
+            ForEachInOwnCells(a, [&](Collider* b) {
                 // The flags first: most candidates fail there, and the boxes cost more.
                 if (b == a || !b->_inCells) return true;
                 if (!a->_syncedBody && !b->_syncedBody) return true;
                 // Two triggers: the lower serial takes the pair.
                 if (b->_isTrigger && b->_serial < a->_serial) return true;
                 if (!box.Intersects(b->_syncedBounds)) return true;
+                a->_touching.push_back(b);
                 test(a, b);
                 return true;
             });
         }
     } else {
+        // The trigger first (of two triggers, the lower serial).
+        const auto testEither = [&test](Collider* x, Collider* y) {
+            if (x->_isTrigger && (!y->_isTrigger || x->_serial < y->_serial)) test(x, y);
+            else test(y, x);
+        };
         for (Collider* x : _activeWithBodies) {
             if (!x->_syncedBody) continue;
+            if (KeptTouching(x, false)) {
+                for (Collider* y : x->_touching) testEither(x, y);
+                continue;
+            }
+            startKeeping(x, false);
             const Bounds& box = x->_syncedBounds;
-            ForEachSharingCells(x, [&](Collider* y) {
+            ForEachInOwnCells(x, [&](Collider* y) {
                 if (y == x || !y->_inCells) return true;
                 if (!x->_isTrigger && !y->_isTrigger) return true;
                 // Both with bodies: the lower serial takes the pair.
                 if (y->_syncedBody && y->_serial < x->_serial) return true;
                 if (!box.Intersects(y->_syncedBounds)) return true;
-                if (x->_isTrigger && y->_isTrigger) {
-                    if (x->_serial < y->_serial) test(x, y);
-                    else test(y, x);
-                } else if (x->_isTrigger) {
-                    test(x, y);
-                } else {
-                    test(y, x);
-                }
+                x->_touching.push_back(y);
+                testEither(x, y);
                 return true;
             });
         }
@@ -481,6 +536,7 @@ void PhysicsWorld::FindTriggerPairs() {
     }
     _pairs.swap(_found);
     _found.clear();
+    ++_findings;
 }
 
 void PhysicsWorld::DispatchTriggers() {
@@ -555,6 +611,12 @@ void PhysicsWorld::Reset() {
     _bodyHoldersEpoch = 0;
     _sidesChanged = true;
     _stale = true;
+    _findings += 2;  // no search keeps its candidates across a reset
+}
+
+void PhysicsWorld::TriggerFlagChanged(Collider* c) {
+    _sidesChanged = true;
+    if (c->_inCells) Touch(c);
 }
 
 }  // namespace engine

@@ -3,9 +3,10 @@
 // FixedPhysics phase: dynamic bodies move, the broad phase takes up the colliders that changed,
 // then trigger enter / stay / exit go out. Only this module's files include this header.
 //
-// A collider changes when its transform or one above it moves (the transforms' move mark), its
-// object becomes active or inactive, it dies, or its shape or enabled flag is set: only those are
-// looked at in a sync, and only those that left their cells move in the broad phase.
+// A collider changes when its transform or one above it moves while it takes part (the
+// transforms' move mark), its object becomes active or inactive, it dies, or its shape or enabled
+// flag is set: only those are looked at in a sync, and only those that left their cells move in
+// the broad phase.
 #pragma once
 #include <array>
 #include <cmath>
@@ -48,7 +49,7 @@ public:
         _toLookAt.push_back(collider);
     }
     // A collider's trigger flag was set: the sides the trigger pairs are looked for from are taken again.
-    void MarkSidesChanged() { _sidesChanged = true; }
+    void TriggerFlagChanged(Collider* collider);
     void SyncIfStale() {
         if (_stale) Sync(false);
     }
@@ -57,11 +58,14 @@ public:
     // part at the last sync); the caller tests the current shape.
     template <typename Visit>
     void ForEachCandidate(float zMin, float zMax, Visit&& visit);
-    // The same for the z range of a synced collider's synced box, from the cells kept with it.
+    // Once each for the colliders placed in a synced collider's own cells and the wide ones
+    // (for a wide one, those ForEachCandidate gives for its box): while every collider is
+    // synced, any whose synced box meets its own is among them.
     template <typename Visit>
-    void ForEachSharingCells(const Collider* collider, Visit&& visit);
+    void ForEachInOwnCells(const Collider* collider, Visit&& visit);
     // Enabled, live and on an active object.
     static bool TakesPart(const Collider* collider);
+    static bool AnyTakesPart(const GameObject* object);  // a collider of the object does
     // The collider's shape now: the synced one while it has not changed since, else computed
     // into scratch.
     const physics::Shape& ShapeNow(const Collider* collider, physics::Shape& scratch) const;
@@ -96,6 +100,11 @@ private:
     void Place(Collider* collider);                                   // into the cells its synced box covers
     void Unplace(Collider* collider);                                 // out of the cells it was placed in
     void TakeOut(Collider* collider);                                 // out of the cells and the active list
+    // Notes a change in the cells of a placed collider (its shape, flags or body, or it came or
+    // went): searches there look again at their next step.
+    void Touch(const Collider* collider);
+    // Whether the searcher may test its kept candidates again (see FindTriggerPairs).
+    bool KeptTouching(const Collider* searcher, bool fromTriggers) const;
     // The collider's attachedRigidbody, looked up through the objects that hold a body (taken
     // once a sync) so the parents' other components are not searched.
     Rigidbody* BodyOf(const Collider* collider);
@@ -156,6 +165,11 @@ private:
     std::vector<Collider*> _activeTriggers;
     std::vector<Collider*> _activeWithBodies;
     bool _sidesChanged = true;
+    // Trigger searches done; the last one at which each bucket of cells (and the wide list) saw a
+    // change.
+    std::uint64_t _findings = 1;
+    std::array<std::uint64_t, kBuckets> _bucketTouchedAt{};
+    std::uint64_t _wideTouchedAt = 0;
     std::vector<Pair> _pairs;  // touching after the last step
     std::vector<Pair> _found;  // this step's, before they replace _pairs
     std::vector<Event> _events;
@@ -200,14 +214,11 @@ void PhysicsWorld::ForEachCandidate(float zMin, float zMax, Visit&& visit) {
 }
 
 template <typename Visit>
-void PhysicsWorld::ForEachSharingCells(const Collider* collider, Visit&& visit) {
+void PhysicsWorld::ForEachInOwnCells(const Collider* collider, Visit&& visit) {
+    // Boxes that meet along Z share a cell, as cells follow Z in order.
     const Bounds& box = collider->_syncedBounds;
-    if (collider->_wideCells || !(std::abs(box.min().z) < 1e9f && std::abs(box.max().z) < 1e9f)) {
-        ForEachCandidate(box.min().z, box.max().z, visit);
-        return;
-    }
-    // With the cell of slack on each side, as ForEachCandidate.
-    VisitCells(false, collider->_cell0 - 1, collider->_cell1 + 1, visit);
+    if (collider->_wideCells) ForEachCandidate(box.min().z, box.max().z, visit);
+    else VisitCells(false, collider->_cell0, collider->_cell1, visit);
 }
 
 }  // namespace engine

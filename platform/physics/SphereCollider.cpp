@@ -24,7 +24,7 @@ void SphereCollider::SetRadius(float radius) {
 physics::Shape SphereCollider::WorldShape(const glm::mat4& m) const {
     glm::mat3 axes;
     glm::vec3 scale;
-    DecomposeAxes(m, axes, scale);
+    AxesOf(m, axes, scale);
     const glm::vec3 centre(m * glm::vec4(_center, 1.f));
     return physics::MakeSphere(centre, _radius * std::max({scale.x, scale.y, scale.z}));
 }

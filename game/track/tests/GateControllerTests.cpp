@@ -104,6 +104,30 @@ TEST_F(GateTest, BulletDamageRaisesTheValueAsTheBarCatchesUp) {
     }
 }
 
+// Hits spread over the run: between them the bar rests, and the slider shows each new fill.
+TEST_F(GateTest, TheSliderFollowsEveryHitAfterTheBarRested) {
+    struct Hit_ {
+        float damage;
+        int level;
+        float min, max, value;
+    };
+    // Thresholds 2, 4, 7, 10, 16, 25, 37, 52, 70, 90.
+    const std::vector<Hit_> hits = {{4.f, 1, 4.f, 7.f, 4.f}, {3.f, 2, 7.f, 10.f, 7.f}, {80.f, 8, 70.f, 90.f, 87.f}};
+    GateController* gate = MakeGate("WeaponGate", 1.f);
+    auto* slider = gate->fillBarSlider.get();
+    for (const Hit_& hit : hits) {
+        SCOPED_TRACE(hit.damage);
+        Hit(gate, hit.damage);
+        h.StepSeconds(3.f);
+        EXPECT_TRUE(gate->FillBar().Settled());
+        EXPECT_EQ(gate->CurrentHealthLevel(), hit.level);
+        EXPECT_FLOAT_EQ(gate->CurrentValue(), 1.f + static_cast<float>(hit.level));
+        EXPECT_FLOAT_EQ(slider->minValue(), hit.min);
+        EXPECT_FLOAT_EQ(slider->maxValue(), hit.max);
+        EXPECT_FLOAT_EQ(slider->value(), hit.value);
+    }
+}
+
 TEST_F(GateTest, LoopedLevelsRaiseEveryThreshold) {
     settings->SetIsLevelLooped(true);
     // P = 1: the running sums of the curves become ceil(t (100 + p) / 100); a whole result stays

@@ -104,6 +104,55 @@ TEST(GateFillBar, RecalculationReDerivesTheLevelFromTheDamage) {
     EXPECT_EQ(Settle(bar, now), 0);
 }
 
+// A bar that caught up rests until something changes it; each kind of change is taken up by
+// the next steps as by a bar that never rested.
+TEST(GateFillBar, ASettledBarTakesUpEveryChange) {
+    struct Case {
+        const char* change;
+        void (*apply)(GateFillBar&);
+        int level;
+        float min, max, value;
+    };
+    const std::vector<Case> cases = {
+        {"damage", [](GateFillBar& b) { b.AddDamage(3.f); }, 2, 7.f, 10.f, 7.f},
+        {"thresholds",
+         [](GateFillBar& b) {
+             b.SetThresholds(WeaponThresholds(30.f));
+             b.ResyncAfterRecalculation();
+         },
+         0, 11.f, 22.f, 11.f},
+        {"loop",
+         [](GateFillBar& b) {
+             b.RebuildLoopScaled(100);
+             b.ResyncAfterRecalculation();
+         },
+         0, 4.f, 8.f, 4.f},
+        {"increment",
+         [](GateFillBar& b) {
+             b.SetVirtualSegmentIncrement(10);
+             b.AddDamage(108.f);
+         },
+         9, 90.f, 120.f, 112.f},
+        {"reset", [](GateFillBar& b) { b.Reset(); }, 0, 2.f, 4.f, 2.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        GateFillBar bar = MakeBar(WeaponThresholds(1.f));
+        float now = 0.f;
+        bar.AddDamage(4.f);
+        ASSERT_EQ(Settle(bar, now), 1);
+        EXPECT_TRUE(bar.Settled());
+        c.apply(bar);
+        EXPECT_FALSE(bar.Settled());
+        Settle(bar, now);
+        EXPECT_TRUE(bar.Settled());
+        EXPECT_EQ(bar.Level(), c.level);
+        EXPECT_FLOAT_EQ(bar.Bar().min, c.min);
+        EXPECT_FLOAT_EQ(bar.Bar().max, c.max);
+        EXPECT_FLOAT_EQ(bar.Bar().value, c.value);
+    }
+}
+
 TEST(GateFillBar, LoopScalingRaisesEveryThresholdAndTheVirtualOnes) {
     GateFillBar bar = MakeBar(WeaponThresholds(30.f));
     bar.RebuildLoopScaled(50);

@@ -18,6 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -341,6 +342,174 @@ TEST(PhysicsWorld, PartsOfInactiveObjectsTakePartAgainOnceActive) {
             EXPECT_LT(faller->transform()->position().y, y) << throughParent;
         }
     }
+}
+
+// A collider that takes no part is not followed as it moves; once it takes part again (its flag,
+// its object or a parent) it is where it stands then, for contacts and queries alike, and a
+// collider beside it on the object that took part all along followed every move.
+TEST(PhysicsWorld, ACollidersMovesWhileOutCountOnceItIsBack) {
+    enum class Off { Collider, Object, Parent };
+    for (const Off off : {Off::Collider, Off::Object, Off::Parent})
+        for (const bool moveParent : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(off)) + (moveParent ? " parent moved" : " moved"));
+            testing::Harness h;
+            Journal journal;
+            for (float z : {0.f, 50.f, 80.f}) {
+                GameObject* zone = GameObject::Create("Zone" + std::to_string(static_cast<int>(z)));
+                zone->transform()->SetPosition({0, 0, z});
+                zone->AddComponent<SphereCollider>()->SetIsTrigger(true);
+                zone->AddComponent<ContactRecorder>(&journal);
+            }
+            GameObject* holder = GameObject::Create("Holder");
+            GameObject* runner = GameObject::Create("Runner", holder->transform());
+            auto* sphere = runner->AddComponent<SphereCollider>();
+            runner->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            // Stays in all along on the object, unless the object or its parent goes out.
+            GameObject* side = GameObject::Create("Side", holder->transform());
+            side->AddComponent<SphereCollider>();
+            side->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            h.Step(1, kFixed);
+            ASSERT_EQ(Count(journal, "Zone0:Enter(Runner)"), 1);
+            const auto setOut = [&](bool out) {
+                if (off == Off::Collider) sphere->SetEnabled(!out);
+                else if (off == Off::Object) runner->SetActive(!out);
+                else holder->SetActive(!out);
+            };
+            setOut(true);
+            h.Step(2, kFixed);
+            EXPECT_EQ(Count(journal, "Zone0:Exit(Runner)"), 1);
+            for (float z : {30.f, 50.f}) {
+                (moveParent ? holder : runner)->transform()->SetPosition({0, 0, z});
+                h.Step(1, kFixed);
+            }
+            EXPECT_EQ(Count(journal, "Zone50:Enter(Runner)"), 0);
+            const std::vector<Collider*> farBefore = Physics::OverlapSphere({0, 0, 50}, 0.1f);
+            EXPECT_EQ(std::count(farBefore.begin(), farBefore.end(), sphere), 0);
+            setOut(false);
+            h.Step(1, kFixed);
+            const std::vector<Collider*> farAfter = Physics::OverlapSphere({0, 0, 50}, 0.1f);
+            EXPECT_EQ(std::count(farAfter.begin(), farAfter.end(), sphere), 1);
+            EXPECT_EQ(Count(journal, "Zone50:Enter(Runner)"), 1);
+            EXPECT_EQ(Count(journal, "Zone0:Enter(Runner)"), 1);
+            // The side collider, under the same parent, is where the parent stands.
+            EXPECT_EQ(Count(journal, "Zone50:Enter(Side)"), moveParent ? 1 : 0);
+            // Moves after it is back are followed again.
+            (moveParent ? holder : runner)->transform()->SetPosition({0, 0, 80});
+            h.Step(1, kFixed);
+            EXPECT_EQ(Count(journal, "Zone80:Enter(Runner)"), 1);
+            EXPECT_EQ(Count(journal, "Zone50:Exit(Runner)"), 1);
+        }
+}
+
+// Two colliders on one object: while one is out, the other is still followed as the object moves,
+// and either one, once back in, is where the object stands.
+TEST(PhysicsWorld, ACollidersMovesAreFollowedWhileAnotherOnItsObjectTakesPart) {
+    testing::Harness h;
+    GameObject* go = GameObject::Create("Twin");
+    auto* first = go->AddComponent<SphereCollider>();
+    auto* second = go->AddComponent<BoxCollider>();
+    const auto foundAt = [](float z, Collider* c) {
+        const std::vector<Collider*> found = Physics::OverlapSphere({0, 0, z}, 0.1f);
+        return std::count(found.begin(), found.end(), c) == 1;
+    };
+    h.Step(1, kFixed);
+    float z = 0.f;
+    for (Collider* out :
+         {static_cast<Collider*>(first), static_cast<Collider*>(second), static_cast<Collider*>(first)}) {
+        Collider* in = out == first ? static_cast<Collider*>(second) : static_cast<Collider*>(first);
+        out->SetEnabled(false);
+        h.Step(1, kFixed);
+        for (int i = 0; i < 3; ++i) {
+            z += 20.f;
+            go->transform()->SetPosition({0, 0, z});
+            h.Step(1, kFixed);
+            EXPECT_TRUE(foundAt(z, in)) << z;
+            EXPECT_FALSE(foundAt(z, out)) << z;
+        }
+        out->SetEnabled(true);
+        EXPECT_TRUE(foundAt(z, out)) << z;
+        EXPECT_TRUE(foundAt(z, in)) << z;
+    }
+}
+
+// Two colliders that stand still keep their verdict only while nothing about them changes: each
+// change of one of them (none of them a move) or of a neighbour is taken up in the next step,
+// whichever side the pairs are looked for from, across a cell border as within a cell.
+TEST(PhysicsWorld, StillCollidersFollowEveryChangeThatIsNotAMove) {
+    const int character = LayerMask::NameToLayer("Character");
+    const int collectible = LayerMask::NameToLayer("Collectible");
+    for (const bool manyTriggers : {false, true})
+        for (const float z : {1.f, 3.9f}) {  // within a cell, and the troop across the border
+            SCOPED_TRACE(std::string(manyTriggers ? "many triggers " : "many bodies ") + std::to_string(z));
+            testing::Harness h;
+            Journal journal;
+            // Far colliders of one kind make the other kind the side that looks.
+            for (int i = 0; i < 4; ++i) {
+                GameObject* far = GameObject::Create("Far");
+                far->transform()->SetPosition({0, 0, 500.f + 10.f * i});
+                far->AddComponent<SphereCollider>()->SetIsTrigger(manyTriggers);
+                if (!manyTriggers) far->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            }
+            GameObject* zone = GameObject::Create("Zone");
+            zone->transform()->SetPosition({0, 0, z - 0.6f});
+            auto* zoneSphere = zone->AddComponent<SphereCollider>();
+            zoneSphere->SetRadius(0.5f);
+            zoneSphere->SetIsTrigger(true);
+            zone->AddComponent<ContactRecorder>(&journal);
+            GameObject* troop = GameObject::Create("Troop");
+            troop->transform()->SetPosition({0, 0, z + 0.6f});
+            auto* troopSphere = troop->AddComponent<SphereCollider>();
+            troopSphere->SetRadius(0.05f);
+            troop->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            GameObject* walker = GameObject::Create("Walker");
+            walker->transform()->SetPosition({0, 0, z + 20.f});
+            walker->AddComponent<SphereCollider>()->SetRadius(0.1f);
+            walker->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            struct Change {
+                const char* what;
+                std::function<void()> apply;
+                int troopIn, walkerIn;  // touching the zone after it
+            };
+            const Change changes[] = {
+                {"nothing", [] {}, 0, 0},
+                {"troop grows", [&] { troopSphere->SetRadius(0.8f); }, 1, 0},
+                {"a walker comes near",
+                 [&] {
+                     walker->transform()->SetPosition({0, 0, z - 0.6f});
+                 },
+                 1, 1},
+                {"troop's layer ignores the zone's",
+                 [&] {
+                     Physics::IgnoreLayerCollision(character, collectible);
+                     zone->SetLayer(collectible);
+                     troop->SetLayer(character);
+                 },
+                 0, 1},
+                {"the layers meet again", [&] { Physics::IgnoreLayerCollision(character, collectible, false); }, 1, 1},
+                {"zone is no trigger", [&] { zoneSphere->SetIsTrigger(false); }, 0, 0},
+                {"zone is a trigger again", [&] { zoneSphere->SetIsTrigger(true); }, 1, 1},
+                {"troop's body goes", [&] { DestroyImmediate(troop->GetComponent<Rigidbody>()); }, 0, 1},
+                {"troop has a body again", [&] { troop->AddComponent<Rigidbody>()->SetIsKinematic(true); }, 1, 1},
+                {"walker leaves",
+                 [&] {
+                     walker->transform()->SetPosition({0, 0, z + 20.f});
+                 },
+                 1, 0},
+                {"troop shrinks", [&] { troopSphere->SetRadius(0.05f); }, 0, 0},
+            };
+            h.Step(2, kFixed);
+            for (const Change& c : changes) {
+                SCOPED_TRACE(c.what);
+                journal.clear();
+                c.apply();
+                for (int i = 0; i < 3; ++i) h.Step(1, kFixed);
+                const int troopStays = Count(journal, "Zone:Stay(Troop)"),
+                          walkerStays = Count(journal, "Zone:Stay(Walker)");
+                EXPECT_EQ(Count(journal, "Zone:Enter(Troop)") + troopStays, c.troopIn ? 3 : 0);
+                EXPECT_EQ(Count(journal, "Zone:Enter(Walker)") + walkerStays, c.walkerIn ? 3 : 0);
+            }
+            Physics::IgnoreLayerCollision(character, collectible, false);
+        }
 }
 
 TEST(PhysicsWorld, ContactsAreFoundAlongTheWholeTrack) {

@@ -61,6 +61,8 @@ void PaintableMeshTexture::Deactivate() {
     std::vector<std::uint32_t>().swap(_surface);
     std::vector<glm::vec3>().swap(_runLow);
     std::vector<glm::vec3>().swap(_runHigh);
+    std::vector<PlacedRun>().swap(_placedRuns);
+    _placedSerial = 0;
     _countAtHalf = {};
     _surfacePixels = 0;
 }
@@ -121,6 +123,7 @@ void PaintableMeshTexture::EnsureGrid() const {
         if (_onSurface[i]) _surface.push_back(static_cast<std::uint32_t>(i));
     _runLow.clear();
     _runHigh.clear();
+    _placedSerial = 0;
     for (std::size_t from = 0; from < _surface.size(); from += kRun) {
         glm::vec3 lo(_localPoints[_surface[from]]), hi(lo);
         for (std::size_t k = from; k < std::min(_surface.size(), from + kRun); ++k) {
@@ -156,6 +159,20 @@ int PaintableMeshTexture::Count(PaintChannel channel) const {
     return _countAtHalf[static_cast<std::size_t>(channel)];
 }
 
+void PaintableMeshTexture::PlaceRuns(const glm::mat4& m, std::uint64_t serial) {
+    const glm::mat3 linear(m);
+    const glm::mat3 spread(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+    _placedRuns.clear();
+    for (std::size_t run = 0; run < _runLow.size(); ++run) {
+        const glm::vec3 mid = (_runLow[run] + _runHigh[run]) * 0.5f;
+        const glm::vec3 half = (_runHigh[run] - _runLow[run]) * 0.5f;
+        const glm::vec3 centre = glm::vec3(m * glm::vec4(mid, 1.f));
+        const glm::vec3 extent = spread * half;
+        _placedRuns.push_back({centre, extent, 1.f + glm::length(centre) + glm::length(extent)});
+    }
+    _placedSerial = serial;
+}
+
 int PaintableMeshTexture::PaintSphere(const glm::vec3& worldPoint, float radius, PaintChannel channel, float value,
                                       float opacity) {
     EnsureGrid();
@@ -163,22 +180,21 @@ int PaintableMeshTexture::PaintSphere(const glm::vec3& worldPoint, float radius,
     const auto c = static_cast<std::size_t>(channel);
     const float target = std::clamp(value, 0.f, 1.f) * 255.f;
     const float o = std::clamp(opacity, 0.f, 1.f);
-    const glm::mat4 m = transform()->localToWorldMatrix();
+    const Transform* t = transform();
+    const glm::mat4 m = t->localToWorldMatrix();
+    const std::uint64_t serial = t->worldSerial();
+    if (serial == 0 || serial != _placedSerial || _placedRuns.size() != _runLow.size()) PlaceRuns(m, serial);
     const float r2 = radius * radius;
     int changed = 0;
     int& atHalf = _countAtHalf[c];
     // A run is skipped when its box, taken to world space, lies farther from the point than the
     // radius and a margin well above the rounding of the per-pixel test; the pixels of the other
     // runs take the same test as ever.
-    const glm::mat3 linear(m);
-    const glm::mat3 spread(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+    const float pointLength = glm::length(worldPoint);
     for (std::size_t run = 0; run < _runLow.size(); ++run) {
-        const glm::vec3 mid = (_runLow[run] + _runHigh[run]) * 0.5f;
-        const glm::vec3 half = (_runHigh[run] - _runLow[run]) * 0.5f;
-        const glm::vec3 centre = glm::vec3(m * glm::vec4(mid, 1.f));
-        const glm::vec3 extent = spread * half;
-        const glm::vec3 gap = glm::max(glm::abs(worldPoint - centre) - extent, glm::vec3(0.f));
-        const float scale = 1.f + glm::length(centre) + glm::length(extent) + glm::length(worldPoint);
+        const PlacedRun& placed = _placedRuns[run];
+        const glm::vec3 gap = glm::max(glm::abs(worldPoint - placed.centre) - placed.extent, glm::vec3(0.f));
+        const float scale = placed.margin + pointLength;
         const float reach = radius + 1e-4f * scale;
         if (glm::dot(gap, gap) > reach * reach) continue;
         const std::size_t end = std::min(_surface.size(), (run + 1) * kRun);

@@ -81,6 +81,16 @@ private:
     static constexpr std::size_t kRun = 64;
     mutable Transient<std::vector<glm::vec3>> _runLow;
     mutable Transient<std::vector<glm::vec3>> _runHigh;
+    // Each run's box in world space and the part of its rounding margin that does not depend on
+    // the point, for the transform's world values of the given serial (0: none yet).
+    struct PlacedRun {
+        glm::vec3 centre;
+        glm::vec3 extent;
+        float margin;  // 1 + |centre| + |extent|
+    };
+    void PlaceRuns(const glm::mat4& localToWorld, std::uint64_t serial);
+    mutable Transient<std::vector<PlacedRun>> _placedRuns;
+    mutable Transient<std::uint64_t> _placedSerial{0};
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -127,6 +128,40 @@ TEST(MeshPainting, AStrokeOnATurnedFarSurfaceReachesExactlyThePixelsWithinItsRad
                 EXPECT_EQ(painted, d < s.radius) << "pixel " << x << "," << y << " at " << d << " of " << s.radius;
             }
         t->PaintSphere(s.at, s.radius + 0.01f, PaintChannel::Red, 1.f);  // painted back for the next stroke
+    }
+}
+
+// Strokes between moves of the surface (or of its parent) reach it where it stands at the time.
+TEST(MeshPainting, AMovedSurfaceIsPaintedWhereItStandsNow) {
+    testing::Harness h;
+    auto* parent = GameObject::Create("Parent");
+    PaintableMeshTexture* t = MakeSurface("Road", parent->transform());
+    h.Step();
+    Transform* road = t->transform();
+    // The middle pixel (8, 8) lies at object (1/32, 0, 1/32).
+    const auto middle = [&] { return glm::vec3(road->localToWorldMatrix() * glm::vec4(1.f / 32, 0, 1.f / 32, 1)); };
+    const std::function<void()> moves[] = {
+        [&] {
+            road->SetPosition({100.f, 0.f, 0.f});
+        },
+        [&] {
+            parent->transform()->SetPosition({0.f, 0.f, -40.f});
+        },
+        [&] { road->SetRotation(glm::angleAxis(glm::radians(45.f), glm::vec3(0, 1, 0))); },
+        [&] {
+            parent->transform()->SetLocalScale({0.5f, 1.f, 0.5f});
+        },
+    };
+    for (const auto& move : moves) {
+        const glm::vec3 before = middle();
+        ASSERT_EQ(t->PaintSphere(before, 0.2f, PaintChannel::Red, 0.f), 1);
+        EXPECT_EQ(t->GetPixel(8, 8)[0], 0);
+        ASSERT_EQ(t->PaintSphere(before, 0.2f, PaintChannel::Red, 1.f), 1);
+        move();
+        EXPECT_EQ(t->PaintSphere(before, 0.2f, PaintChannel::Red, 0.f), 0) << "the old place is empty";
+        EXPECT_EQ(t->PaintSphere(middle(), 0.2f, PaintChannel::Red, 0.f), 1);
+        EXPECT_EQ(t->GetPixel(8, 8)[0], 0);
+        t->PaintSphere(middle(), 0.2f, PaintChannel::Red, 1.f);
     }
 }
 
