@@ -461,15 +461,18 @@ struct WorldPictures {
         }
         if (ordered) return;
         ordered = true;
+        ++orders;
         order.clear();
         for (int i = 0; i < int(found.size()); ++i)
             if (found[std::size_t(i)].seen) order.push_back(i);
         std::sort(order.begin(), order.end(),
                   [&](int a, int b) { return found[std::size_t(a)].key < found[std::size_t(b)].key; });
     }
-    // The seen pictures by the order they are drawn in, and whether that stands since Read.
+    // The seen pictures by the order they are drawn in, and whether that stands since Read; `orders`
+    // counts the orderings, so a place found in one serves while it stands.
     std::vector<int> order;
     bool ordered = false;
+    std::uint64_t orders = 0;
     // The view the pictures are placed through in this frame; each picture is placed once a
     // frame, as a label drawn before it first asks.
     View view;
@@ -505,13 +508,21 @@ struct WorldPictures {
         f.box = box;
         return f.front;
     }
-    // Whether a picture of another canvas drawn after `key` meets the box.
-    bool Over(const Area& box, const engine::Canvas* own, const WorldLabelGuard::DrawKey& key) const {
-        auto at = std::upper_bound(order.begin(), order.end(), key, [&](const WorldLabelGuard::DrawKey& k, int i) {
-            return k < found[std::size_t(i)].key;
-        });
-        for (; at != order.end(); ++at) {
-            const Found& f = found[std::size_t(*at)];
+    // Whether a picture of another canvas drawn after `key` meets the box. `after` keeps where in
+    // the order those begin, found again once the order or the key is another.
+    bool Over(const Area& box, const engine::Canvas* own, const WorldLabelGuard::DrawKey& key,
+              WorldLabelGuard::PicturesAfter& after) const {
+        if (after.orders != orders || after.key != key) {
+            after.orders = orders;
+            after.key = key;
+            after.first = std::size_t(std::upper_bound(order.begin(), order.end(), key,
+                                                       [&](const WorldLabelGuard::DrawKey& k, int i) {
+                                                           return k < found[std::size_t(i)].key;
+                                                       }) -
+                                      order.begin());
+        }
+        for (std::size_t at = after.first; at < order.size(); ++at) {
+            const Found& f = found[std::size_t(order[at])];
             if (f.root != own && Placed(f) && f.box.Meets(box)) return true;
         }
         return false;
@@ -527,9 +538,10 @@ const WorldPictures& ReadWorldPictures(const View& view, const engine::Camera* c
         s_pictures = new WorldPictures();
         // The count of changes goes on: a verdict kept from before never reads as current.
         engine::App::AddResetHook([] {
-            const std::uint64_t changes = s_pictures->changes + 1;
+            const std::uint64_t changes = s_pictures->changes + 1, orders = s_pictures->orders + 1;
             *s_pictures = WorldPictures{};
             s_pictures->changes = changes;
+            s_pictures->orders = orders;
         });
     }
     WorldPictures& pictures = *s_pictures;
@@ -1079,7 +1091,7 @@ void WorldLabelGuard::Decide() {
         if (seen) {
             stamp.readPictures = true;
             if (pictures == nullptr) pictures = &WorldPicturesSeen(view, camera, frame);
-            if (pictures->Over(label, own, key)) seen = false;
+            if (pictures->Over(label, own, key, _picturesAfter)) seen = false;
         }
         if (seen && !givesWay) {
             stamp.readStanding = true;
