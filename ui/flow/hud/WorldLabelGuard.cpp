@@ -56,15 +56,14 @@ struct ScreenTextBands {
     int Band(float y) const { return int(std::clamp(std::floor(y / height * float(kBands)), 0.f, float(kBands - 1))); }
     void Build() {
         ++builds;
-        width = std::max(1.f, float(engine::Screen::width()));
-        height = std::max(1.f, float(engine::Screen::height()));
+        const float screenWidth = float(engine::Screen::width()), screenHeight = float(engine::Screen::height());
+        width = std::max(1.f, screenWidth);
+        height = std::max(1.f, screenHeight);
         cover = -1;
         banded = false;
         for (int i = 0; i < int(texts.size()) && cover < 0; ++i) {
             const Area& t = texts[std::size_t(i)];
-            if (t.low.x <= 0.f && t.low.y <= 0.f && t.high.x >= float(engine::Screen::width()) &&
-                t.high.y >= float(engine::Screen::height()))
-                cover = i;
+            if (t.low.x <= 0.f && t.low.y <= 0.f && t.high.x >= screenWidth && t.high.y >= screenHeight) cover = i;
         }
     }
     void Fill() const {
@@ -727,15 +726,23 @@ void WorldLabelGuard::Forget() {
 
 void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float height) {
     std::vector<Area>& was = _standing;
-    bool same = _standingAt >= 0 && was.size() == labels.size();
-    for (std::size_t i = 0; same && i < labels.size(); ++i) same = std::memcmp(&was[i], &labels[i], sizeof(Area)) == 0;
+    // Compared bit for bit and taken in one pass: those that differ are copied.
+    bool same = _standingAt >= 0;
+    if (was.size() == labels.size()) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            if (std::memcmp(&was[i], &labels[i], sizeof(Area)) != 0) {
+                same = false;
+                was[i] = labels[i];
+            }
+    } else {
+        same = false;
+        was = labels;
+    }
     if (!same) {
         ++StandingChanges();
     } else if (!labels.empty() && StandingGrid().width == width && StandingGrid().height == height) {
         return;  // standing as placed, in the cells it covers
     }
-    if (was.size() == labels.size()) std::copy(labels.begin(), labels.end(), was.begin());
-    else was = labels;
     if (labels.empty()) return;
     if (_standingAt < 0) {
         _standingAt = int(Standing().size());
