@@ -887,9 +887,12 @@ bool WorldLabelGuard::HiddenBy(const WorldLabelGuard* guard, const Area& label) 
 void WorldLabelGuard::Overlay(float margin, std::vector<WorldLabelGuard*>& under, std::uint32_t looked) {
     // A standing number drawn before this one, placed already this frame, gives way to it here.
     // The labels looked at for numbers over them (by bit) found those under them already.
+    const std::vector<Area>& standing = _standing;
+    // Every label looked at, and none under them: nothing to do (the common case, asked first).
+    const std::size_t count = standing.size();
+    if (under.empty() && count <= 32 && looked == (count == 32 ? ~0u : (1u << count) - 1u)) return;
     const int frame = _ranAt;
     const DrawKey& key = _key;
-    const std::vector<Area>& standing = _standing;
     for (std::size_t i = 0; i < standing.size(); ++i) {
         if (i < 32 && (looked >> i & 1u) != 0) continue;
         Area mine = standing[i];
