@@ -282,6 +282,22 @@ struct Cells {
     static constexpr int kColumns = 12, kRows = 20;
     using Range = WorldLabelGuard::CellRange;
     [[gnu::always_inline]] static Range Of(const Area& box, float width, float height) {
+#if defined(__SSE2__)
+        // The four edges side by side, each worked out as below: finite when below infinity in
+        // size, scaled, clamped (maxps and minps keep the value clamp keeps) and truncated.
+        static_assert(sizeof(Area) == 4 * sizeof(float));
+        const __m128 v = _mm_loadu_ps(&box.low.x);
+        const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.f), v);
+        if (_mm_movemask_ps(_mm_cmplt_ps(size, _mm_set1_ps(std::numeric_limits<float>::infinity()))) != 0xF)
+            return {0, 0, kColumns - 1, kRows - 1};
+        const __m128 counts = _mm_setr_ps(float(kColumns), float(kRows), float(kColumns), float(kRows));
+        const __m128 scale = _mm_div_ps(counts, _mm_setr_ps(width, height, width, height));
+        const __m128 last = _mm_sub_ps(counts, _mm_set1_ps(1.f));
+        const __m128 at = _mm_min_ps(_mm_max_ps(_mm_mul_ps(v, scale), _mm_setzero_ps()), last);
+        Range range;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(range.data()), _mm_cvttps_epi32(at));
+        return range;
+#else
         if (!std::isfinite(box.low.x) || !std::isfinite(box.low.y) || !std::isfinite(box.high.x) ||
             !std::isfinite(box.high.y))
             return {0, 0, kColumns - 1, kRows - 1};
@@ -291,6 +307,7 @@ struct Cells {
         };
         return {at(box.low.x, width, kColumns), at(box.low.y, height, kRows), at(box.high.x, width, kColumns),
                 at(box.high.y, height, kRows)};
+#endif
     }
 };
 
