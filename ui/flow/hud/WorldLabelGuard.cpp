@@ -1092,19 +1092,20 @@ void WorldLabelGuard::Decide() {
         Area label = labels[index];
         // Wholly off the screen it is not drawn anyway; partly, the edge would cut it.
         if (!label.Meets(Area{{0.f, 0.f}, {width, height}})) continue;
+        // Any one reason hides it: the number that hid it last, if still over it, is looked at first
+        // (before the edge, which would hide it as well).
+        const Area grown{label.low - glm::vec2(margin), label.high + glm::vec2(margin)};
+        if (StillUnderHider(grown)) {
+            stamp.readStanding = true;
+            seen = false;
+            break;
+        }
         if (label.low.x < screen.low.x || label.low.y < screen.low.y || label.high.x > screen.high.x ||
             label.high.y > screen.high.y) {
             seen = false;
             break;
         }
-        label.low -= glm::vec2(margin);
-        label.high += glm::vec2(margin);
-        // Any one reason hides it: the number that hid it last, if still over it, is looked at first.
-        if (StillUnderHider(label)) {
-            stamp.readStanding = true;
-            seen = false;
-            break;
-        }
+        label = grown;
         stamp.readTexts = true;
         if (MeetsScreenText(label)) seen = false;
         if (givesWay) {
