@@ -801,7 +801,8 @@ bool WorldLabelGuard::AnyStandingNear(const Area& box, F&& f) {
     return false;
 }
 
-bool WorldLabelGuard::MeetsScreenText(const Area& label) {
+// Inline: the text met last, if still there, ends most asks.
+[[gnu::always_inline]] inline bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     const ScreenTextBands& screen = ScreenTexts(_ranAt);  // placed in this frame
     // Asked only for a label on the screen (grown by the margin): one over the whole screen meets it.
     if (screen.cover >= 0) return true;
@@ -810,6 +811,11 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     if (_metText >= 0 && std::size_t(int(_metText)) < screen.texts.size() &&
         screen.texts[std::size_t(int(_metText))].Meets(label))
         return true;
+    return MeetsOtherScreenText(label);
+}
+
+bool WorldLabelGuard::MeetsOtherScreenText(const Area& label) {
+    const ScreenTextBands& screen = ScreenTexts(_ranAt);
     const Area& clear = _clear;
     if (clear.low.x <= label.low.x && clear.low.y <= label.low.y && label.high.x <= clear.high.x &&
         label.high.y <= clear.high.y) {

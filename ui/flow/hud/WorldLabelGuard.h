@@ -154,6 +154,8 @@ private:
     engine::Transient<std::uint64_t> _rootReadAt{0};
     void Decide();
     bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
+    // The same past the text met last.
+    bool MeetsOtherScreenText(const Vexa::Game::UI::ScreenBox& label);
     engine::Transient<CellRange> _cells{kNoCells};
     bool OverlaidByStanding(const Vexa::Game::UI::ScreenBox& label, std::vector<WorldLabelGuard*>& under);
     void Overlay(float margin, std::vector<WorldLabelGuard*>& under, std::uint32_t looked);
