@@ -911,9 +911,6 @@ void WorldLabelGuard::Overlay(float margin, std::vector<WorldLabelGuard*>& under
     // A standing number drawn before this one, placed already this frame, gives way to it here.
     // The labels looked at for numbers over them (by bit) found those under them already.
     const std::vector<Area>& standing = _standing;
-    // Every label looked at, and none under them: nothing to do (the common case, asked first).
-    const std::size_t count = standing.size();
-    if (under.empty() && count <= 32 && looked == (count == 32 ? ~0u : (1u << count) - 1u)) return;
     const int frame = _ranAt;
     const DrawKey& key = _key;
     for (std::size_t i = 0; i < standing.size(); ++i) {
@@ -1149,7 +1146,10 @@ void WorldLabelGuard::Decide() {
                 s_under.clear();
                 looked = 0;
             }
-            Overlay(margin, s_under, looked);
+            // Every label looked at, and none under them: nothing to lay over (the common case).
+            const std::size_t count = labels.size();
+            if (!s_under.empty() || count > 32 || looked != (count == 32 ? ~0u : (1u << count) - 1u))
+                Overlay(margin, s_under, looked);
         } else {
             Forget();
         }
