@@ -1055,8 +1055,12 @@ void WorldLabelGuard::Decide() {
         all.Add(label.high);
     }
     glm::vec2 moved(0.f);
-    if (!labels.empty() && static_cast<const glm::vec2&>(_lastLow) != glm::vec2(1e9f))
-        moved = glm::abs(all.low - static_cast<const glm::vec2&>(_lastLow));
+    if (!labels.empty() && static_cast<const glm::vec2&>(_lastLow) != glm::vec2(1e9f)) {
+        // fabs rather than glm::abs: the sign bit cleared, with no compare. It differs only in the
+        // sign of a zero or a NaN, which add to the room and compare with 0 alike.
+        const glm::vec2 d = all.low - static_cast<const glm::vec2&>(_lastLow);
+        moved = {std::fabs(d.x), std::fabs(d.y)};
+    }
     _lastLow = labels.empty() ? glm::vec2(1e9f) : all.low;
     _stillLast = moved == glm::vec2(0.f);
     _behind = labels.empty();
