@@ -598,7 +598,7 @@ struct StandingCells {
     float width = 1.f, height = 1.f;
 };
 StandingCells* s_grid = nullptr;
-inline StandingCells& StandingGrid() {
+[[gnu::always_inline]] inline StandingCells& StandingGrid() {
     if (s_grid == nullptr) [[unlikely]]
         s_grid = new StandingCells();
     return *s_grid;
