@@ -1078,7 +1078,7 @@ void WorldLabelGuard::Decide() {
     stamp.texts = stamp.pictures = stamp.standing = 0;
     if (!labels.empty()) {
         // Which canvas the label is drawn in changes only with the tree.
-        if (!_rootKnown || (_rootAt != engine::TreeChanges() && !StandsFrom(transform(), _rootReadAt))) {
+        if (!_rootKnown || (_rootAt != engine::TreeChanges() && !StandsFrom(transform(), _rootReadAt))) [[unlikely]] {
             _rootReadAt = engine::Transform::ReadChangeEpoch();
             const engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
             _root = canvas != nullptr ? canvas->rootCanvas() : nullptr;
