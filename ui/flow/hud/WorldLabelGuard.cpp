@@ -326,6 +326,7 @@ struct WorldPictures {
         // As last read: read again once it or a transform above it moved or changed its looks.
         bool read = false, seen = false;
         std::array<glm::vec3, 4> corners{};
+        std::array<float, 4> cornersX{}, cornersY{}, cornersZ{};  // the same by axis
         glm::vec3 rootAt{0.f};
         WorldLabelGuard::DrawKey key{0, 0};  // its canvas's, as read
         // Where it was placed, at the `placedAt`th placing.
@@ -459,6 +460,11 @@ struct WorldPictures {
                              f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
                     if (f.seen) {
                         f.corners = f.rect->GetWorldCorners();
+                        for (std::size_t c = 0; c < f.corners.size(); ++c) {
+                            f.cornersX[c] = f.corners[c].x;
+                            f.cornersY[c] = f.corners[c].y;
+                            f.cornersZ[c] = f.corners[c].z;
+                        }
                         f.rootAt = f.root->transform()->position();
                     }
                     if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
@@ -514,10 +520,8 @@ struct WorldPictures {
         Area box;
 #if defined(__SSE2__)
         if (!view.projection.orthographic) {
-            const std::array<glm::vec3, 4>& c = f.corners;
-            f.front = PerspectiveArea(_mm_setr_ps(c[0].x, c[1].x, c[2].x, c[3].x),
-                                      _mm_setr_ps(c[0].y, c[1].y, c[2].y, c[3].y),
-                                      _mm_setr_ps(c[0].z, c[1].z, c[2].z, c[3].z), view.lanes, nearPlane, box, true);
+            f.front = PerspectiveArea(_mm_loadu_ps(f.cornersX.data()), _mm_loadu_ps(f.cornersY.data()),
+                                      _mm_loadu_ps(f.cornersZ.data()), view.lanes, nearPlane, box, true);
         } else
 #endif
             f.front = WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box);
