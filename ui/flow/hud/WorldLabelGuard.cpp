@@ -489,10 +489,13 @@ struct WorldPictures {
             if (found[std::size_t(i)].seen) order.push_back(i);
         std::sort(order.begin(), order.end(),
                   [&](int a, int b) { return found[std::size_t(a)].key < found[std::size_t(b)].key; });
+        drawn.clear();
+        for (const int i : order) drawn.push_back(&found[std::size_t(i)]);
     }
     // The seen pictures by the order they are drawn in, and whether that stands since Read; `orders`
     // counts the orderings, so a place found in one serves while it stands.
     std::vector<int> order;
+    std::vector<const Found*> drawn;  // the same, each as found
     bool ordered = false;
     std::uint64_t orders = 0;
     // The view the pictures are placed through in this frame; each picture is placed once a
@@ -541,8 +544,8 @@ struct WorldPictures {
                                                        }) -
                                       order.begin());
         }
-        for (std::size_t at = after.first; at < order.size(); ++at) {
-            const Found& f = found[std::size_t(order[at])];
+        for (std::size_t at = after.first; at < drawn.size(); ++at) {
+            const Found& f = *drawn[at];
             if (f.root != own && Placed(f) && f.box.Meets(box)) return true;
         }
         return false;
