@@ -6,7 +6,8 @@
 namespace Vexa::Game::UI {
 
 TextMeasure MeasureText(const engine::Text& text) {
-    return {text.shownWidth(), float(text.shownLineCount()) * text.shownFontSize(), static_cast<int>(text.alignment())};
+    const int align = static_cast<int>(text.alignment());
+    return {text.shownWidth(), float(text.shownLineCount()) * text.shownFontSize(), align % 3, align / 3};
 }
 
 ScreenBox TextInk(const engine::Text& text, const ScreenBox& box, float perUnit) {

@@ -28,7 +28,8 @@ struct ScreenBox {
 struct TextMeasure {
     float width = 0.f;  // the longest line at the shown size, in rect units
     float lines = 0.f;  // the line count times the shown size
-    int align = 0;
+    // The alignment's column (left, centre, right) and row (top, middle, bottom).
+    int column = 0, row = 0;
     bool operator==(const TextMeasure&) const = default;
 };
 TextMeasure MeasureText(const engine::Text& text);
@@ -39,8 +40,7 @@ ScreenBox TextInk(const engine::Text& text, const ScreenBox& box, float perUnit)
 inline ScreenBox TextInk(const TextMeasure& text, const ScreenBox& box, float perUnit) {
     const float width = text.width * perUnit;
     const float height = text.lines * perUnit * engine::FontMetrics::kLineHeight;
-    const int align = text.align;
-    const int column = align % 3, row = align / 3;
+    const int column = text.column, row = text.row;
     const float left = column == 0   ? box.low.x
                        : column == 1 ? (box.low.x + box.high.x - width) * 0.5f
                                      : box.high.x - width;

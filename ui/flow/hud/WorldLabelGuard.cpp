@@ -56,15 +56,14 @@ struct ScreenTextBands {
     int Band(float y) const { return int(std::clamp(std::floor(y / height * float(kBands)), 0.f, float(kBands - 1))); }
     void Build() {
         ++builds;
-        width = std::max(1.f, float(engine::Screen::width()));
-        height = std::max(1.f, float(engine::Screen::height()));
+        const float screenWidth = float(engine::Screen::width()), screenHeight = float(engine::Screen::height());
+        width = std::max(1.f, screenWidth);
+        height = std::max(1.f, screenHeight);
         cover = -1;
         banded = false;
         for (int i = 0; i < int(texts.size()) && cover < 0; ++i) {
             const Area& t = texts[std::size_t(i)];
-            if (t.low.x <= 0.f && t.low.y <= 0.f && t.high.x >= float(engine::Screen::width()) &&
-                t.high.y >= float(engine::Screen::height()))
-                cover = i;
+            if (t.low.x <= 0.f && t.low.y <= 0.f && t.high.x >= screenWidth && t.high.y >= screenHeight) cover = i;
         }
     }
     void Fill() const {
@@ -283,6 +282,22 @@ struct Cells {
     static constexpr int kColumns = 12, kRows = 20;
     using Range = WorldLabelGuard::CellRange;
     [[gnu::always_inline]] static Range Of(const Area& box, float width, float height) {
+#if defined(__SSE2__)
+        // The four edges side by side, each worked out as below: finite when below infinity in
+        // size, scaled, clamped (maxps and minps keep the value clamp keeps) and truncated.
+        static_assert(sizeof(Area) == 4 * sizeof(float));
+        const __m128 v = _mm_loadu_ps(&box.low.x);
+        const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.f), v);
+        if (_mm_movemask_ps(_mm_cmplt_ps(size, _mm_set1_ps(std::numeric_limits<float>::infinity()))) != 0xF)
+            return {0, 0, kColumns - 1, kRows - 1};
+        const __m128 counts = _mm_setr_ps(float(kColumns), float(kRows), float(kColumns), float(kRows));
+        const __m128 scale = _mm_div_ps(counts, _mm_setr_ps(width, height, width, height));
+        const __m128 last = _mm_sub_ps(counts, _mm_set1_ps(1.f));
+        const __m128 at = _mm_min_ps(_mm_max_ps(_mm_mul_ps(v, scale), _mm_setzero_ps()), last);
+        Range range;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(range.data()), _mm_cvttps_epi32(at));
+        return range;
+#else
         if (!std::isfinite(box.low.x) || !std::isfinite(box.low.y) || !std::isfinite(box.high.x) ||
             !std::isfinite(box.high.y))
             return {0, 0, kColumns - 1, kRows - 1};
@@ -292,6 +307,7 @@ struct Cells {
         };
         return {at(box.low.x, width, kColumns), at(box.low.y, height, kRows), at(box.high.x, width, kColumns),
                 at(box.high.y, height, kRows)};
+#endif
     }
 };
 
@@ -310,6 +326,7 @@ struct WorldPictures {
         // As last read: read again once it or a transform above it moved or changed its looks.
         bool read = false, seen = false;
         std::array<glm::vec3, 4> corners{};
+        std::array<float, 4> cornersX{}, cornersY{}, cornersZ{};  // the same by axis
         glm::vec3 rootAt{0.f};
         WorldLabelGuard::DrawKey key{0, 0};  // its canvas's, as read
         // Where it was placed, at the `placedAt`th placing.
@@ -443,6 +460,11 @@ struct WorldPictures {
                              f.image->color().a * engine::CanvasGroup::GetEffectiveAlpha(f.image->gameObject()) > 0.05f;
                     if (f.seen) {
                         f.corners = f.rect->GetWorldCorners();
+                        for (std::size_t c = 0; c < f.corners.size(); ++c) {
+                            f.cornersX[c] = f.corners[c].x;
+                            f.cornersY[c] = f.corners[c].y;
+                            f.cornersZ[c] = f.corners[c].z;
+                        }
                         f.rootAt = f.root->transform()->position();
                     }
                     if (was != f.seen || (f.seen && (std::memcmp(&corners, &f.corners, sizeof corners) != 0 ||
@@ -461,15 +483,21 @@ struct WorldPictures {
         }
         if (ordered) return;
         ordered = true;
+        ++orders;
         order.clear();
         for (int i = 0; i < int(found.size()); ++i)
             if (found[std::size_t(i)].seen) order.push_back(i);
         std::sort(order.begin(), order.end(),
                   [&](int a, int b) { return found[std::size_t(a)].key < found[std::size_t(b)].key; });
+        drawn.clear();
+        for (const int i : order) drawn.push_back(&found[std::size_t(i)]);
     }
-    // The seen pictures by the order they are drawn in, and whether that stands since Read.
+    // The seen pictures by the order they are drawn in, and whether that stands since Read; `orders`
+    // counts the orderings, so a place found in one serves while it stands.
     std::vector<int> order;
+    std::vector<const Found*> drawn;  // the same, each as found
     bool ordered = false;
+    std::uint64_t orders = 0;
     // The view the pictures are placed through in this frame; each picture is placed once a
     // frame, as a label drawn before it first asks.
     View view;
@@ -495,23 +523,29 @@ struct WorldPictures {
         Area box;
 #if defined(__SSE2__)
         if (!view.projection.orthographic) {
-            const std::array<glm::vec3, 4>& c = f.corners;
-            f.front = PerspectiveArea(_mm_setr_ps(c[0].x, c[1].x, c[2].x, c[3].x),
-                                      _mm_setr_ps(c[0].y, c[1].y, c[2].y, c[3].y),
-                                      _mm_setr_ps(c[0].z, c[1].z, c[2].z, c[3].z), view.lanes, nearPlane, box, true);
+            f.front = PerspectiveArea(_mm_loadu_ps(f.cornersX.data()), _mm_loadu_ps(f.cornersY.data()),
+                                      _mm_loadu_ps(f.cornersZ.data()), view.lanes, nearPlane, box, true);
         } else
 #endif
             f.front = WorldLabelGuard::ScreenArea(f.corners, view.projection, nearPlane, box);
         f.box = box;
         return f.front;
     }
-    // Whether a picture of another canvas drawn after `key` meets the box.
-    bool Over(const Area& box, const engine::Canvas* own, const WorldLabelGuard::DrawKey& key) const {
-        auto at = std::upper_bound(order.begin(), order.end(), key, [&](const WorldLabelGuard::DrawKey& k, int i) {
-            return k < found[std::size_t(i)].key;
-        });
-        for (; at != order.end(); ++at) {
-            const Found& f = found[std::size_t(*at)];
+    // Whether a picture of another canvas drawn after `key` meets the box. `after` keeps where in
+    // the order those begin, found again once the order or the key is another.
+    bool Over(const Area& box, const engine::Canvas* own, const WorldLabelGuard::DrawKey& key,
+              WorldLabelGuard::PicturesAfter& after) const {
+        if (after.orders != orders || after.key != key) {
+            after.orders = orders;
+            after.key = key;
+            after.first = std::size_t(std::upper_bound(order.begin(), order.end(), key,
+                                                       [&](const WorldLabelGuard::DrawKey& k, int i) {
+                                                           return k < found[std::size_t(i)].key;
+                                                       }) -
+                                      order.begin());
+        }
+        for (std::size_t at = after.first; at < drawn.size(); ++at) {
+            const Found& f = *drawn[at];
             if (f.root != own && Placed(f) && f.box.Meets(box)) return true;
         }
         return false;
@@ -527,9 +561,10 @@ const WorldPictures& ReadWorldPictures(const View& view, const engine::Camera* c
         s_pictures = new WorldPictures();
         // The count of changes goes on: a verdict kept from before never reads as current.
         engine::App::AddResetHook([] {
-            const std::uint64_t changes = s_pictures->changes + 1;
+            const std::uint64_t changes = s_pictures->changes + 1, orders = s_pictures->orders + 1;
             *s_pictures = WorldPictures{};
             s_pictures->changes = changes;
+            s_pictures->orders = orders;
         });
     }
     WorldPictures& pictures = *s_pictures;
@@ -570,7 +605,7 @@ struct StandingCells {
     float width = 1.f, height = 1.f;
 };
 StandingCells* s_grid = nullptr;
-inline StandingCells& StandingGrid() {
+[[gnu::always_inline]] inline StandingCells& StandingGrid() {
     if (s_grid == nullptr) [[unlikely]]
         s_grid = new StandingCells();
     return *s_grid;
@@ -715,15 +750,23 @@ void WorldLabelGuard::Forget() {
 
 void WorldLabelGuard::Stand(const std::vector<Area>& labels, float width, float height) {
     std::vector<Area>& was = _standing;
-    bool same = _standingAt >= 0 && was.size() == labels.size();
-    for (std::size_t i = 0; same && i < labels.size(); ++i) same = std::memcmp(&was[i], &labels[i], sizeof(Area)) == 0;
+    // Compared bit for bit and taken in one pass: those that differ are copied.
+    bool same = _standingAt >= 0;
+    if (was.size() == labels.size()) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            if (std::memcmp(&was[i], &labels[i], sizeof(Area)) != 0) {
+                same = false;
+                was[i] = labels[i];
+            }
+    } else {
+        same = false;
+        was = labels;
+    }
     if (!same) {
         ++StandingChanges();
     } else if (!labels.empty() && StandingGrid().width == width && StandingGrid().height == height) {
         return;  // standing as placed, in the cells it covers
     }
-    if (was.size() == labels.size()) std::copy(labels.begin(), labels.end(), was.begin());
-    else was = labels;
     if (labels.empty()) return;
     if (_standingAt < 0) {
         _standingAt = int(Standing().size());
@@ -765,7 +808,8 @@ bool WorldLabelGuard::AnyStandingNear(const Area& box, F&& f) {
     return false;
 }
 
-bool WorldLabelGuard::MeetsScreenText(const Area& label) {
+// Inline: the text met last, if still there, ends most asks.
+[[gnu::always_inline]] inline bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     const ScreenTextBands& screen = ScreenTexts(_ranAt);  // placed in this frame
     // Asked only for a label on the screen (grown by the margin): one over the whole screen meets it.
     if (screen.cover >= 0) return true;
@@ -774,6 +818,11 @@ bool WorldLabelGuard::MeetsScreenText(const Area& label) {
     if (_metText >= 0 && std::size_t(int(_metText)) < screen.texts.size() &&
         screen.texts[std::size_t(int(_metText))].Meets(label))
         return true;
+    return MeetsOtherScreenText(label);
+}
+
+bool WorldLabelGuard::MeetsOtherScreenText(const Area& label) {
+    const ScreenTextBands& screen = ScreenTexts(_ranAt);
     const Area& clear = _clear;
     if (clear.low.x <= label.low.x && clear.low.y <= label.low.y && label.high.x <= clear.high.x &&
         label.high.y <= clear.high.y) {
@@ -868,9 +917,9 @@ bool WorldLabelGuard::HiddenBy(const WorldLabelGuard* guard, const Area& label) 
 void WorldLabelGuard::Overlay(float margin, std::vector<WorldLabelGuard*>& under, std::uint32_t looked) {
     // A standing number drawn before this one, placed already this frame, gives way to it here.
     // The labels looked at for numbers over them (by bit) found those under them already.
+    const std::vector<Area>& standing = _standing;
     const int frame = _ranAt;
     const DrawKey& key = _key;
-    const std::vector<Area>& standing = _standing;
     for (std::size_t i = 0; i < standing.size(); ++i) {
         if (i < 32 && (looked >> i & 1u) != 0) continue;
         Area mine = standing[i];
@@ -1013,8 +1062,12 @@ void WorldLabelGuard::Decide() {
         all.Add(label.high);
     }
     glm::vec2 moved(0.f);
-    if (!labels.empty() && static_cast<const glm::vec2&>(_lastLow) != glm::vec2(1e9f))
-        moved = glm::abs(all.low - static_cast<const glm::vec2&>(_lastLow));
+    if (!labels.empty() && static_cast<const glm::vec2&>(_lastLow) != glm::vec2(1e9f)) {
+        // fabs rather than glm::abs: the sign bit cleared, with no compare. It differs only in the
+        // sign of a zero or a NaN, which add to the room and compare with 0 alike.
+        const glm::vec2 d = all.low - static_cast<const glm::vec2&>(_lastLow);
+        moved = {std::fabs(d.x), std::fabs(d.y)};
+    }
     _lastLow = labels.empty() ? glm::vec2(1e9f) : all.low;
     _stillLast = moved == glm::vec2(0.f);
     _behind = labels.empty();
@@ -1032,7 +1085,7 @@ void WorldLabelGuard::Decide() {
     stamp.texts = stamp.pictures = stamp.standing = 0;
     if (!labels.empty()) {
         // Which canvas the label is drawn in changes only with the tree.
-        if (!_rootKnown || (_rootAt != engine::TreeChanges() && !StandsFrom(transform(), _rootReadAt))) {
+        if (!_rootKnown || (_rootAt != engine::TreeChanges() && !StandsFrom(transform(), _rootReadAt))) [[unlikely]] {
             _rootReadAt = engine::Transform::ReadChangeEpoch();
             const engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
             _root = canvas != nullptr ? canvas->rootCanvas() : nullptr;
@@ -1053,19 +1106,20 @@ void WorldLabelGuard::Decide() {
         Area label = labels[index];
         // Wholly off the screen it is not drawn anyway; partly, the edge would cut it.
         if (!label.Meets(Area{{0.f, 0.f}, {width, height}})) continue;
+        // Any one reason hides it: the number that hid it last, if still over it, is looked at first
+        // (before the edge, which would hide it as well).
+        const Area grown{label.low - glm::vec2(margin), label.high + glm::vec2(margin)};
+        if (StillUnderHider(grown)) {
+            stamp.readStanding = true;
+            seen = false;
+            break;
+        }
         if (label.low.x < screen.low.x || label.low.y < screen.low.y || label.high.x > screen.high.x ||
             label.high.y > screen.high.y) {
             seen = false;
             break;
         }
-        label.low -= glm::vec2(margin);
-        label.high += glm::vec2(margin);
-        // Any one reason hides it: the number that hid it last, if still over it, is looked at first.
-        if (StillUnderHider(label)) {
-            stamp.readStanding = true;
-            seen = false;
-            break;
-        }
+        label = grown;
         stamp.readTexts = true;
         if (MeetsScreenText(label)) seen = false;
         if (givesWay) {
@@ -1079,7 +1133,7 @@ void WorldLabelGuard::Decide() {
         if (seen) {
             stamp.readPictures = true;
             if (pictures == nullptr) pictures = &WorldPicturesSeen(view, camera, frame);
-            if (pictures->Over(label, own, key)) seen = false;
+            if (pictures->Over(label, own, key, _picturesAfter)) seen = false;
         }
         if (seen && !givesWay) {
             stamp.readStanding = true;
@@ -1103,7 +1157,10 @@ void WorldLabelGuard::Decide() {
                 s_under.clear();
                 looked = 0;
             }
-            Overlay(margin, s_under, looked);
+            // Every label looked at, and none under them: nothing to lay over (the common case).
+            const std::size_t count = labels.size();
+            if (!s_under.empty() || count > 32 || looked != (count == 32 ? ~0u : (1u << count) - 1u))
+                Overlay(margin, s_under, looked);
         } else {
             Forget();
         }

@@ -101,8 +101,18 @@ public:
         bool operator==(const Stamp&) const = default;
     };
 
+    // Where in the world's pictures by draw order those drawn after the label begin, for the
+    // ordering (its count) and the label's key it was found for.
+    struct PicturesAfter {
+        std::uint64_t orders = 0;
+        DrawKey key{0, 0};
+        std::size_t first = 0;
+        bool operator==(const PicturesAfter&) const = default;
+    };
+
 private:
     engine::Transient<engine::CanvasGroup*> _group{nullptr};
+    engine::Transient<PicturesAfter> _picturesAfter;
     engine::Transient<Stamp> _stamp;
     engine::Transient<bool> _stampKept{false};
     engine::Transient<bool> _stillLast{false};  // the last verdict's labels had not moved
@@ -144,6 +154,8 @@ private:
     engine::Transient<std::uint64_t> _rootReadAt{0};
     void Decide();
     bool MeetsScreenText(const Vexa::Game::UI::ScreenBox& label);
+    // The same past the text met last.
+    bool MeetsOtherScreenText(const Vexa::Game::UI::ScreenBox& label);
     engine::Transient<CellRange> _cells{kNoCells};
     bool OverlaidByStanding(const Vexa::Game::UI::ScreenBox& label, std::vector<WorldLabelGuard*>& under);
     void Overlay(float margin, std::vector<WorldLabelGuard*>& under, std::uint32_t looked);
