@@ -316,6 +316,7 @@ TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
         leaf->SetLocalPosition({0, 2, 4});
         other->SetLocalPosition({0, 10, 0});
         other->SetLocalEulerAngles({0, 0, 90});
+        other->SetLocalScale({2, 2, 2});  // a place kept under it takes another local scale
         for (const Transform* t : {top, mid, leaf, other}) ExpectWorldFollowsLocals(t);  // reads keep the values
         // The serial of kept values stands while they are read again, and changes below a move.
         const std::uint64_t leafSerial = leaf->worldSerial(), otherSerial = other->worldSerial();
@@ -326,6 +327,36 @@ TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
         for (const Transform* t : {leaf, mid, top, other}) ExpectWorldFollowsLocals(t);
         EXPECT_NE(leaf->worldSerial(), leafSerial);
         EXPECT_EQ(other->worldSerial(), otherSerial);
+    }
+}
+
+// A move high up a long chain is worked out again down to the leaf, each link from the kept
+// values above it: chains longer than the walk keeps at once, read from the leaf or from the
+// middle first, and a link's own local values changed along with the move above it.
+TEST(Transform, AMoveAtTheTopOfALongChainReachesTheLeaf) {
+    for (const int depth : {3, 32, 33, 80}) {
+        for (const bool middleFirst : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << depth << " links" << (middleFirst ? ", middle read first" : ""));
+            testing::Harness h;
+            std::vector<Transform*> chain{Make("0")};
+            for (int i = 1; i < depth; ++i) {
+                Transform* t = Make("link", chain.back());
+                t->SetLocalPosition({0.05f, 0.f, 0.1f});
+                t->SetLocalEulerAngles({0.f, 7.f * static_cast<float>(i % 5), 0.f});
+                t->SetLocalScale(glm::vec3(i % 3 == 0 ? 1.01f : 1.f));
+                chain.push_back(t);
+            }
+            ExpectWorldFollowsLocals(chain.back());
+            for (int round = 0; round < 3; ++round) {
+                chain.front()->SetLocalPosition({1.f * round, -2.f, 3.f});
+                chain.front()->SetLocalEulerAngles({0.f, 30.f * round, 0.f});
+                Transform* middle = chain[chain.size() / 2];
+                middle->SetLocalScale(glm::vec3(1.f + 0.1f * round));
+                if (middleFirst) ExpectWorldFollowsLocals(middle);
+                ExpectWorldFollowsLocals(chain.back());
+                for (const Transform* t : chain) ExpectWorldFollowsLocals(t);
+            }
+        }
     }
 }
 
