@@ -264,7 +264,8 @@ void ForEachRunning(F&& visit, std::uint64_t from = 0) {
     VisitInOrder(s_running, i, visit);
 }
 
-// The same for one of the update passes, over the behaviours with a hook for it.
+// The same for one of the update passes, over the behaviours with a hook for it. Only those
+// whose OnEnable was delivered are in these lists: SetDelivered takes them out as it takes it back.
 template <typename F>
 void ForEachRunningIn(Lifecycle::Phase phase, F&& visit) {
     VisitInOrder(ListOf(phase).entries, 0, visit);
@@ -514,19 +515,19 @@ void Lifecycle::RunStarts() {
 
 void Lifecycle::RunFixedUpdates() {
     ForEachRunningIn(Lifecycle::kFixedUpdate, [](Behaviour* b) {
-        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->FixedUpdate(); });
+        if (b->_started) Call(b, [b] { b->FixedUpdate(); });
     });
 }
 
 void Lifecycle::RunUpdates() {
     ForEachRunningIn(Lifecycle::kUpdate, [](Behaviour* b) {
-        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->Update(); });
+        if (b->_started) Call(b, [b] { b->Update(); });
     });
 }
 
 void Lifecycle::RunLateUpdates() {
     ForEachRunningIn(Lifecycle::kLateUpdate, [](Behaviour* b) {
-        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->LateUpdate(); });
+        if (b->_started) Call(b, [b] { b->LateUpdate(); });
     });
 }
 
