@@ -36,7 +36,7 @@ std::vector<std::function<void()>> s_resetHooks;
 
 double s_fixedAccumulator = 0.0;
 
-void RunGuarded(const std::function<void()>& fn) {
+[[gnu::always_inline]] inline void RunGuarded(const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {

@@ -42,19 +42,21 @@ std::unordered_map<const std::type_info*, std::uint8_t> s_emptyHooksOfClass;
 std::vector<Running> s_running;
 std::size_t s_holes = 0;
 // For each update pass, the running behaviours whose class overrides its hook, in the same order
-// and with holes and cursors of their own: most behaviours have nothing to do in most passes.
+// and with holes of their own: most behaviours have nothing to do in most passes.
 struct PhaseList {
     std::vector<Running> entries;
     std::size_t holes = 0;
-    std::vector<std::size_t*> cursors;
 };
 PhaseList s_phaseLists[3];
 PhaseList& ListOf(Lifecycle::Phase phase) {
     return s_phaseLists[phase == Lifecycle::kUpdate ? 0 : phase == Lifecycle::kLateUpdate ? 1 : 2];
 }
 std::uint64_t s_lastOrder = 0;
-// The positions of the passes in progress, moved when an entry is inserted before them.
-std::vector<std::size_t*> s_cursors;
+// Bumped by each entry inserted into a list (and by the reset): a pass in progress that sees it
+// change finds its place again by the order of the entry it visited.
+std::uint64_t s_listChanges = 0;
+// The passes in progress: the lists are closed up only while none runs.
+int s_passes = 0;
 bool s_anyDead = false;
 // Running behaviours whose Start has not run yet: the start pass has nothing to do without them,
 // and none comes before the order s_firstUnstarted (every running one before it has started).
@@ -79,10 +81,8 @@ void AddToPhaseLists(Behaviour* b, std::uint64_t order, std::uint8_t empty) {
             it->behaviour = b;
             continue;
         }
-        const std::size_t at = static_cast<std::size_t>(it - list.entries.begin());
         list.entries.insert(it, Running{order, b});
-        for (std::size_t* cursor : list.cursors)
-            if (*cursor >= at) ++*cursor;
+        ++s_listChanges;
     }
 }
 
@@ -169,9 +169,7 @@ public:
 bool Lifecycle::Building(const GameObject* go) { return go->scene()._building; }
 
 void Lifecycle::Compact() {
-    if (!s_cursors.empty()) return;
-    for (const PhaseList& list : s_phaseLists)
-        if (!list.cursors.empty()) return;
+    if (s_passes > 0) return;
     const auto hole = [](const Running& r) { return !r.behaviour; };
     // A list is closed up once a quarter of it is holes: a behaviour enabled again (a pooled
     // object taken out) mostly finds its own hole then, instead of moving the list's tail.
@@ -213,10 +211,8 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
         it->behaviour = b;  // back into its own hole
         --s_holes;
     } else {
-        const std::size_t at = static_cast<std::size_t>(it - s_running.begin());
         s_running.insert(it, Running{b->_loopOrder, b});
-        for (std::size_t* cursor : s_cursors)
-            if (*cursor >= at) ++*cursor;
+        ++s_listChanges;
     }
     AddToPhaseLists(b, b->_loopOrder, EmptyPhases(b));
 }
@@ -233,35 +229,46 @@ std::uint8_t Lifecycle::EmptyPhases(Behaviour* b) {
 
 namespace {
 
-// Visits the running behaviours in the order they were added, from the order `from` on. One
-// enabled during the pass is visited when it comes after the one being visited; one added during
-// the pass is not.
+// Visits the behaviours of entries in their order, from index i on. One enabled during the pass
+// is visited when it comes after the one being visited; one added during the pass is not. The
+// entries stay where they are unless one is inserted (a leaving one leaves a hole, and no list
+// is closed up during a pass), so the walk reads them in place until s_listChanges moves.
 template <typename F>
-void ForEachRunning(F&& visit, std::uint64_t from = 0) {
+void VisitInOrder(std::vector<Running>& entries, std::size_t i, F&& visit) {
     const std::uint64_t last = s_lastOrder;
-    std::size_t i = from == 0 ? 0 : static_cast<std::size_t>(FindRunning(from) - s_running.begin());
-    s_cursors.push_back(&i);
-    for (; i < s_running.size(); ++i) {
-        const Running r = s_running[i];
+    struct InPass {
+        InPass() { ++s_passes; }
+        ~InPass() { --s_passes; }
+    } inPass;
+    std::uint64_t seen = s_listChanges;
+    const Running* data = entries.data();
+    std::size_t size = entries.size();
+    for (; i < size; ++i) {
+        const Running r = data[i];
         if (r.order > last) break;
-        if (r.behaviour) visit(r.behaviour);
+        if (!r.behaviour) continue;
+        visit(r.behaviour);
+        if (s_listChanges != seen) {
+            seen = s_listChanges;
+            data = entries.data();
+            size = entries.size();
+            i = static_cast<std::size_t>(FindIn(entries, r.order) - entries.begin());
+        }
     }
-    s_cursors.pop_back();
 }
 
-// The same for one of the update passes, over the behaviours with a hook for it.
+// The running behaviours in the order they were added, from the order `from` on.
+template <typename F>
+void ForEachRunning(F&& visit, std::uint64_t from = 0) {
+    const std::size_t i = from == 0 ? 0 : static_cast<std::size_t>(FindRunning(from) - s_running.begin());
+    VisitInOrder(s_running, i, visit);
+}
+
+// The same for one of the update passes, over the behaviours with a hook for it. Only those
+// whose OnEnable was delivered are in these lists: SetDelivered takes them out as it takes it back.
 template <typename F>
 void ForEachRunningIn(Lifecycle::Phase phase, F&& visit) {
-    PhaseList& list = ListOf(phase);
-    const std::uint64_t last = s_lastOrder;
-    std::size_t i = 0;
-    list.cursors.push_back(&i);
-    for (; i < list.entries.size(); ++i) {
-        const Running r = list.entries[i];
-        if (r.order > last) break;
-        if (r.behaviour) visit(r.behaviour);
-    }
-    list.cursors.pop_back();
+    VisitInOrder(ListOf(phase).entries, 0, visit);
 }
 
 }  // namespace
@@ -508,19 +515,19 @@ void Lifecycle::RunStarts() {
 
 void Lifecycle::RunFixedUpdates() {
     ForEachRunningIn(Lifecycle::kFixedUpdate, [](Behaviour* b) {
-        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->FixedUpdate(); });
+        if (b->_started) Call(b, [b] { b->FixedUpdate(); });
     });
 }
 
 void Lifecycle::RunUpdates() {
     ForEachRunningIn(Lifecycle::kUpdate, [](Behaviour* b) {
-        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->Update(); });
+        if (b->_started) Call(b, [b] { b->Update(); });
     });
 }
 
 void Lifecycle::RunLateUpdates() {
     ForEachRunningIn(Lifecycle::kLateUpdate, [](Behaviour* b) {
-        if (b->_onEnableDelivered && b->_started) Call(b, [b] { b->LateUpdate(); });
+        if (b->_started) Call(b, [b] { b->LateUpdate(); });
     });
 }
 
@@ -538,7 +545,7 @@ void Lifecycle::Reset() {
     for (PhaseList& list : s_phaseLists) list = PhaseList{};
     s_unstarted = 0;
     s_firstUnstarted = kNoneUnstarted;
-    s_cursors.clear();
+    ++s_listChanges;
     s_destroys.clear();
     s_anyDead = false;
 }

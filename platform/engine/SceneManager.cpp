@@ -1,6 +1,7 @@
 #include "platform/engine/SceneManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <map>
 
@@ -427,13 +428,23 @@ std::size_t SceneManager::AddTypeList(bool (*isA)(Component*)) {
     auto& s = S();
     TypeList& list = s.typeLists.emplace_back();
     list.isA = isA;
-    // The objects there are now; later ones are added as their components come.
+    // The objects there are now; later ones are added as their components come. The answer
+    // depends on the component's type alone: asked once a type slot.
+    enum : std::uint8_t { kUnasked, kIs, kIsNot };
+    std::vector<std::uint8_t> bySlot;
+    auto is = [&](Component* c) {
+        const std::uint32_t slot = c->typeSlot();
+        if (slot == 0) return isA(c);
+        if (slot >= bySlot.size()) bySlot.resize(std::size_t(slot) + 16, kUnasked);
+        if (bySlot[slot] == kUnasked) bySlot[slot] = isA(c) ? kIs : kIsNot;
+        return bySlot[slot] == kIs;
+    };
     auto fill = [&](Scene& scene) {
         for (auto& owned : scene._objects) {
             GameObject* go = owned.get();
             if (!IsLive(go)) continue;
             for (Component* c : go->_components)
-                if (IsLive(c) && isA(c)) {
+                if (IsLive(c) && is(c)) {
                     list.objects.push_back(go);
                     break;
                 }

@@ -71,32 +71,48 @@ bool IsTranslationOnly(const glm::mat4& m) {
 
 }  // namespace
 
-const Transform::WorldCache& Transform::World() const {
-    if (!_world.valid) {
-        const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
-        if (_parent) {
-            const WorldCache& parent = _parent->World();
-            // Two translations: their product's sums come to the positions' sum, to the bit.
-            if (IsTranslationOnly(parent.localToWorld) && IsTranslationOnly(local)) {
-                const glm::vec4& a = local[3];
-                const glm::vec4& b = parent.localToWorld[3];
-                _world.localToWorld = glm::mat4(1.f);
-                _world.localToWorld[3] = glm::vec4(a.x + b.x, a.y + b.y, a.z + b.z, 1.f);
-            } else {
-                _world.localToWorld = parent.localToWorld * local;
-            }
-            _world.rotation = parent.rotation * _localRotation;
-            _world.scale = parent.scale * _localScale;
-        } else {
-            _world.localToWorld = local;
-            _world.rotation = _localRotation;
-            _world.scale = _localScale;
-        }
-        _world.valid = true;
-        _world.inverseValid = false;
-        _world.serial = ++s_worldSerials;
-    }
+// The ancestors without kept values are worked out from the top down, each below the one above
+// it (a chain deeper than the ones kept here works out the rest above it first).
+const Transform::WorldCache& Transform::WorkOutWorld() const {
+    constexpr int kChain = 32;
+    const Transform* chain[kChain];
+    int n = 0;
+    const Transform* t = this;
+    for (; t != nullptr && !t->_world.valid && n < kChain; t = t->_parent) chain[n++] = t;
+    if (t != nullptr && !t->_world.valid) t->WorkOutWorld();
+    while (n > 0) chain[--n]->WorkOutOwnWorld();
     return _world;
+}
+
+// This transform's world values, its parent's being current.
+void Transform::WorkOutOwnWorld() const {
+    if (!_world.localValid) {
+        _world.local = LocalMatrix(_localPosition, _localRotation, _localScale);
+        _world.localTranslationOnly = IsTranslationOnly(_world.local);
+        _world.localValid = true;
+    }
+    const glm::mat4& local = _world.local;
+    if (_parent) {
+        const WorldCache& parent = _parent->_world;
+        // Two translations: their product's sums come to the positions' sum, to the bit.
+        if (_world.localTranslationOnly && IsTranslationOnly(parent.localToWorld)) {
+            const glm::vec4& a = local[3];
+            const glm::vec4& b = parent.localToWorld[3];
+            _world.localToWorld = glm::mat4(1.f);
+            _world.localToWorld[3] = glm::vec4(a.x + b.x, a.y + b.y, a.z + b.z, 1.f);
+        } else {
+            _world.localToWorld = parent.localToWorld * local;
+        }
+        _world.rotation = parent.rotation * _localRotation;
+        _world.scale = parent.scale * _localScale;
+    } else {
+        _world.localToWorld = local;
+        _world.rotation = _localRotation;
+        _world.scale = _localScale;
+    }
+    _world.valid = true;
+    _world.inverseValid = false;
+    _world.serial = ++s_worldSerials;
 }
 
 // Descendants of a transform without kept values have none either, so the walk stops there.

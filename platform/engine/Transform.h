@@ -199,23 +199,30 @@ private:
 
     // World values, worked out on first use and kept until this transform or an ancestor moves.
     // A copy starts without them; they take no part in comparing transforms.
+    // The local matrix is kept apart, until the local values change: a move above works out the
+    // world values below again from the same local matrices.
     struct WorldCache {
         glm::mat4 localToWorld{1.f};
         glm::mat4 worldToLocal{1.f};
+        glm::mat4 local{1.f};
         glm::quat rotation{1.f, 0.f, 0.f, 0.f};
         glm::vec3 scale{1.f};
         bool valid = false;
         bool inverseValid = false;
+        bool localValid = false;
+        bool localTranslationOnly = false;
         std::uint64_t serial = 0;
         WorldCache() = default;
         WorldCache(const WorldCache&) {}
         WorldCache& operator=(const WorldCache&) {
-            valid = inverseValid = false;
+            valid = inverseValid = localValid = false;
             return *this;
         }
         bool operator==(const WorldCache&) const { return true; }
     };
-    const WorldCache& World() const;
+    const WorldCache& World() const { return _world.valid ? _world : WorkOutWorld(); }
+    const WorldCache& WorkOutWorld() const;
+    void WorkOutOwnWorld() const;
     // Takes the value and marks the move, unless it is the one held bit for bit (signed zeros
     // and NaN payloads count as different values).
     template <typename V>
@@ -226,6 +233,7 @@ private:
     }
     // Drops the kept world values of this transform and its descendants.
     void MarkMoved() {
+        _world.localValid = false;
         NotePlaceChange();
         NoteMovedForHitTest();
         NoteChange();

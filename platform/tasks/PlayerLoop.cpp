@@ -27,7 +27,7 @@ std::array<Queue, kTimings>& Queues() {
 
 void RunPass(ePlayerLoopTiming timing) {
     Queue& q = Queues()[static_cast<std::size_t>(timing)];
-    if (q.running) return;
+    if (q.running || (q.items.empty() && q.incoming.empty())) return;
     q.running = true;
     const std::uint64_t resets = g_resets;
     std::size_t keep = 0;

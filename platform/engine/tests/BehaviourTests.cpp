@@ -284,6 +284,40 @@ TEST(Behaviour, SwitchedDuringAPassRunsInItsOwnPlace) {
     }
 }
 
+// Once the lists are closed up, behaviours switched on during a pass are put back among the
+// others: those before the one being visited wait for the next pass, those after it run in
+// their place in this one, and the pass goes on from where it was.
+TEST(Behaviour, SwitchedOnIntoAClosedUpListDuringAPassKeepsThePassInPlace) {
+    class SwitchOnAtThirdFrame : public Behaviour {
+    public:
+        explicit SwitchOnAtThirdFrame(const std::vector<GameObject*>* targets) : _targets(targets) {}
+        void Update() override {
+            if (++_frames == 3)
+                for (GameObject* t : *_targets) t->SetActive(true);
+        }
+
+    private:
+        const std::vector<GameObject*>* _targets;
+        int _frames = 0;
+    };
+    testing::Harness h;
+    Journal j;
+    std::vector<GameObject*> r;
+    std::vector<GameObject*> off;
+    for (int i = 0; i < 4; ++i) r.push_back(WithRecorder(j, std::to_string(i)));
+    GameObject::Create("switcher")->AddComponent<SwitchOnAtThirdFrame>(&off);
+    for (int i = 4; i < 8; ++i) r.push_back(WithRecorder(j, std::to_string(i)));
+    off = {r[7], r[0], r[6], r[1]};
+    App::Step(kShortFrame);  // everything started
+    for (GameObject* go : off) go->SetActive(false);
+    App::Step(kShortFrame);  // half of the lists are holes: closed up as the frame ends
+    j.clear();
+    App::Step(kShortFrame);
+    EXPECT_EQ(j, (Journal{"2:Update", "3:Update", "7:OnEnable", "0:OnEnable", "6:OnEnable", "1:OnEnable", "4:Update",
+                          "5:Update", "6:Update", "7:Update", "0:LateUpdate", "1:LateUpdate", "2:LateUpdate",
+                          "3:LateUpdate", "4:LateUpdate", "5:LateUpdate", "6:LateUpdate", "7:LateUpdate"}));
+}
+
 // Switched off and on again, a behaviour goes back to its place in the order, not to the end.
 TEST(Behaviour, SwitchedOffAndOnKeepsItsPlace) {
     testing::Harness h;

@@ -248,6 +248,9 @@ template <typename T>
 }
 
 class AskedLate : public Behaviour {};
+class LateBase : public Behaviour {};
+class LateA : public LateBase {};
+class LateB : public LateBase {};
 
 // The scene's lists per type answer as a walk of every object does through each kind of change:
 // made, hidden, shown, moved to another scene or under another parent, a component or object
@@ -294,6 +297,19 @@ TEST(SceneManager, TypeQueriesAnswerAsAWalkOfEveryObject) {
     EXPECT_NE(SceneManager::FindFirstObjectByType<AskedLate>(), nullptr);
     FindByName("late")->AddComponent<AskedLate>();
     EXPECT_TRUE(QueriesMatchAScan<AskedLate>("a second one"));
+    // A base class asked for late: objects of each kind it is made of, before or after others
+    // that are not, and objects with none.
+    GameObject::Create("a")->AddComponent<LateA>();
+    GameObject* markedB = GameObject::Create("marked b");
+    markedB->AddComponent<Marker>();
+    markedB->AddComponent<LateB>();
+    GameObject* both = GameObject::Create("both");
+    both->AddComponent<LateB>();
+    both->AddComponent<LateA>();
+    GameObject::Create("marked")->AddComponent<Marker>();
+    GameObject::Create("inactive a")->AddComponent<LateA>()->gameObject()->SetActive(false);
+    EXPECT_TRUE(QueriesMatchAScan<LateBase>("a base class asked for late"));
+    EXPECT_EQ(SceneManager::FindObjectsByType<LateBase>(true).size(), 5u);
 }
 
 TEST(SceneManager, AsyncAdditiveLoadCompletesDuringTheNextStep) {

@@ -42,6 +42,22 @@ TEST(Transform, WorldMatricesAreTheProductOfTheLocalValuesToTheBit) {
         {"mirrored", {-0.f, 2, 3}, {1, 0, 0, 0}, {1, 1, -1}},
         {"rotated", {4, -5, 0}, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, -3))), {1, 1, 1}},
         {"rotated and scaled", {-0.f, 0, 9}, glm::angleAxis(3.1f, glm::vec3(0, 1, 0)), {0.5f, 2, 3}},
+        {"turned on a slanted axis, mirrored",
+         {-0.f, 2, -3},
+         glm::angleAxis(1.3f, glm::normalize(glm::vec3(-1, 0.5f, 2))),
+         {-2, 0.5f, 3}},
+        {"turned on a slanted axis, scaled to almost nothing",
+         {1, -0.f, 0},
+         glm::angleAxis(0.9f, glm::normalize(glm::vec3(1, 1, 1))),
+         {1e-30f, -1e-20f, 1e30f}},
+        {"turned on a slanted axis, a zero scale",
+         {1, 2, 3},
+         glm::angleAxis(0.4f, glm::normalize(glm::vec3(2, -1, 1))),
+         {1, -0.f, 2}},
+        {"turned on a slanted axis, far away",
+         {1, -inf, 3},
+         glm::angleAxis(0.4f, glm::normalize(glm::vec3(2, -1, 1))),
+         {1, 1, 1}},
         {"far away", {inf, 0, 1}, {1, 0, 0, 0}, {1, 1, 1}},
     };
     const auto product = [](const glm::vec3& p, const glm::quat& r, const glm::vec3& s) {
@@ -316,6 +332,7 @@ TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
         leaf->SetLocalPosition({0, 2, 4});
         other->SetLocalPosition({0, 10, 0});
         other->SetLocalEulerAngles({0, 0, 90});
+        other->SetLocalScale({2, 2, 2});  // a place kept under it takes another local scale
         for (const Transform* t : {top, mid, leaf, other}) ExpectWorldFollowsLocals(t);  // reads keep the values
         // The serial of kept values stands while they are read again, and changes below a move.
         const std::uint64_t leafSerial = leaf->worldSerial(), otherSerial = other->worldSerial();
@@ -326,6 +343,36 @@ TEST(Transform, WorldValuesFollowEveryMoveUpTheChain) {
         for (const Transform* t : {leaf, mid, top, other}) ExpectWorldFollowsLocals(t);
         EXPECT_NE(leaf->worldSerial(), leafSerial);
         EXPECT_EQ(other->worldSerial(), otherSerial);
+    }
+}
+
+// A move high up a long chain is worked out again down to the leaf, each link from the kept
+// values above it: chains longer than the walk keeps at once, read from the leaf or from the
+// middle first, and a link's own local values changed along with the move above it.
+TEST(Transform, AMoveAtTheTopOfALongChainReachesTheLeaf) {
+    for (const int depth : {3, 32, 33, 80}) {
+        for (const bool middleFirst : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << depth << " links" << (middleFirst ? ", middle read first" : ""));
+            testing::Harness h;
+            std::vector<Transform*> chain{Make("0")};
+            for (int i = 1; i < depth; ++i) {
+                Transform* t = Make("link", chain.back());
+                t->SetLocalPosition({0.05f, 0.f, 0.1f});
+                t->SetLocalEulerAngles({0.f, 7.f * static_cast<float>(i % 5), 0.f});
+                t->SetLocalScale(glm::vec3(i % 3 == 0 ? 1.01f : 1.f));
+                chain.push_back(t);
+            }
+            ExpectWorldFollowsLocals(chain.back());
+            for (int round = 0; round < 3; ++round) {
+                chain.front()->SetLocalPosition({1.f * round, -2.f, 3.f});
+                chain.front()->SetLocalEulerAngles({0.f, 30.f * round, 0.f});
+                Transform* middle = chain[chain.size() / 2];
+                middle->SetLocalScale(glm::vec3(1.f + 0.1f * round));
+                if (middleFirst) ExpectWorldFollowsLocals(middle);
+                ExpectWorldFollowsLocals(chain.back());
+                for (const Transform* t : chain) ExpectWorldFollowsLocals(t);
+            }
+        }
     }
 }
 

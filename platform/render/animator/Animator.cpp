@@ -55,6 +55,17 @@ const char* TypeName(PType t) {
 }
 
 float ClipSeconds(const AnimationClip& clip) { return clip.length > 0.f ? clip.length : 1.f; }
+
+// 32-bit FNV-1a: stable across runs and platforms. The controller's own names, looked up every
+// frame, take it without being noted again: Rebind notes them.
+int NameHash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view stateName) const {
@@ -64,13 +75,8 @@ bool AnimatorStateInfo::IsName(std::string_view stateName) const {
 }
 
 int Animator::StringToHash(std::string_view name) {
-    // 32-bit FNV-1a: stable across runs and platforms.
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    const int id = static_cast<int>(h);
+    const int id = NameHash(name);
+    const auto h = static_cast<std::uint32_t>(id);
     SeenNames& seen = Seen();
     std::int64_t& noted = seen.noted[h % seen.noted.size()];
     if (noted == id) return id;                                        // in the names already, or they are full
@@ -144,6 +150,7 @@ void Animator::Rebind() {
             const auto& st = layer.states[s];
             rt.stateIndex.emplace(StringToHash(st.name), static_cast<int>(s));
             rt.stateIndex.emplace(StringToHash(layer.name + "." + st.name), static_cast<int>(s));
+            if (!st.speedParameter.empty()) StringToHash(st.speedParameter);
         }
         if (!layer.states.empty()) {
             int first = 0;
@@ -307,7 +314,7 @@ bool Animator::ResolveLayer(int& layer, int hash, const char* operation) const {
 float Animator::StateRate(const AnimatorState& s) const {
     float multiplier = 1.f;
     if (!s.speedParameter.empty()) {
-        const auto it = _paramIndex.find(StringToHash(s.speedParameter));
+        const auto it = _paramIndex.find(NameHash(s.speedParameter));
         if (it != _paramIndex.end() && _params[static_cast<std::size_t>(it->second)].type == PType::Float)
             multiplier = _params[static_cast<std::size_t>(it->second)].f;
     }
@@ -441,7 +448,7 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t, const Playback& 
     if (t.conditions.empty() && !t.hasExitTime) return false;  // such a transition can never fire
     if (t.hasExitTime && source.time < t.exitTime) return false;
     for (const AnimatorCondition& c : t.conditions) {
-        const auto it = _paramIndex.find(StringToHash(c.parameter));
+        const auto it = _paramIndex.find(NameHash(c.parameter));
         if (it == _paramIndex.end()) return false;
         const ParamValue& p = _params[static_cast<std::size_t>(it->second)];
         const float v = p.type == PType::Float ? p.f
@@ -463,7 +470,7 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t, const Playback& 
 
 void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        const auto it = _paramIndex.find(StringToHash(c.parameter));
+        const auto it = _paramIndex.find(NameHash(c.parameter));
         if (it != _paramIndex.end() && _params[static_cast<std::size_t>(it->second)].type == PType::Trigger)
             _params[static_cast<std::size_t>(it->second)].b = false;
     }
@@ -473,7 +480,7 @@ void Animator::TryTransitions(int layer, const std::vector<AnimatorStateTransiti
     LayerRuntime& rt = _layers[static_cast<std::size_t>(layer)];
     for (const AnimatorStateTransition& t : list) {
         if (rt.inTransition) return;
-        const int target = FindState(layer, StringToHash(t.destinationState));
+        const int target = FindState(layer, NameHash(t.destinationState));
         if (target < 0) continue;
         if (anyState && target == rt.current.state) continue;  // keeps the state from restarting every frame
         if (!ConditionsHold(t, rt.current)) continue;
