@@ -325,10 +325,11 @@ glm::mat4 Transform::localToWorldMatrix() const { return World().localToWorld; }
 glm::mat4 Transform::worldToLocalMatrix() const {
     const WorldCache& world = World();
     if (!_world.inverseValid) {
-        _world.worldToLocal = glm::inverse(world.localToWorld);
+        if (!_world.worldToLocal) _world.worldToLocal = std::make_unique<glm::mat4>();
+        *_world.worldToLocal = glm::inverse(world.localToWorld);
         _world.inverseValid = true;
     }
-    return _world.worldToLocal;
+    return *_world.worldToLocal;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {

@@ -203,7 +203,8 @@ private:
     // world values below again from the same local matrices.
     struct WorldCache {
         glm::mat4 localToWorld{1.f};
-        glm::mat4 worldToLocal{1.f};
+        // Made on the first ask: few transforms are asked for it (a world place set below them).
+        std::unique_ptr<glm::mat4> worldToLocal;
         glm::mat4 local{1.f};
         glm::quat rotation{1.f, 0.f, 0.f, 0.f};
         glm::vec3 scale{1.f};
