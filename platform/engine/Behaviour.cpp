@@ -31,10 +31,6 @@ void Behaviour::WakeForUpdate() { Lifecycle::Wake(this, Lifecycle::kUpdate); }
 void Behaviour::RestFromLateUpdate() { Lifecycle::Rest(this, Lifecycle::kLateUpdate); }
 void Behaviour::WakeForLateUpdate() { Lifecycle::Wake(this, Lifecycle::kLateUpdate); }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return _enabled && IsLive(this) && gameObject() && gameObject()->activeInHierarchy();
-}
-
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

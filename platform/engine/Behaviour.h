@@ -19,8 +19,12 @@ public:
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    // Enabled on an object active in the hierarchy, and not destroyed.
-    bool isActiveAndEnabled() const;
+    // Enabled on an object active in the hierarchy, and not destroyed. Inline: asked by many
+    // behaviours every frame.
+    bool isActiveAndEnabled() const {
+        const GameObject* go = gameObject();
+        return _enabled && IsLive(this) && go != nullptr && go->activeInHierarchy();
+    }
 
     // Routines run on the frame loop while this behaviour's object is active; they stop when it
     // is deactivated or the behaviour is destroyed.
