@@ -1,7 +1,7 @@
 // Shipped levels played headless from the run's start to its end, the squad running straight:
 // simulated seconds per CPU second of the process (simulated_x; the manual time is the CPU time)
-// and per wall second, the CPU cost of one frame, the objects the scene holds and the peak memory
-// of the process.
+// and per wall second, the CPU cost of one frame, the frames played, the objects the scene holds
+// and the peak memory of the process.
 // - BM_FirstLevelPlayed: the level a new player starts on (started by the level manager: its
 //   tutorial waits for steering that a squad running straight never does).
 // - BM_BusiestLevelPlayed/N: the busiest of the first era's levels (the one whose scene holds the
@@ -160,6 +160,7 @@ bool PlayAndReport(benchmark::State& state, Session& s, bool fromPlayButton) {
     state.counters["simulated_x"] = static_cast<double>(frames) / 60.0 / cpu;
     state.counters["simulated_x_wall"] = static_cast<double>(frames) / 60.0 / wall;
     state.counters["us_per_frame"] = cpu * 1e6 / static_cast<double>(frames);
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["objects"] = objects;
     state.counters["peak_mb"] = PeakMegabytes();
     return true;

@@ -9,7 +9,10 @@ int s_nextInstanceId = 0;
 
 Object::Object() : _instanceId(++s_nextInstanceId), _live(std::make_shared<bool>(true)), _liveToken(_live) {}
 
-Object::~Object() { *_live = false; }
+Object::~Object() {
+    *_live = false;
+    _alive = false;
+}
 
 void Destroy(Object* object, float delay) { Lifecycle::QueueDestroy(object, delay); }
 

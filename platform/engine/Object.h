@@ -30,7 +30,10 @@ protected:
     Object& operator=(const Object&) { return *this; }
 
     // Called once by the object model when the object is destroyed (end of frame or immediate).
-    void MarkDead() { *_live = false; }
+    void MarkDead() {
+        *_live = false;
+        _alive = false;
+    }
     friend class Lifecycle;
 
 private:
@@ -38,11 +41,13 @@ private:
     int _instanceId;
     std::shared_ptr<bool> _live;
     std::shared_ptr<const bool> _liveToken;
+    bool _alive = true;  // *_live, read here without a trip to the token
+    friend bool IsLive(const Object* object);
 };
 
 // False for null and for destroyed objects. Only call it with pointers to objects that are
 // live or destroyed this frame: freed memory is read through Ref<T>, never a raw pointer.
-inline bool IsLive(const Object* object) { return object && *object->liveToken(); }
+inline bool IsLive(const Object* object) { return object && object->_alive; }
 
 // Destroys a game object (with its children and components) or a component at the end of the
 // frame, or after delay seconds of scaled time. The object stays live until then.
