@@ -39,9 +39,9 @@ protected:
 private:
     std::string _name;
     int _instanceId;
+    bool _alive = true;  // *_live, read here without a trip to the token
     std::shared_ptr<bool> _live;
     std::shared_ptr<const bool> _liveToken;
-    bool _alive = true;  // *_live, read here without a trip to the token
     friend bool IsLive(const Object* object);
 };
 
