@@ -23,10 +23,6 @@ PhysicsWorld& PhysicsWorld::Get() {
         // Lives until the process exits: colliders unregister in their destructors.
         auto* w = &ProcessState::Keep(std::unique_ptr<PhysicsWorld>(new PhysicsWorld()));
         App::AddHook(ePhase::FixedPhysics, [w] { w->Step(Time::fixedDeltaTime()); });
-        // Game code may move anything between phases: the first query of each phase re-syncs.
-        for (ePhase phase : {ePhase::FrameBegin, ePhase::FixedBegin, ePhase::Update, ePhase::Routines, ePhase::Tweens,
-                             ePhase::LateUpdate, ePhase::EndOfFrame})
-            App::AddHook(phase, [w] { w->MarkStale(); });
         App::AddResetHook([w] { w->Reset(); });
         SetActivityWatcher(&PhysicsWorld::ActivityChanged);
         SetDeathWatcher(&PhysicsWorld::Died);
@@ -41,7 +37,6 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->_registryIndex = _colliders.size();
     _colliders.push_back(collider);
     MarkChanged(collider);
-    _stale = true;
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
@@ -100,7 +95,6 @@ void PhysicsWorld::Forget(Collider* collider) {
     std::erase_if(_pairs, involves);
     std::erase_if(_found, involves);
     std::erase_if(_events, involves);
-    _stale = true;
 }
 
 // The cells a box covers along Z; false when it belongs to the wide list instead.
@@ -167,7 +161,6 @@ bool PhysicsWorld::TakesPart(const Collider* c) {
 }
 
 void PhysicsWorld::Sync(bool withBodies) {
-    _stale = false;
     const bool allBodiesDue = withBodies && (_bodiesCheckedEpoch != _bodyEpoch || _bodyDied || _bodiesUnsettled);
     if (withBodies) _bodiesUnsettled = false;
     if (!_toLookAt.empty()) {
@@ -610,7 +603,6 @@ void PhysicsWorld::Reset() {
     _bodyHolders.clear();
     _bodyHoldersEpoch = 0;
     _sidesChanged = true;
-    _stale = true;
     _findings += 2;  // no search keeps its candidates across a reset
 }
 
