@@ -90,7 +90,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
 void PhysicsWorld::Forget(Collider* collider) {
     if (collider->_inCells) TakeOut(collider);
     if (collider->_changed) std::erase(_toLookAt, collider);
-    std::erase(_bodyPending, collider);
+    if (collider->_awaitsBody) std::erase(_bodyPending, collider);
     auto involves = [collider](const auto& p) { return p.a == collider || p.b == collider; };
     std::erase_if(_pairs, involves);
     std::erase_if(_found, involves);
@@ -175,8 +175,10 @@ void PhysicsWorld::Sync(bool withBodies) {
     }
     if (!withBodies) return;
     // Colliders taken up by a sync without bodies get theirs now, as do all when bodies changed.
-    for (Collider* c : _bodyPending)
-        if (c->_inCells && BodyDue(c, _bodyEpoch)) LookUpBody(c);
+    for (Collider* c : _bodyPending) {
+        c->_awaitsBody = false;
+        if (c->_inCells && (BodyDue(c, _bodyEpoch) || ChainStamp(c) != c->_chainStamp)) LookUpBody(c);
+    }
     _bodyPending.clear();
     if (allBodiesDue) {
         for (Collider* c : _active)
@@ -225,7 +227,9 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
         // Its body follows the objects above it, not where they stand: one whose chain of parents
         // has no newer hierarchy stamp keeps it.
         if (BodyDue(c, _bodyEpoch) || ChainStamp(c) != c->_chainStamp) LookUpBody(c);
-    } else if (BodyDue(c, _bodyEpoch)) {
+    } else if (!c->_awaitsBody && (BodyDue(c, _bodyEpoch) || ChainStamp(c) != c->_chainStamp)) {
+        // Looked up in the next sync with bodies (once, however often it is taken up before).
+        c->_awaitsBody = true;
         _bodyPending.push_back(c);
     }
 }
