@@ -70,10 +70,6 @@ physics::Shape Collider::CurrentShape() const {
     return WorldShape(t ? t->localToWorldMatrix() : glm::mat4(1.f));
 }
 
-void Collider::ShapeChanged() {
-    PhysicsWorld& world = PhysicsWorld::Get();
-    world.MarkChanged(this);
-    world.MarkStale();
-}
+void Collider::ShapeChanged() { PhysicsWorld::Get().MarkChanged(this); }
 
 }  // namespace engine

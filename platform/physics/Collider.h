@@ -78,8 +78,9 @@ private:
     Transient<std::size_t> _registryIndex{0};
     Transient<std::size_t> _activeIndex{0};
     Transient<std::uint32_t> _queryStamp{0};
-    Transient<bool> _inCells{false};  // taking part at the last sync: in the cells and the active list
-    Transient<bool> _changed{false};  // in the world's list of colliders to look at in the next sync
+    Transient<bool> _inCells{false};     // taking part at the last sync: in the cells and the active list
+    Transient<bool> _changed{false};     // in the world's list of colliders to look at in the next sync
+    Transient<bool> _awaitsBody{false};  // in the world's list of colliders whose body is looked up next
     Transient<physics::Shape> _syncedShape;
     Transient<Bounds> _syncedBounds;
     // The cells along Z the synced box covers, unless it is in the wide list.

@@ -1,7 +1,7 @@
-// The physics settings and scene queries. Queries see every enabled collider on an active object;
-// the broad phase is brought up to date with the transforms at the start of every frame phase and
-// fixed step, whenever a collider is added, enabled or resized, and on SyncTransforms (call it
-// after teleporting objects more than a few metres within one phase).
+// The physics settings and scene queries. Queries see every enabled collider on an active object
+// as it stands at the moment of the query: each query first brings the broad phase up to date
+// with whatever changed since the last one (moves, activity, enabled flags, shapes, colliders
+// added or destroyed). SyncTransforms does the same at once.
 // Casts ignore colliders they start inside, except SphereCastAll and SphereCastNonAlloc, which
 // report them with distance 0, point (0, 0, 0) and the normal opposite to the direction.
 #pragma once

@@ -23,10 +23,6 @@ PhysicsWorld& PhysicsWorld::Get() {
         // Lives until the process exits: colliders unregister in their destructors.
         auto* w = &ProcessState::Keep(std::unique_ptr<PhysicsWorld>(new PhysicsWorld()));
         App::AddHook(ePhase::FixedPhysics, [w] { w->Step(Time::fixedDeltaTime()); });
-        // Game code may move anything between phases: the first query of each phase re-syncs.
-        for (ePhase phase : {ePhase::FrameBegin, ePhase::FixedBegin, ePhase::Update, ePhase::Routines, ePhase::Tweens,
-                             ePhase::LateUpdate, ePhase::EndOfFrame})
-            App::AddHook(phase, [w] { w->MarkStale(); });
         App::AddResetHook([w] { w->Reset(); });
         SetActivityWatcher(&PhysicsWorld::ActivityChanged);
         SetDeathWatcher(&PhysicsWorld::Died);
@@ -41,7 +37,6 @@ void PhysicsWorld::Add(Collider* collider) {
     collider->_registryIndex = _colliders.size();
     _colliders.push_back(collider);
     MarkChanged(collider);
-    _stale = true;
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
@@ -95,12 +90,11 @@ void PhysicsWorld::Remove(Rigidbody* body) {
 void PhysicsWorld::Forget(Collider* collider) {
     if (collider->_inCells) TakeOut(collider);
     if (collider->_changed) std::erase(_toLookAt, collider);
-    std::erase(_bodyPending, collider);
+    if (collider->_awaitsBody) std::erase(_bodyPending, collider);
     auto involves = [collider](const auto& p) { return p.a == collider || p.b == collider; };
     std::erase_if(_pairs, involves);
     std::erase_if(_found, involves);
     std::erase_if(_events, involves);
-    _stale = true;
 }
 
 // The cells a box covers along Z; false when it belongs to the wide list instead.
@@ -167,7 +161,6 @@ bool PhysicsWorld::TakesPart(const Collider* c) {
 }
 
 void PhysicsWorld::Sync(bool withBodies) {
-    _stale = false;
     const bool allBodiesDue = withBodies && (_bodiesCheckedEpoch != _bodyEpoch || _bodyDied || _bodiesUnsettled);
     if (withBodies) _bodiesUnsettled = false;
     if (!_toLookAt.empty()) {
@@ -182,8 +175,10 @@ void PhysicsWorld::Sync(bool withBodies) {
     }
     if (!withBodies) return;
     // Colliders taken up by a sync without bodies get theirs now, as do all when bodies changed.
-    for (Collider* c : _bodyPending)
-        if (c->_inCells && BodyDue(c, _bodyEpoch)) LookUpBody(c);
+    for (Collider* c : _bodyPending) {
+        c->_awaitsBody = false;
+        if (c->_inCells && (BodyDue(c, _bodyEpoch) || ChainStamp(c) != c->_chainStamp)) LookUpBody(c);
+    }
     _bodyPending.clear();
     if (allBodiesDue) {
         for (Collider* c : _active)
@@ -232,7 +227,9 @@ void PhysicsWorld::Refresh(Collider* c, bool withBodies) {
         // Its body follows the objects above it, not where they stand: one whose chain of parents
         // has no newer hierarchy stamp keeps it.
         if (BodyDue(c, _bodyEpoch) || ChainStamp(c) != c->_chainStamp) LookUpBody(c);
-    } else if (BodyDue(c, _bodyEpoch)) {
+    } else if (!c->_awaitsBody && (BodyDue(c, _bodyEpoch) || ChainStamp(c) != c->_chainStamp)) {
+        // Looked up in the next sync with bodies (once, however often it is taken up before).
+        c->_awaitsBody = true;
         _bodyPending.push_back(c);
     }
 }
@@ -610,7 +607,6 @@ void PhysicsWorld::Reset() {
     _bodyHolders.clear();
     _bodyHoldersEpoch = 0;
     _sidesChanged = true;
-    _stale = true;
     _findings += 2;  // no search keeps its candidates across a reset
 }
 

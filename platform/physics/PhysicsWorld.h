@@ -41,8 +41,7 @@ public:
     bool LayersCollide(int a, int b) const;
 
     // Broad phase.
-    void MarkStale() { _stale = true; }
-    // The collider is looked at again in the next sync.
+    // The collider is looked at again in the next sync, which the next query makes.
     void MarkChanged(Collider* collider) {
         if (collider->_changed) return;
         collider->_changed = true;
@@ -50,12 +49,14 @@ public:
     }
     // A collider's trigger flag was set: the sides the trigger pairs are looked for from are taken again.
     void TriggerFlagChanged(Collider* collider);
+    // Before each query: every change since the last sync is taken up, so a query sees each
+    // collider as it stands then.
     void SyncIfStale() {
-        if (_stale) Sync(false);
+        if (!_toLookAt.empty()) Sync(false);
     }
     void Sync(bool withBodies);
     // Calls visit(collider) once for each collider that may lie between zMin and zMax (taking
-    // part at the last sync); the caller tests the current shape.
+    // part at the last sync); the caller tests the current shape. Sync first (SyncIfStale).
     template <typename Visit>
     void ForEachCandidate(float zMin, float zMax, Visit&& visit);
     // Once each for the colliders placed in a synced collider's own cells and the wide ones
@@ -153,7 +154,6 @@ private:
     bool _bodyDied = false;
     bool _bodiesUnsettled = false;
     std::uint32_t _queryStamp = 0;
-    bool _stale = true;
     bool _stepping = false;
     std::vector<Collider*> _toLookAt;                       // changed since the last sync
     std::vector<Collider*> _bodyPending;                    // taken up without bodies, their body not yet current
@@ -206,7 +206,8 @@ void PhysicsWorld::VisitCells(bool all, long c0, long c1, Visit& visit) {
 
 template <typename Visit>
 void PhysicsWorld::ForEachCandidate(float zMin, float zMax, Visit&& visit) {
-    // One cell of slack on each side finds colliders that moved a little since the last sync.
+    // One cell of slack on each side: a margin for boxes that end near the range's cell borders
+    // (every query syncs first, so no collider moved since).
     const bool finite = std::isfinite(zMin) && std::isfinite(zMax) && std::abs(zMin) < 1e9f && std::abs(zMax) < 1e9f;
     const long c0 = finite ? CellOf(zMin) - 1 : 0;
     const long c1 = finite ? CellOf(zMax) + 1 : 0;

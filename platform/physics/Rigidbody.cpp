@@ -79,13 +79,11 @@ glm::quat Rigidbody::rotation() const { return transform() ? transform()->rotati
 void Rigidbody::MovePosition(const glm::vec3& position) {
     if (RefuseNonFinite(position, "the position", this) || !transform()) return;
     transform()->SetPosition(position);
-    PhysicsWorld::Get().MarkStale();
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
     if (!transform()) return;
     transform()->SetRotation(rotation);
-    PhysicsWorld::Get().MarkStale();
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {

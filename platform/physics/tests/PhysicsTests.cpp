@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@
 #include "platform/engine/testing/Harness.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/tests/RunOnce.h"
 
 namespace engine {
 namespace {
@@ -278,9 +282,8 @@ TEST(Physics, QueriesFollowMovedCollidersAndLongOnes) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
     EXPECT_NEAR(hit.distance, 11.5f, 1e-4f);
 
-    // A teleport is seen after a sync (every frame phase syncs; SyncTransforms does it at once).
+    // So is a teleport.
     box->transform()->SetPosition({0, 0, 300});
-    Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 20.f));
     ASSERT_TRUE(Physics::Raycast({0, 0, 290}, kForward, hit, 20.f));
     EXPECT_EQ(hit.collider->name(), "Mover");
@@ -315,6 +318,190 @@ TEST(Physics, BadQueryInputIsLoggedAndHitsNothing) {
     EXPECT_EQ(log.errors, 7);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, -1.f)) << "a negative distance finds nothing without an error";
     EXPECT_EQ(log.errors, 7);
+}
+
+// Every query kind, asked in an Update pass right after a query there and a change of the target
+// collider, finds the target exactly when it takes part and meets the query at that moment.
+TEST(Physics, EveryQuerySeesEveryChangeMadeEarlierInItsPhase) {
+    const int defaultMask = LayerMask::GetMask("Default");
+    const int ground = LayerMask::NameToLayer("Ground");
+    using Finds = std::function<bool(const Collider*, QueryTriggerInteraction)>;
+    const glm::vec3 origin(0.f);
+    // Cast along +Z from the origin; the overlap sphere stands where the target meets them.
+    const struct {
+        const char* name;
+        Finds finds;
+    } queries[] = {
+        {"Raycast",
+         [&](const Collider*, QueryTriggerInteraction t) {
+             return Physics::Raycast(origin, kForward, 50.f, defaultMask, t);
+         }},
+        {"Raycast with a hit",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             RaycastHit hit;
+             return Physics::Raycast(origin, kForward, hit, 50.f, defaultMask, t) && hit.collider == c;
+         }},
+        {"Raycast without an end, down onto the target",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             RaycastHit hit;
+             return Physics::Raycast({0, 20, 10}, {0, -1, 0}, hit, Physics::kInfinity, defaultMask, t) &&
+                    hit.collider == c;
+         }},
+        {"Raycast along a ray",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             RaycastHit hit;
+             return Physics::Raycast(Ray{origin, kForward}, hit, 50.f, defaultMask, t) && hit.collider == c;
+         }},
+        {"SphereCast",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             RaycastHit hit;
+             return Physics::SphereCast(origin, 0.25f, kForward, hit, 50.f, defaultMask, t) && hit.collider == c;
+         }},
+        {"SphereCast along a ray",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             RaycastHit hit;
+             return Physics::SphereCast(Ray{origin, kForward}, 0.25f, hit, 50.f, defaultMask, t) && hit.collider == c;
+         }},
+        {"SphereCastAll",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             const std::vector<RaycastHit> hits = Physics::SphereCastAll(origin, 0.25f, kForward, 50.f, defaultMask, t);
+             return hits.size() == 1 && hits[0].collider == c;
+         }},
+        {"SphereCastNonAlloc",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             std::array<RaycastHit, 4> hits{};
+             return Physics::SphereCastNonAlloc(origin, 0.25f, kForward, hits, 50.f, defaultMask, t) == 1 &&
+                    hits[0].collider == c;
+         }},
+        {"OverlapSphere",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             const std::vector<Collider*> found = Physics::OverlapSphere({0, 0, 10}, 1.f, defaultMask, t);
+             return found.size() == 1 && found[0] == c;
+         }},
+        {"OverlapSphereNonAlloc",
+         [&](const Collider* c, QueryTriggerInteraction t) {
+             std::array<Collider*, 4> found{};
+             return Physics::OverlapSphereNonAlloc({0, 0, 10}, 1.f, found, defaultMask, t) == 1 && found[0] == c;
+         }},
+    };
+
+    // The target: a unit box at z = 10 under an active holder at the origin, unless set up
+    // otherwise; "Elsewhere" is an active holder at z = 290 and "Off" an inactive one.
+    struct Scene {
+        GameObject* holder;
+        GameObject* elsewhere;
+        GameObject* off;
+        GameObject* target;
+        BoxCollider* box;
+    };
+    using Step = std::function<void(Scene&)>;
+    const Step nothing = [](Scene&) {};
+    const auto active = [](GameObject* Scene::*object, bool on) -> Step {
+        return [=](Scene& s) { (s.*object)->SetActive(on); };
+    };
+    const auto at = [](GameObject* Scene::*object, glm::vec3 position) -> Step {
+        return [=](Scene& s) { (s.*object)->transform()->SetPosition(position); };
+    };
+    const auto under = [](GameObject* Scene::*parent) -> Step {
+        return [=](Scene& s) { s.target->transform()->SetParent((s.*parent)->transform()); };
+    };
+    const auto enabled = [](bool on) -> Step { return [=](Scene& s) { s.box->SetEnabled(on); }; };
+    const auto layer = [](int to) -> Step { return [=](Scene& s) { s.target->SetLayer(to); }; };
+    const auto trigger = [](bool on) -> Step { return [=](Scene& s) { s.box->SetIsTrigger(on); }; };
+    const auto centre = [](glm::vec3 to) -> Step { return [=](Scene& s) { s.box->SetCenter(to); }; };
+    const auto size = [](glm::vec3 to) -> Step { return [=](Scene& s) { s.box->SetSize(to); }; };
+    const auto body = [](bool on) -> Step {
+        return [=](Scene& s) {
+            if (on) s.target->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            else DestroyImmediate(s.target->GetComponent<Rigidbody>());
+        };
+    };
+    enum class Trigger { No, After, Before };  // the target is a trigger after the change, before it
+    const struct {
+        const char* name;
+        Step setUp, change;
+        bool before, after;  // found by a query that hits triggers
+        Trigger trigger;
+        bool goneAfterTheFrame = false;  // destroyed: live until the end of the frame
+    } changes[] = {
+        {"object activated", active(&Scene::target, false), active(&Scene::target, true), false, true, Trigger::No},
+        {"object deactivated", nothing, active(&Scene::target, false), true, false, Trigger::No},
+        {"parent activated", active(&Scene::holder, false), active(&Scene::holder, true), false, true, Trigger::No},
+        {"parent deactivated", nothing, active(&Scene::holder, false), true, false, Trigger::No},
+        {"moved under an active parent", under(&Scene::off), under(&Scene::holder), false, true, Trigger::No},
+        {"moved under an inactive parent", nothing, under(&Scene::off), true, false, Trigger::No},
+        {"enabled", enabled(false), enabled(true), false, true, Trigger::No},
+        {"disabled", nothing, enabled(false), true, false, Trigger::No},
+        {"layer into the mask", layer(ground), layer(0), false, true, Trigger::No},
+        {"layer out of the mask", nothing, layer(ground), true, false, Trigger::No},
+        {"made a trigger", nothing, trigger(true), true, true, Trigger::After},
+        {"no longer a trigger", trigger(true), trigger(false), true, true, Trigger::Before},
+        {"moved in", at(&Scene::target, {0, 0, 300}), at(&Scene::target, {0, 0, 10}), false, true, Trigger::No},
+        {"moved out", nothing, at(&Scene::target, {0, 0, 300}), true, false, Trigger::No},
+        {"parent moved in", at(&Scene::holder, {0, 0, 290}), at(&Scene::holder, {0, 0, 0}), false, true, Trigger::No},
+        {"parent moved out", nothing, at(&Scene::holder, {0, 0, 290}), true, false, Trigger::No},
+        {"moved with its parent under another", nothing,
+         [](Scene& s) { s.holder->transform()->SetParent(s.elsewhere->transform(), false); }, true, false, Trigger::No},
+        {"centre moved in", centre({0, 0, 290}), centre({0, 0, 0}), false, true, Trigger::No},
+        {"centre moved out", nothing, centre({0, 0, 290}), true, false, Trigger::No},
+        {"grown into the way", at(&Scene::target, {5, 0, 10}), size({12, 1, 1}), false, true, Trigger::No},
+        {"shrunk out of the way",
+         [&](Scene& s) {
+             at(&Scene::target, {5, 0, 10})(s);
+             size({12, 1, 1})(s);
+         },
+         size({1, 1, 1}), true, false, Trigger::No},
+        {"added",
+         [](Scene& s) {
+             DestroyImmediate(s.box);
+             s.box = nullptr;
+         },
+         [](Scene& s) { s.box = s.target->AddComponent<BoxCollider>(); }, false, true, Trigger::No},
+        {"destroyed", nothing, [](Scene& s) { Destroy(s.box); }, true, true, Trigger::No, true},
+        {"destroyed at once", nothing, [](Scene& s) { DestroyImmediate(s.box); }, true, false, Trigger::No},
+        {"object destroyed", nothing, [](Scene& s) { Destroy(s.target); }, true, true, Trigger::No, true},
+        {"a body added", nothing, body(true), true, true, Trigger::No},
+        {"its body removed", body(true), body(false), true, true, Trigger::No},
+    };
+
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        testing::Harness h;
+        for (const auto& query : queries)
+            for (const QueryTriggerInteraction triggers :
+                 {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Collide,
+                  QueryTriggerInteraction::Ignore}) {
+                SCOPED_TRACE(std::string(query.name) + " triggers " + std::to_string(static_cast<int>(triggers)));
+                Scene s{};
+                s.holder = Place("Holder", {0, 0, 0});
+                s.elsewhere = Place("Elsewhere", {0, 0, 290});
+                s.off = Place("Off", {0, 0, 0});
+                s.off->SetActive(false);
+                s.target = GameObject::Create("Target", s.holder->transform());
+                s.target->transform()->SetLocalPosition({0, 0, 10});
+                s.box = s.target->AddComponent<BoxCollider>();
+                change.setUp(s);
+                auto* prober = Place("Prober", {0, 0, -50})->AddComponent<testing::RunOnce>();
+                h.Step(2);
+                const bool hitsTriggers = triggers != QueryTriggerInteraction::Ignore;
+                const bool before = change.before && (hitsTriggers || change.trigger != Trigger::Before);
+                const bool after = change.after && (hitsTriggers || change.trigger != Trigger::After);
+                bool ran = false;
+                prober->inUpdate = [&] {
+                    ran = true;
+                    EXPECT_EQ(query.finds(s.box, triggers), before) << "before the change";
+                    change.change(s);
+                    EXPECT_EQ(query.finds(s.box, triggers), after) << "right after it";
+                    EXPECT_EQ(query.finds(s.box, triggers), after) << "again";
+                };
+                h.Step(1);
+                EXPECT_TRUE(ran);
+                // After the frame, as then (the destroyed are gone by now).
+                EXPECT_EQ(query.finds(s.box, triggers), after && !change.goneAfterTheFrame) << "after the frame";
+                for (GameObject* go : {s.holder, s.elsewhere, s.off, prober->gameObject()})
+                    if (IsLive(go)) DestroyImmediate(go);
+            }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/tests/RunOnce.h"
 
 namespace engine {
 namespace {
@@ -312,6 +314,69 @@ TEST(PhysicsWorld, AStillCollidersBodyFollowsAnAncestorMovedUnderABodyAndBack) {
         links.front()->transform()->SetParent(nullptr);
         EXPECT_FALSE(carrierHears()) << depth;
     }
+}
+
+// The same when the move under a body or away from it is followed by a query in the same phase
+// (the query takes the move up before the step does), in each way a collider comes to a new parent.
+TEST(PhysicsWorld, AColliderMovedUnderABodyReachesItThoughAQueryFollowedTheMove) {
+    struct Way {
+        const char* name;
+        // Moves the pickup (or the link above it) under the carrier, or back to the root.
+        std::function<void(GameObject* link, GameObject* pickup, GameObject* carrier, bool under)> move;
+    };
+    const Way ways[] = {
+        {"its parent moves", [](GameObject* link, GameObject*, GameObject* carrier,
+                                bool under) { link->transform()->SetParent(under ? carrier->transform() : nullptr); }},
+        {"it moves", [](GameObject*, GameObject* pickup, GameObject* carrier,
+                        bool under) { pickup->transform()->SetParent(under ? carrier->transform() : nullptr); }},
+        {"it moves while disabled and is enabled again",
+         [](GameObject*, GameObject* pickup, GameObject* carrier, bool under) {
+             auto* sphere = pickup->GetComponent<SphereCollider>();
+             sphere->SetEnabled(false);
+             Physics::OverlapSphere({0, 0, 0}, 1.f);
+             pickup->transform()->SetParent(under ? carrier->transform() : nullptr);
+             sphere->SetEnabled(true);
+         }},
+        {"it moves while inactive and is activated again",
+         [](GameObject*, GameObject* pickup, GameObject* carrier, bool under) {
+             pickup->SetActive(false);
+             Physics::OverlapSphere({0, 0, 0}, 1.f);
+             pickup->transform()->SetParent(under ? carrier->transform() : nullptr);
+             pickup->SetActive(true);
+         }},
+    };
+    for (const Way& way : ways)
+        for (const bool inUpdate : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (inUpdate ? " in Update" : " in FixedUpdate"));
+            testing::Harness h;
+            Journal journal;
+            GameObject* carrier = GameObject::Create("Carrier");
+            carrier->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            carrier->AddComponent<ContactRecorder>(&journal);
+            GameObject* link = GameObject::Create("Link");
+            GameObject* pickup = GameObject::Create("Pickup", link->transform());
+            pickup->AddComponent<SphereCollider>()->SetIsTrigger(true);
+            GameObject* hand = GameObject::Create("Hand");
+            hand->AddComponent<SphereCollider>();
+            auto* runner = GameObject::Create("Runner")->AddComponent<testing::RunOnce>();
+            auto carrierHears = [&](bool under) {
+                auto job = [&, under] {
+                    Physics::OverlapSphere({0, 0, 0}, 1.f);
+                    way.move(link, pickup, carrier, under);
+                    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1.f).size(), 2u);
+                };
+                if (inUpdate) runner->inUpdate = job;
+                else runner->inFixedUpdate = job;
+                h.Step(1, kFixed);  // runs the job
+                journal.clear();
+                h.Step(3, kFixed);
+                return Count(journal, "Carrier:Stay(Hand)") > 0;
+            };
+            h.Step(1, kFixed);
+            EXPECT_TRUE(carrierHears(true));
+            EXPECT_FALSE(carrierHears(false));
+            EXPECT_TRUE(carrierHears(true));
+        }
 }
 
 // Colliders and bodies of inactive objects (templates, pooled objects) are left out of the steps
