@@ -1,5 +1,6 @@
 // The flight of a craft icon: anvil button -> screen centre (growing) -> pause -> its slot, with
-// re-aiming while merges move the slots, and the hand-over to the slot widget on landing.
+// re-aiming while merges move the slots, and the hand-over to the slot widget on landing. A slot
+// past the bar's last widget gets no slot flight: its icon goes and its weapon is written.
 #include <fmt/format.h>
 
 #include "data/core/DB_PlayerProgress.h"
@@ -36,11 +37,22 @@ tasks::Task<void> UntilEnded(const tween::Tween* _tween) {
 
 std::string NameOf(const DB_Weapons* weapon) { return weapon != nullptr ? weapon->name() : "null"; }
 
-engine::Transform* HolderOfSlot(int slot) {
+// A slot's icon holder. The queue aims at up to 40 slots and the bar is built with fewer: a slot
+// past its last widget has no holder by design and the weapon goes in without the slot flight;
+// only a slot inside the bar without its widget or holder (or no bar, or one without slots) is
+// missing UI.
+struct SlotHolder {
+    WeaponSlotManager::WeaponSlotUI* widget = nullptr;
+    engine::Transform* holder = nullptr;
+    bool pastTheBar = false;
+};
+
+SlotHolder HolderOfSlot(int slot) {
     WeaponSlotManager* slots = WeaponSlotManager::Instance();
-    if (slots == nullptr) return nullptr;
+    if (slots == nullptr) return {};
+    if (slots->SlotCount() > 0 && slot >= slots->SlotCount()) return {nullptr, nullptr, true};
     WeaponSlotManager::WeaponSlotUI* widget = slots->GetSlotByIndex(slot);
-    return widget != nullptr ? widget->ImgParent() : nullptr;
+    return {widget, widget != nullptr ? widget->ImgParent() : nullptr, false};
 }
 
 }  // namespace
@@ -72,7 +84,7 @@ void WeaponOperationManager::FlyingIconData::UpdateTarget(int _newTargetSlot) {
     if (!isInFlight || icon == nullptr) return;
     moveTween.Kill();
     scaleTween.Kill();
-    engine::Transform* holder = HolderOfSlot(_newTargetSlot);
+    engine::Transform* holder = HolderOfSlot(_newTargetSlot).holder;
     if (holder == nullptr) return;
     icon->SetParent(holder, true);
     moveTween = tween::DOMove(icon, holder->position(), kRetargetDuration)
@@ -195,10 +207,20 @@ tasks::Task<void> WeaponOperationManager::AnimateToCenterAsync(engine::RectTrans
 tasks::Task<void> WeaponOperationManager::AnimateToSlotAsync(FlyingIconData* flyingData, bool) {
     engine::RectTransform* icon = flyingData->IconTransform();
     if (icon == nullptr) co_return;
-    engine::Transform* holder = HolderOfSlot(flyingData->CurrentTargetSlot());
+    SlotHolder target = HolderOfSlot(flyingData->CurrentTargetSlot());
+    if (target.pastTheBar) {
+        // Aimed before a merge emptied slots in the bar: aim the icons again on the rows as they are.
+        NotifySlotsChanged();
+        target = HolderOfSlot(flyingData->CurrentTargetSlot());
+    }
+    engine::Transform* holder = target.holder;
     if (holder == nullptr) {
-        engine::Debug::LogWarning(
-            fmt::format("[WeaponOperationManager] Target slot {0} UI not found!", flyingData->CurrentTargetSlot()));
+        if (target.pastTheBar)
+            engine::Debug::Log(fmt::format("[WeaponOperationManager] Target slot {0} is past the bar: no slot flight",
+                                           flyingData->CurrentTargetSlot()));
+        else
+            engine::Debug::LogWarning(
+                fmt::format("[WeaponOperationManager] Target slot {0} UI not found!", flyingData->CurrentTargetSlot()));
         co_return;
     }
     icon->SetParent(holder, true);
@@ -221,16 +243,18 @@ tasks::Task<void> WeaponOperationManager::HandleLandingAsync(FlyingIconData* fly
     DB_Weapons* weapon = flyingData->Weapon();
     engine::Debug::Log(fmt::format("[WeaponOperationManager] İkon indi: {0} → Slot {1}", NameOf(weapon), slot));
     if (engine::RectTransform* icon = flyingData->IconTransform()) {
-        WeaponSlotManager* slots = WeaponSlotManager::Instance();
-        WeaponSlotManager::WeaponSlotUI* widget = slots != nullptr ? slots->GetSlotByIndex(slot) : nullptr;
-        if (widget != nullptr && widget->ImgParent() != nullptr) {
-            icon->SetParent(widget->ImgParent(), true);
+        const SlotHolder target = HolderOfSlot(slot);
+        if (target.holder != nullptr) {
+            icon->SetParent(target.holder, true);
             icon->SetLocalPosition(glm::vec3(0.f));
             icon->SetLocalScale(glm::vec3(SlotScale(slot)));
-            widget->SetIconFromExternal(icon->gameObject(), weapon);
+            target.widget->SetIconFromExternal(icon->gameObject(), weapon);
             engine::Debug::Log(fmt::format("[WeaponOperationManager] İkon slot'a yerleştirildi: Slot {0}", slot));
         } else {
-            engine::Debug::LogWarning("[WeaponOperationManager] Target slot UI not found, destroying icon");
+            if (target.pastTheBar)
+                engine::Debug::Log(
+                    fmt::format("[WeaponOperationManager] Target slot {0} is past the bar, destroying icon", slot));
+            else engine::Debug::LogWarning("[WeaponOperationManager] Target slot UI not found, destroying icon");
             UI::Components::WeaponSlots::DetachAndDestroy(icon->gameObject());
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "game/inventory/tests/SlotBarFixture.h"
 
 using Perm = DB_PlayerWeaponInventory;
@@ -89,10 +91,143 @@ TEST_F(CraftQueueFixture, FullBarAimsAtTheLastSlotAndTheWeaponGoesToANewRow) {
     EXPECT_EQ(Targets(), (std::vector<int>{39}));
     EXPECT_EQ(queue->EmptySlotCount(), -1);
     ASSERT_TRUE(h.StepUntil([&] { return !queue->IsProcessing(); }, 300));
-    // Slot 39 has no widget in a bar of five: the icon goes, the weapon is still written.
-    EXPECT_EQ(LogsWith("Target slot UI not found, destroying icon").size(), 1u);
+    // Slot 39 lies past a bar of five: the icon goes quietly, the weapon is still written.
+    EXPECT_EQ(LogsWith("Target slot 39 is past the bar, destroying icon").size(), 1u);
+    EXPECT_TRUE(LogsWith("UI not found").empty());
     ASSERT_EQ(Perm::CountEntities(), 41);
     EXPECT_EQ(Perm::GetEntity(40)->Weapon(), Weapon("A"));
+}
+
+// Every way a craft icon finds no holder for its slot, in the slot flight, in a re-aim during it
+// and on landing: a slot past the bar's last widget is the bar's own size and goes quietly; a
+// slot of the bar without its widget or holder, a bar without slots or none at all is missing UI
+// and is warned.
+// Either way the icon goes and the weapon is written.
+enum class NoHolder {
+    PastTheBar,
+    ReAimedPastTheBar,
+    SlotWithoutHolder,
+    SlotMissing,
+    ReAimedToSlotWithoutHolder,
+    BarWithoutSlots,
+    NoBar
+};
+
+struct NoHolderCase {
+    const char* what;
+    NoHolder kind;
+    int landedIn;
+    std::vector<std::string> warnings;
+};
+
+void PrintTo(const NoHolderCase& c, std::ostream* os) { *os << c.what; }
+
+const std::string kSlotFlightWarning = "[WeaponOperationManager] Target slot 1 UI not found!";
+const std::string kLandingWarning = "[WeaponOperationManager] Target slot UI not found, destroying icon";
+
+class IconWithoutAHolder : public CraftQueueFixture, public ::testing::WithParamInterface<NoHolderCase> {
+protected:
+    // The bar as the case has it before the craft is queued.
+    void Before(NoHolder kind) {
+        switch (kind) {
+            case NoHolder::PastTheBar: Fill<Perm>({"B", "C", "D", "X", "Y"}); break;
+            case NoHolder::ReAimedPastTheBar:
+            case NoHolder::ReAimedToSlotWithoutHolder: Fill<Perm>({"B", "C", "D"}); break;
+            case NoHolder::SlotWithoutHolder:
+                Fill<Perm>({"B"});
+                Widget(1)->imgParent = nullptr;
+                break;
+            case NoHolder::SlotMissing:
+                Fill<Perm>({"B"});
+                bar->weaponSlots[1] = nullptr;
+                break;
+            case NoHolder::BarWithoutSlots:
+                Fill<Perm>({"B"});
+                bar->weaponSlots.clear();
+                break;
+            case NoHolder::NoBar:
+                Fill<Perm>({"B"});
+                engine::DestroyImmediate(bar->gameObject());
+                break;
+        }
+    }
+    // What changes once the slot flight has begun, then the queue re-aims.
+    void InFlight(NoHolder kind) {
+        if (kind == NoHolder::ReAimedPastTheBar) {
+            Fill<Perm>({"B", "C", "D", "X", "Y"});
+        } else if (kind == NoHolder::ReAimedToSlotWithoutHolder) {
+            Widget(1)->imgParent = nullptr;
+            Fill<Perm>({"B"});
+        } else {
+            return;
+        }
+        queue->NotifySlotsChanged();
+    }
+};
+
+TEST_P(IconWithoutAHolder, GoesAndItsWeaponIsWritten) {
+    const NoHolderCase& c = GetParam();
+    Before(c.kind);
+    queue->QueueCraftOperation(Weapon("A"), false, false, 0.f);
+    const auto icon = queue->FlyingIcons().front();
+    engine::Ref<engine::GameObject> iconObject(icon->IconTransform()->gameObject());
+    ASSERT_TRUE(h.StepUntil([&] { return icon->IsInFlight() || icon->IsLanded(); }, 120));
+    InFlight(c.kind);
+    ASSERT_TRUE(h.StepUntil([&] { return !queue->IsProcessing(); }, 300));
+    EXPECT_EQ(landings, (std::vector<std::pair<std::string, int>>{{"A", c.landedIn}}));
+    EXPECT_FALSE(iconObject) << "the icon outlived its landing";
+    EXPECT_EQ(Perm::GetEntity(c.landedIn)->Weapon(), Weapon("A"));
+    std::vector<std::string> warnings;
+    for (size_t i = 0; i < log.lines.size(); ++i)
+        if (log.types[i] != engine::LogType::Log && log.lines[i].find("Target slot") != std::string::npos)
+            warnings.push_back(log.lines[i]);
+    EXPECT_EQ(warnings, c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLookup, IconWithoutAHolder,
+    ::testing::Values(
+        NoHolderCase{"aimed past the bar", NoHolder::PastTheBar, 5, {}},
+        NoHolderCase{"re-aimed past the bar in its slot flight", NoHolder::ReAimedPastTheBar, 5, {}},
+        NoHolderCase{"a slot of the bar without its holder",
+                     NoHolder::SlotWithoutHolder,
+                     1,
+                     {kSlotFlightWarning, kLandingWarning}},
+        NoHolderCase{
+            "a slot missing from the bar's list", NoHolder::SlotMissing, 1, {kSlotFlightWarning, kLandingWarning}},
+        NoHolderCase{"re-aimed in its slot flight to a slot without its holder",
+                     NoHolder::ReAimedToSlotWithoutHolder,
+                     1,
+                     {kLandingWarning}},
+        NoHolderCase{"a bar without slots", NoHolder::BarWithoutSlots, 1, {kSlotFlightWarning, kLandingWarning}},
+        NoHolderCase{"no slot bar", NoHolder::NoBar, 1, {kSlotFlightWarning, kLandingWarning}}),
+    [](const ::testing::TestParamInfo<NoHolderCase>& param) {
+        std::string name;
+        for (const char* p = param.param.what; *p != 0; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
+
+// An icon aimed past the bar while a merge has already emptied slots in it (the queue re-aims
+// only later) is aimed again as its slot flight begins, and lands in the bar.
+TEST_F(CraftQueueFixture, IconAimedPastTheBarBeforeSlotsWereEmptiedFliesIntoTheBar) {
+    Fill<Perm>({"B", "C", "D", "E"});
+    queue->QueueCraftOperation(Weapon("A"), false, false, 0.f);
+    h.StepSeconds(0.6f);
+    queue->QueueCraftOperation(Weapon("A"), false, false, 0.f);
+    ASSERT_EQ(Targets(), (std::vector<int>{4, 5}));
+    // Rows emptied as a merge's write empties them, before either icon leaves the centre.
+    h.StepSeconds(0.1f);
+    Fill<Perm>({"B", "C"});
+    ASSERT_TRUE(h.StepUntil([&] { return !queue->IsProcessing(); }, 300));
+    // The first kept its slot in the bar; the second, re-aimed behind the first one written.
+    EXPECT_EQ(landings, (std::vector<std::pair<std::string, int>>{{"A", 4}, {"A", 3}}));
+    EXPECT_TRUE(LogsWith("UI not found").empty());
+    EXPECT_TRUE(LogsWith("past the bar").empty());
+    EXPECT_EQ(Slots<Perm>(5), (std::vector<std::string>{"B", "C", "A", "A"}));
+    EXPECT_NE(IconIn(2), nullptr);
+    EXPECT_NE(IconIn(3), nullptr);
+    EXPECT_EQ(IconIn(4), nullptr);
 }
 
 TEST_F(CraftQueueFixture, CraftWithoutAnIconIsWrittenWithoutItsFlight) {

@@ -15,6 +15,8 @@
 #include "data/world/DB_Era.h"
 #include "game/inventory/IncrementalManager.h"
 #include "game/inventory/WeaponOperationManager.h"
+#include "game/inventory/WeaponSlotManager.h"
+#include "game/inventory/WeaponSlotUI.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
@@ -125,6 +127,61 @@ TEST_F(StagesEconomy, AnvilWithOneLessThanTheCostShowsTheToastAndSpendsNothing) 
 
 // Without a craft queue the weapon could not reach the bar: the craft is refused before the
 // money is taken or the craft counted.
+// Quick crafts onto two copies of the anvil's weapon: the third icon is aimed while four rows are
+// filled and one icon is on its way, at slot 5, past the bar's five slots; the other two then
+// merge before it leaves the centre. It flies into a slot the merge emptied, no warning is
+// logged, and every weapon of the bar ends in the slot that shows it.
+TEST_F(StagesEconomy, ACraftAimedPastTheBarBeforeAMergeLandsInTheSlotTheMergeEmptied) {
+    using Vexa::Game::Managers::WeaponSlotManager;
+    DB_Anvil* anvil = UIButtonAnvil::CurrentAnvil();
+    ASSERT_NE(anvil, nullptr);
+    ASSERT_GE(static_cast<int>(anvil->CraftCosts().size()) - anvil->CraftedAmount(), 3);
+    DB_Weapons* weapon = anvil->Weapon();
+    const DB_Weapons* other = nullptr;
+    for (DB_Anvil* rung : UIButtonAnvil::CurrentEra()->Anvil())
+        if (rung->Weapon() != nullptr && !rung->Weapon()->Equals(weapon)) other = rung->Weapon();
+    ASSERT_NE(other, nullptr);
+    SetBalance(UIButtonAnvil::NextCraftCost()->Currency(), 1'000'000'000);
+    ASSERT_TRUE(StepUntil(QueueIdle));
+    while (DB_PlayerWeaponInventory::CountEntities() < 6) DB_PlayerWeaponInventory::NewEntity();
+    for (int i = 0; i < DB_PlayerWeaponInventory::CountEntities(); ++i)
+        DB_PlayerWeaponInventory::GetEntity(i)->SetWeapon(i == 0   ? const_cast<DB_Weapons*>(other)
+                                                          : i <= 2 ? weapon
+                                                                   : nullptr);
+    WeaponSlotManager* bar = WeaponSlotManager::Instance();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->SlotCount(), 5);
+    bar->RefreshAllSlots();
+    WeaponOperationManager* queue = WeaponOperationManager::Instance();
+    std::vector<int> landedIn;
+    queue->ActionWeaponLanded.Subscribe([&](DB_Weapons*, int slot) { landedIn.push_back(slot); });
+    log.lines.clear();
+
+    TapStages("ButtonAnvil");  // aimed at slot 3
+    h.StepSeconds(0.5f);
+    TapStages("ButtonAnvil");  // at slot 4
+    ASSERT_TRUE(StepUntil([] { return DB_PlayerWeaponInventory::GetEntity(3)->Weapon() != nullptr; }));
+    TapStages("ButtonAnvil");  // four filled and one in the air: slot 5
+    ASSERT_EQ(queue->FlyingIcons().size(), 3u);
+    EXPECT_EQ(queue->FlyingIcons().back()->CurrentTargetSlot(), 5);
+    ASSERT_TRUE(StepUntil(QueueIdle));
+    ASSERT_TRUE(StepUntil([] { return !WeaponOperationManager::Instance()->IsMergeChainInProgress(); }));
+    h.Step(5);
+
+    ASSERT_EQ(landedIn.size(), 3u);
+    EXPECT_LT(landedIn[2], bar->SlotCount()) << "the third icon found no slot in the bar";
+    for (const std::string& line : log.lines) EXPECT_TRUE(line.find("UI not found") == std::string::npos) << line;
+    // Two copies and the first new one merged: slot 0, the merged weapon and the other two.
+    EXPECT_EQ(WeaponOperationManager::GetCurrentFilledSlotCount(), 4);
+    for (int i = 0; i < bar->SlotCount(); ++i) {
+        SCOPED_TRACE(i);
+        const DB_Weapons* held = DB_PlayerWeaponInventory::GetEntity(i)->Weapon();
+        const auto* widget = bar->GetSlotByIndex(i);
+        EXPECT_EQ(widget->DisplayedWeapon(), held);
+        EXPECT_EQ(widget->ImgParent()->childCount(), held != nullptr ? 1 : 0);
+    }
+}
+
 TEST_F(StagesEconomy, ACraftThatCannotBeQueuedSpendsNothing) {
     DB_Anvil* anvil = UIButtonAnvil::CurrentAnvil();
     DB_AnvilCraftCosts* cost = UIButtonAnvil::NextCraftCost();
