@@ -13,7 +13,7 @@ class Text;
 
 namespace Vexa::Game::UI::Components::TarvexPass {
 
-class TarvexPassButton : public Vexa::UI::Core::Components::Button::UIButton {
+class TarvexPassButton : public engine::Cloneable<TarvexPassButton, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     void RefreshVisibility();
     void OpenPopup();
@@ -26,9 +26,11 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    bool operator==(const TarvexPassButton&) const = default;
+
 private:
     engine::ScopedSubscription levelLoadListening, clickSub;
-    Vexa::UI::Core::Components::CountdownText countdown;
+    engine::Transient<Vexa::UI::Core::Components::CountdownText> countdown;
 };
 
 }  // namespace Vexa::Game::UI::Components::TarvexPass

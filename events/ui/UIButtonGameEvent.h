@@ -20,7 +20,7 @@ class Text;
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
-class UIButtonGameEvent : public Vexa::UI::Core::Components::Button::UIButton {
+class UIButtonGameEvent : public engine::Cloneable<UIButtonGameEvent, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     using UIButton = Vexa::UI::Core::Components::Button::UIButton;
 
@@ -47,6 +47,8 @@ public:
     engine::Ref<engine::GameObject> lockedContent;
     engine::Ref<UIButton> unlockedContent;
     engine::Ref<engine::Text> unlockText;
+
+    bool operator==(const UIButtonGameEvent&) const = default;
 
 protected:
     void Awake() override;

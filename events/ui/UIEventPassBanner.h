@@ -15,7 +15,7 @@ class EventPassManager;
 
 namespace Vexa::Game::UI::Components::EventPass {
 
-class UIEventPassBanner : public Vexa::UI::Core::Components::Button::UIButton {
+class UIEventPassBanner : public engine::Cloneable<UIEventPassBanner, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     void SubscribeManager();
     void UnsubscribeManager();
@@ -33,11 +33,13 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    bool operator==(const UIEventPassBanner&) const = default;
+
 private:
-    bool wasVisible = false;
-    float nextRetryTime = 0.f;
-    int lastTimerSecond = -1;
-    engine::Ref<Managers::EventPass::EventPassManager> subscribed;
+    engine::Transient<bool> wasVisible{false};
+    engine::Transient<float> nextRetryTime{0.f};
+    engine::Transient<int> lastTimerSecond{-1};
+    engine::Transient<engine::Ref<Managers::EventPass::EventPassManager>> subscribed;
     engine::ScopedSubscription progressSub, slotSub, premiumSub, clickSub;
 };
 

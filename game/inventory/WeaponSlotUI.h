@@ -20,7 +20,7 @@ class Transform;
 
 namespace Vexa::Game::UI::Components::WeaponSlots {
 
-class WeaponSlotUI : public Vexa::UI::Core::Components::Frame::UIFrame {
+class WeaponSlotUI : public engine::Cloneable<WeaponSlotUI, Vexa::UI::Core::Components::Frame::UIFrame> {
 public:
     // Binding one kind of row unbinds the other; both clear the reservation.
     void Setup(DB_PlayerWeaponInventory* _slot);
@@ -56,12 +56,15 @@ public:
     // Set on the component.
     engine::Ref<engine::Transform> imgParent;
 
+    bool operator==(const WeaponSlotUI&) const = default;
+
 private:
-    DB_PlayerWeaponInventory* inventorySlot = nullptr;
-    DB_PlayerWeaponInventoryTemporary* inventorySlotTemporary = nullptr;
-    engine::Ref<engine::GameObject> spawnedIcon;
-    DB_Weapons* displayedWeapon = nullptr;
-    bool isReserved = false;
+    // The bound row and what the slot shows: a copy binds and shows its own.
+    engine::Transient<DB_PlayerWeaponInventory*> inventorySlot{nullptr};
+    engine::Transient<DB_PlayerWeaponInventoryTemporary*> inventorySlotTemporary{nullptr};
+    engine::Transient<engine::Ref<engine::GameObject>> spawnedIcon;
+    engine::Transient<DB_Weapons*> displayedWeapon{nullptr};
+    engine::Transient<bool> isReserved{false};
 };
 
 // The icon object of a weapon: an instance of its rarity's frame template from the current era's

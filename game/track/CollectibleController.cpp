@@ -382,14 +382,19 @@ void CollectibleController::DOCollectPart(CollectiblePart* _part) {
     const int run = levelFinishes;
     engine::Ref<CollectibleController> self(this);
     engine::Ref<CollectiblePart> part(_part);
+    // A jump cut short (the pile gone, the tween killed) lands at once: the part still goes home,
+    // and pays when its pile can still tell that the run goes on.
+    auto land = [self, part, xp, ended, run, landed = std::make_shared<bool>(false)] {
+        if (*landed || !part) return;
+        *landed = true;
+        if (self && !ended && self->levelFinishes == run) self->AddEvolverCapacityXP(xp);
+        part->Collect();
+    };
     tween::DOLocalJump(_part->transform(), glm::vec3(0.f), jumpPower, numJumps, jumpDuration)
         .SetEase(tween::Ease::Linear)
         .SetLink(gameObject())
-        .OnComplete([self, part, xp, ended, run] {
-            if (!part) return;
-            if (self && !ended && self->levelFinishes == run) self->AddEvolverCapacityXP(xp);
-            part->Collect();
-        });
+        .OnComplete(land)
+        .OnKill(land);
 }
 
 void CollectibleController::AddEvolverCapacityXP(float _amount) {

@@ -53,7 +53,7 @@ void CollectibleParticleController::Land() {
             incremental->AddTemporaryXP(row, xpAmount);
     }
     ActionOnAnimationComplete.Invoke(this);
-    if (auto* pool = Pooling::PoolManager::Instance(); pool && !poolId.empty()) pool->Return(this);
+    ReturnToPool(this);
 }
 
 void CollectibleParticleController::OnGetFromPool() {

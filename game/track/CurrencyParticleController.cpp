@@ -92,13 +92,7 @@ engine::Transform* CurrencyParticleController::FlightTarget() const {
 void CurrencyParticleController::Land() {
     if (isFirst)
         if (auto* bar = resourceBar.get()) bar->StartAdjusting(0.5f, endValue);
-    auto* pool = Pooling::PoolManager::Instance();
-    if (!pool || poolId.empty()) return;
-    try {
-        pool->Return(this);
-    } catch (const std::out_of_range&) {
-        gameObject()->SetActive(false);
-    }
+    ReturnToPool(this);
 }
 
 void CurrencyParticleController::OnGetFromPool() {

@@ -19,13 +19,25 @@ void FlightParticle::Fly() {
     }
     SetTarget(FlightTarget());
     RemoveArrivalHook();
+    // A run still going ends before the hooks are on, so that its stop is not this flight's.
+    if (show->IsPlayingRequested()) show->StopAnimation();
     if (auto* events = show->GetZelvoPlayerEvents()) {
         engine::Ref<FlightParticle> self(this);
         arrivalHook = events->AddOnCompletePlayingScoped([self] {
-            if (self) self->Land();
+            if (self) self->Arrive();
+        });
+        stopHook = events->AddOnStopScoped([self] {
+            if (self) self->Arrive();
         });
     }
+    inFlight = true;
     show->PlayAnimation();
+}
+
+void FlightParticle::Arrive() {
+    if (!inFlight) return;
+    RemoveArrivalHook();
+    Land();
 }
 
 void FlightParticle::SetTarget(engine::Transform* target) {
@@ -39,7 +51,11 @@ void FlightParticle::SetTarget(engine::Transform* target) {
     }
 }
 
-void FlightParticle::RemoveArrivalHook() { arrivalHook.Reset(); }
+void FlightParticle::RemoveArrivalHook() {
+    inFlight = false;
+    arrivalHook.Reset();
+    stopHook.Reset();
+}
 
 void FlightParticle::ResetPose() {
     transform()->SetLocalScale(glm::vec3(1.f));

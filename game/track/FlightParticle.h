@@ -1,9 +1,13 @@
 // What the pooled particles flying to the run screen share: their pool id, the flight animation,
-// the model put back at rest on reuse, and the hook that lands a particle when its flight ends.
+// the model put back at rest on reuse, and the hooks that land a particle when its flight ends
+// or is cut short (the animation stopped, the particle disabled or destroyed on the way).
 #pragma once
+#include <stdexcept>
 #include <string>
 
 #include "core/IPoolable.h"
+#include "game/combat/PoolManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
@@ -31,10 +35,15 @@ public:
     engine::Ref<engine::Transform> model;
 
 protected:
-    void OnDestroy() override { RemoveArrivalHook(); }
+    // A flight cut short lands at once, so what the particle carries is not lost.
+    void OnDisable() override { Arrive(); }
+    void OnDestroy() override {
+        Arrive();
+        RemoveArrivalHook();
+    }
 
-    // Re-aims the flight at its run-screen widget, then plays it and lands when it ends. A
-    // particle without its animation lands at once, so what it carries is not lost.
+    // Re-aims the flight at its run-screen widget, then plays it and lands when it ends or is
+    // stopped. A particle without its animation lands at once, so what it carries is not lost.
     void Fly();
     // The flight's first "Position2" position-update clip ends at target (none: as authored).
     void SetTarget(engine::Transform* target);
@@ -44,9 +53,25 @@ protected:
     void RemoveArrivalHook();
     // Scale 1, and the model at rest under it.
     void ResetPose();
+    // Back to its pool once landed. One whose id names no pool is hidden; without a pool manager
+    // or an id it stays where it landed.
+    template <typename Self>
+    static void ReturnToPool(Self* self) {
+        auto* pool = Pooling::PoolManager::Instance();
+        if (!pool || self->poolId.empty()) return;
+        try {
+            pool->Return(self);
+        } catch (const std::out_of_range&) {
+            self->gameObject()->SetActive(false);
+        }
+    }
 
 private:
-    engine::ScopedSubscription arrivalHook;
+    // Lands a particle in flight once; nothing for one that has landed or never flew.
+    void Arrive();
+
+    engine::ScopedSubscription arrivalHook, stopHook;
+    engine::Transient<bool> inFlight{false};
 };
 
 }  // namespace Vexa::Game::Components::Collectibles

@@ -167,6 +167,7 @@ private:
 class OfferHubButtonBase : public Vexa::UI::Core::Components::Button::UIButton {
 public:
     virtual void RefreshVisibility();
+    bool operator==(const OfferHubButtonBase&) const = default;
 
 protected:
     explicit OfferHubButtonBase(eOfferPopupType type) : popupType(type) {}
@@ -179,37 +180,41 @@ protected:
 
 private:
     engine::ScopedSubscription clickSubscription, levelLoadListening;
-    bool subscribed = false;
+    engine::Transient<bool> subscribed{false};
 };
 
-class PetBundleButton final : public OfferHubButtonBase {
+class PetBundleButton final : public engine::Cloneable<PetBundleButton, OfferHubButtonBase> {
 public:
-    PetBundleButton() : OfferHubButtonBase(eOfferPopupType::PetOffer) {}
+    PetBundleButton() : Cloneable(eOfferPopupType::PetOffer) {}
+    bool operator==(const PetBundleButton&) const = default;
 
 protected:
     Vexa::UI::Core::Components::Element::UIElement* Popup() const override { return UIPopUpPetOffer::Instance(); }
 };
 
-class VIPOfferButton final : public OfferHubButtonBase {
+class VIPOfferButton final : public engine::Cloneable<VIPOfferButton, OfferHubButtonBase> {
 public:
-    VIPOfferButton() : OfferHubButtonBase(eOfferPopupType::VIPOffer) {}
+    VIPOfferButton() : Cloneable(eOfferPopupType::VIPOffer) {}
+    bool operator==(const VIPOfferButton&) const = default;
 
 protected:
     Vexa::UI::Core::Components::Element::UIElement* Popup() const override { return UIPopUpVIPOffer::Instance(); }
 };
 
-class OnePlusOneOfferButton final : public OfferHubButtonBase {
+class OnePlusOneOfferButton final : public engine::Cloneable<OnePlusOneOfferButton, OfferHubButtonBase> {
 public:
-    OnePlusOneOfferButton() : OfferHubButtonBase(eOfferPopupType::OnePlusOneOffer) {}
+    OnePlusOneOfferButton() : Cloneable(eOfferPopupType::OnePlusOneOffer) {}
+    bool operator==(const OnePlusOneOfferButton&) const = default;
 
 protected:
     Vexa::UI::Core::Components::Element::UIElement* Popup() const override { return UIPopUpOnePlusOne::Instance(); }
 };
 
 // Hidden for good once no-ads is owned, checked after every purchase too.
-class NoAdsButton final : public OfferHubButtonBase {
+class NoAdsButton final : public engine::Cloneable<NoAdsButton, OfferHubButtonBase> {
 public:
-    NoAdsButton() : OfferHubButtonBase(eOfferPopupType::NoAds) {}
+    NoAdsButton() : Cloneable(eOfferPopupType::NoAds) {}
+    bool operator==(const NoAdsButton&) const = default;
 
 protected:
     bool ShouldShow() const override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 class DB_Era;
@@ -15,10 +16,11 @@ class Text;
 
 namespace Vexa::Game::Helpers {
 
-class EraAnimHelper : public engine::Behaviour {
+class EraAnimHelper : public engine::Cloneable<EraAnimHelper> {
 public:
     engine::Ref<engine::Image> Era1Image, Era2Image;
     engine::Ref<engine::Text> Era1Text, Era2Text;
+    bool operator==(const EraAnimHelper&) const = default;
 
     void UpdateEraDisplay();
     // The era before e of timeline t: the one before it in its timeline, else the last era of

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {
@@ -26,36 +27,53 @@ class FlyToButtonAnimHelper : public engine::Behaviour {
 public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbShow;
     void SetTargetForPositionClip();
+    bool operator==(const FlyToButtonAnimHelper&) const = default;
 
 protected:
     virtual engine::Transform* Target() const = 0;
 };
 
-class ChestAnimHelper final : public FlyToButtonAnimHelper {
+class ChestAnimHelper final : public engine::Cloneable<ChestAnimHelper, FlyToButtonAnimHelper> {
+public:
+    bool operator==(const ChestAnimHelper&) const = default;
+
 protected:
     engine::Transform* Target() const override;
 };
-class EventAnimHelper final : public FlyToButtonAnimHelper {
+class EventAnimHelper final : public engine::Cloneable<EventAnimHelper, FlyToButtonAnimHelper> {
+public:
+    bool operator==(const EventAnimHelper&) const = default;
+
 protected:
     engine::Transform* Target() const override;
 };
-class FundsAnimHelper final : public FlyToButtonAnimHelper {
+class FundsAnimHelper final : public engine::Cloneable<FundsAnimHelper, FlyToButtonAnimHelper> {
+public:
+    bool operator==(const FundsAnimHelper&) const = default;
+
 protected:
     engine::Transform* Target() const override;
 };
-class GearAnimHelper final : public FlyToButtonAnimHelper {
+class GearAnimHelper final : public engine::Cloneable<GearAnimHelper, FlyToButtonAnimHelper> {
+public:
+    bool operator==(const GearAnimHelper&) const = default;
+
 protected:
     engine::Transform* Target() const override;
 };
-class SkillsAnimHelper final : public FlyToButtonAnimHelper {
+class SkillsAnimHelper final : public engine::Cloneable<SkillsAnimHelper, FlyToButtonAnimHelper> {
+public:
+    bool operator==(const SkillsAnimHelper&) const = default;
+
 protected:
     engine::Transform* Target() const override;
 };
 
 // Aims an animation at the shop page's "Free Diamond" card and can press that card.
-class FreeGemButtonHelper final : public engine::Behaviour {
+class FreeGemButtonHelper final : public engine::Cloneable<FreeGemButtonHelper> {
 public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> zelvoPlayer;
+    bool operator==(const FreeGemButtonHelper&) const = default;
 
     // The card's object, or none without the shop page.
     engine::GameObject* GetShopItemFreeGemButton() const;
@@ -66,9 +84,10 @@ public:
 };
 
 // Aims the "Jump" clip of the skill popup's hide animation at the era upgrade or prestige button.
-class SkillAnimHelper final : public engine::Behaviour {
+class SkillAnimHelper final : public engine::Cloneable<SkillAnimHelper> {
 public:
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fb_Hide_PopUp;
+    bool operator==(const SkillAnimHelper&) const = default;
 
     void JumpAnimationTargetEraBtn();
     void JumpAnimationTargetPrestigeBtn();

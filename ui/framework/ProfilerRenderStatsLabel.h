@@ -2,6 +2,7 @@
 // time (also while the game is paused).
 #pragma once
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/RenderStats.h"
 
@@ -11,7 +12,7 @@ class Text;
 
 namespace Vexa::Game::Debugger {
 
-class ProfilerRenderStatsLabel : public engine::Behaviour {
+class ProfilerRenderStatsLabel : public engine::Cloneable<ProfilerRenderStatsLabel> {
 public:
     float UpdateFrequency = 0.5f;
     engine::Ref<engine::Text> text;
@@ -22,10 +23,12 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    bool operator==(const ProfilerRenderStatsLabel&) const = default;
+
 private:
-    float nextUpdate = 0.f;
-    engine::RenderStatsRecorder batchesRecorder;
-    engine::RenderStatsRecorder trianglesRecorder;
+    engine::Transient<float> nextUpdate{0.f};
+    engine::Transient<engine::RenderStatsRecorder> batchesRecorder;
+    engine::Transient<engine::RenderStatsRecorder> trianglesRecorder;
 };
 
 }  // namespace Vexa::Game::Debugger

@@ -29,7 +29,7 @@ class UIButton;
 namespace Vexa::Game::UI {
 
 // One mark of the meter: its multiplier, its label and its point on the curve.
-class UIChanceMeterMultiplier : public engine::Behaviour {
+class UIChanceMeterMultiplier : public engine::Cloneable<UIChanceMeterMultiplier> {
 public:
     float Value() const { return value; }
     engine::Transform* Point() const { return point.get(); }
@@ -41,9 +41,11 @@ public:
     engine::Ref<engine::Text> txtValue;
     engine::Ref<engine::Transform> point;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> fbPointer;
+
+    bool operator==(const UIChanceMeterMultiplier&) const = default;
 };
 
-class UIChanceMeter : public Vexa::UI::Core::Components::Element::UIElement {
+class UIChanceMeter : public engine::Cloneable<UIChanceMeter, Vexa::UI::Core::Components::Element::UIElement> {
 public:
     // Prepares the free-use counter or the gem price and starts the sweep.
     void Setup(float _baseValue);
@@ -56,7 +58,7 @@ public:
     glm::vec3 EvaluateInterpolatedUp(float _t) const;
     void UpdateMultiplierFromSpline(float _t);
 
-    engine::Event<std::int64_t> ActionMultiplierChosen;
+    engine::Transient<engine::Event<std::int64_t>> ActionMultiplierChosen;
 
     engine::Ref<engine::RectTransform> pointer;
     engine::Ref<engine::RectTransform> centerPoint;
@@ -72,6 +74,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    bool operator==(const UIChanceMeter&) const = default;
+
 private:
     void StartMeter(float _baseValue);
     engine::Routine DOAnimatePointer();
@@ -79,12 +83,12 @@ private:
     void OnConfirmClicked();
     void StopSweep();
 
-    float selectedMultiplier = 0.f;
-    int lastMultiplierIndex = -1;
-    float calculatedValue = 0.f;
-    float baseValue = 0.f;
-    bool isRunning = false;
-    engine::Coroutine sweep;
+    engine::Transient<float> selectedMultiplier{0.f};
+    engine::Transient<int> lastMultiplierIndex{-1};
+    engine::Transient<float> calculatedValue{0.f};
+    engine::Transient<float> baseValue{0.f};
+    engine::Transient<bool> isRunning{false};
+    engine::Transient<engine::Coroutine> sweep;
     engine::ScopedSubscription _collectSubscription;
 };
 

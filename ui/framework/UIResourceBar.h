@@ -32,7 +32,7 @@ namespace Vexa::UI::Core::Components::ResourceBar {
 
 class UIResourceBarVFX;
 
-class UIResourceBar : public Element::UIElement {
+class UIResourceBar : public engine::Cloneable<UIResourceBar, Element::UIElement> {
 public:
     static constexpr float BALANCE_ADJUST_DURATION = 0.5f;
 
@@ -93,17 +93,19 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    bool operator==(const UIResourceBar&) const = default;
+
 protected:
     void FallBackToAdjusting();
 
-    std::int64_t balance = 0;  // the amount shown, not the wallet's
-    tasks::CancellationTokenSource cancellationTokenSource;
+    engine::Transient<std::int64_t> balance{0};  // the amount shown, not the wallet's
+    engine::Transient<tasks::CancellationTokenSource> cancellationTokenSource;
 
 private:
     // The amount's text as last written, so that an unchanged amount is not formatted again.
-    const engine::Text* shownOn = nullptr;
-    std::int64_t shownValue = 0;
-    std::string shownText;
+    engine::Transient<const engine::Text*> shownOn{nullptr};
+    engine::Transient<std::int64_t> shownValue{0};
+    engine::Transient<std::string> shownText;
 
     void Subscribe();
     void Unsubscribe();

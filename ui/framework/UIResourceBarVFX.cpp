@@ -26,11 +26,17 @@ void UIResourceBarVFX::Setup(int particleAmount, std::int64_t _endValue, engine:
     _first = particles->onFirstParticleFinished.SubscribeScoped([this] { OnFirstParticleFinished(); });
     _any = particles->onAnyParticleFinished.SubscribeScoped([this] { OnAnyParticleFinished(); });
     _last = particles->onLastParticleFinished.SubscribeScoped([this] { OnLastParticleFinished(); });
+    _waitingForFirst = true;
     particles->Play();
 }
 
 void UIResourceBarVFX::OnFirstParticleFinished() {
+    _waitingForFirst = false;
     if (UIResourceBar* bar = resourceBar.get()) bar->StartAdjusting(UIResourceBar::BALANCE_ADJUST_DURATION, endValue);
+}
+
+void UIResourceBarVFX::CountUpIfWaiting() {
+    if (_waitingForFirst) OnFirstParticleFinished();
 }
 
 void UIResourceBarVFX::OnAnyParticleFinished() {

@@ -34,8 +34,16 @@ public:
 
     bool operator==(const UIResourceBarVFX&) const = default;
 
+protected:
+    // A fly-in cut short before its first particle landed still counts the bar up.
+    void OnDisable() override { CountUpIfWaiting(); }
+    void OnDestroy() override { CountUpIfWaiting(); }
+
 private:
+    void CountUpIfWaiting();
+
     engine::ScopedSubscription _first, _any, _last;
+    engine::Transient<bool> _waitingForFirst{false};  // flying, the bar not yet counting up
 };
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

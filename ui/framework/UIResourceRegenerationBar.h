@@ -17,7 +17,7 @@ namespace Vexa::UI::Core::Components::ResourceBar {
 
 class UIResourceBar;
 
-class UIResourceRegenerationBar : public Element::UIElement {
+class UIResourceRegenerationBar : public engine::Cloneable<UIResourceRegenerationBar, Element::UIElement> {
 public:
     // Runs once per fixed step until cancelled (disable or destroy).
     tasks::Task<> DOUpdateTime();
@@ -31,12 +31,14 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    bool operator==(const UIResourceRegenerationBar&) const = default;
+
 private:
     void StopLoop();
 
-    tasks::CancellationTokenSource cts;
-    DB_CurrencyRegeneration* regenerationData = nullptr;
-    CountdownText countdown;
+    engine::Transient<tasks::CancellationTokenSource> cts;
+    engine::Transient<DB_CurrencyRegeneration*> regenerationData{nullptr};
+    engine::Transient<CountdownText> countdown;
 };
 
 }  // namespace Vexa::UI::Core::Components::ResourceBar

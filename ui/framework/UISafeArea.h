@@ -4,10 +4,11 @@
 #include <glm/glm.hpp>
 
 #include "platform/canvas/UIBehaviour.h"
+#include "platform/engine/Cloneable.h"
 
 namespace Vexa::UI::Core::Components {
 
-class UISafeArea : public engine::UIBehaviour {
+class UISafeArea : public engine::Cloneable<UISafeArea, engine::UIBehaviour> {
 public:
     // Stores the height (screen pixels) and re-applies at once, enabled or not.
     void SetBannerHeight(float height);
@@ -22,8 +23,10 @@ public:
 
     void Update() override { Apply(); }
 
+    bool operator==(const UISafeArea&) const = default;
+
 private:
-    float _bannerHeight = 0.f;
+    engine::Transient<float> _bannerHeight{0.f};  // the banner shown now
 };
 
 }  // namespace Vexa::UI::Core::Components

@@ -6,7 +6,7 @@
 
 namespace Vexa::UI::Core::Components {
 
-class UISliderGroup : public Element::UIElement {
+class UISliderGroup : public engine::Cloneable<UISliderGroup, Element::UIElement> {
 public:
     void SetMaxValue(float _maxValue);
     void SetMinValue(float _minValue);
@@ -15,6 +15,8 @@ public:
 
     engine::Ref<UISlider> projectSlider;
     engine::Ref<UISlider> valueSlider;
+
+    bool operator==(const UISliderGroup&) const = default;
 };
 
 }  // namespace Vexa::UI::Core::Components

@@ -19,7 +19,9 @@ namespace Vexa::UI::Core::Components {
 
 class UIToggleGroup;
 
-class UIToggle : public Element::UISelectable, public engine::IPointerClickHandler, public engine::ISubmitHandler {
+class UIToggle : public engine::Cloneable<UIToggle, Element::UISelectable>,
+                 public engine::IPointerClickHandler,
+                 public engine::ISubmitHandler {
 public:
     enum class ToggleTransition { None = 0, Fade = 1, Switch = 2 };
     using ToggleEvent = engine::Event<bool>;
@@ -40,7 +42,7 @@ public:
     // Authored values.
     ToggleTransition toggleTransition = ToggleTransition::Switch;
     engine::Ref<engine::Graphic> graphic;  // the mark of None and Fade
-    ToggleEvent onValueChanged;
+    engine::Transient<ToggleEvent> onValueChanged;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> FbOn;
     engine::Ref<Qd::Zelvo::Runtime::ZelvoPlayer> FbOff;
     engine::Ref<engine::Text> toggleText;
@@ -52,6 +54,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnDidApplyAnimationProperties() override;
+
+    bool operator==(const UIToggle&) const = default;
 
 private:
     friend class UIToggleGroup;

@@ -9,7 +9,7 @@ namespace Vexa::UI::Core::Components {
 
 class UIToggle;
 
-class UIToggleGroup : public Element::UIElement {
+class UIToggleGroup : public engine::Cloneable<UIToggleGroup, Element::UIElement> {
 public:
     bool allowSwitchOff() const { return m_AllowSwitchOff; }
     void SetAllowSwitchOff(bool value) { m_AllowSwitchOff = value; }
@@ -29,11 +29,14 @@ public:
     void Start() override;
     void OnEnable() override;
 
+    bool operator==(const UIToggleGroup&) const = default;
+
 private:
     void ValidateToggleIsInGroup(UIToggle* toggle) const;
 
     bool m_AllowSwitchOff = false;
-    std::vector<engine::Ref<UIToggle>> m_Toggles;
+    // Joined by the toggles as they are enabled: a copy holds its own.
+    engine::Transient<std::vector<engine::Ref<UIToggle>>> m_Toggles;
 };
 
 }  // namespace Vexa::UI::Core::Components

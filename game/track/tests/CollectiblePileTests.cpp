@@ -22,6 +22,9 @@
 #include <utility>
 #include "platform/tabledb/Fields.h"
 #include "ui/flow/screens/UIScreenGame.h"
+#include "animation/ZelvoPlayer.h"
+#include "platform/engine/SceneManager.h"
+#include <functional>
 
 using Vexa::Game::Components::Collectibles::CollectibleController;
 using Vexa::Game::Components::Collectibles::CollectibleParticleController;
@@ -205,7 +208,8 @@ protected:
         column->collectibleParts = {"Piece"};
         column->cubesPerRing = 4;
         column->verticalLayerCount = 1;
-        column->CreateInitialLayers(3, MakePile(0, false));
+        columnPile = MakePile(0, false);
+        column->CreateInitialLayers(3, columnPile);
     }
     std::vector<float> Healths(int layer) const {
         std::vector<float> out;
@@ -214,6 +218,7 @@ protected:
         return out;
     }
     CollectibleLayerController* column = nullptr;
+    CollectibleController* columnPile = nullptr;
 };
 
 }  // namespace
@@ -354,4 +359,109 @@ TEST_F(RingTest, EveryPileKindTakesAHugeHitAtOnce) {
             }
         }
     }
+}
+
+namespace {
+
+// A pile whose shards play a five-second flight, from a pool made after the flight was given.
+class FlyingShardTest : public PileTest {
+protected:
+    FlyingShardTest() {
+        auto* controller = shard->GetComponent<CollectibleParticleController>();
+        GiveFlight(controller, 5.f);
+        engine::DestroyImmediate(PoolManager::Instance()->gameObject());
+        poolObject = engine::GameObject::Create("ShardPool");
+        poolObject->SetActive(false);
+        poolObject->AddComponent<PoolManager>()->poolEntries.push_back(
+            PoolManager::PoolEntry::Of("Shard", controller, 0));
+        poolObject->SetActive(true);
+        h.Step();
+    }
+    // The one shard out of its pool.
+    CollectibleParticleController* Flying() const {
+        CollectibleParticleController* found = nullptr;
+        for (auto* p : engine::SceneManager::FindObjectsByType<CollectibleParticleController>(false))
+            if (p->gameObject() != shard) found = p;
+        return found;
+    }
+    engine::GameObject* poolObject = nullptr;
+};
+
+}  // namespace
+
+// A shard's flight cut short on the way (its animation stopped, the shard or its pool's holder
+// disabled, the shard destroyed) lands at once: its XP is added, the pile hears it, and it goes
+// back to its pool; a shard of a level that finished while it flew lands the same way without XP.
+TEST_F(FlyingShardTest, AShardWhoseFlightIsCutShortLandsAtOnce) {
+    using Vexa::Game::Components::RunnerLevel::LevelManager;
+    struct Case {
+        const char* what;
+        std::function<void(CollectibleParticleController*)> cut;
+        bool levelFinished;
+        bool backInPool;  // a destroyed shard is gone
+    };
+    const std::vector<Case> cases = {
+        {"its animation stopped", [](CollectibleParticleController* p) { p->fbShow->StopAnimation(); }, false, true},
+        {"its animation's object disabled",
+         [](CollectibleParticleController* p) { p->fbShow->gameObject()->SetActive(false); }, false, true},
+        {"the shard disabled", [](CollectibleParticleController* p) { p->gameObject()->SetActive(false); }, false,
+         true},
+        {"the pool's holder disabled", [this](CollectibleParticleController*) { poolObject->SetActive(false); }, false,
+         true},
+        {"the shard destroyed", [](CollectibleParticleController* p) { engine::Destroy(p->gameObject()); }, false,
+         false},
+        {"its level finished, then its animation stopped",
+         [](CollectibleParticleController* p) { p->fbShow->StopAnimation(); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        CollectibleController* pile = MakePile(10, false);
+        const float before = Xp();
+        Hit(pile, 0.3f);  // one shard
+        h.StepSeconds(0.5f);
+        CollectibleParticleController* flying = Flying();
+        ASSERT_NE(flying, nullptr);
+        ASSERT_FLOAT_EQ(Xp(), before) << "landed before its flight ended";
+        int arrived = 0;
+        auto heard =
+            flying->ActionOnAnimationComplete.SubscribeScoped([&](CollectibleParticleController*) { ++arrived; });
+        engine::Ref<CollectibleParticleController> ref(flying);
+        if (c.levelFinished) level->FinishLevel(LevelManager::eFinishState::Lose);
+        c.cut(flying);
+        h.Step(2);
+        EXPECT_EQ(arrived, 1);
+        EXPECT_FLOAT_EQ(Xp(), c.levelFinished ? 0.f : before + 6.f);
+        if (c.backInPool) {
+            ASSERT_TRUE(ref);
+            EXPECT_FALSE(ref->gameObject()->activeSelf()) << "not back in its pool";
+            EXPECT_EQ(ref->transform()->parent(), poolObject->transform());
+        } else {
+            EXPECT_FALSE(ref);
+        }
+        poolObject->SetActive(true);
+        h.StepSeconds(6.f);
+        EXPECT_EQ(arrived, 1) << "landed twice";
+        EXPECT_FLOAT_EQ(Xp(), c.levelFinished ? 0.f : before + 6.f);
+        engine::DestroyImmediate(pile->gameObject());
+        engine::DestroyImmediate(level->gameObject());
+        h.Step();
+    }
+}
+
+// A broken ring piece whose pile goes while it jumps to the run screen is not left there: it lands
+// at once and goes back to its pool.
+TEST_F(RingTest, APieceWhosePileGoesWhileItJumpsGoesBackToItsPool) {
+    using Vexa::Game::UI::Screens::Game::UIScreenGame;
+    auto* screen = engine::GameObject::Create("UIScreenGame")->AddComponent<UIScreenGame>();
+    screen->waterJetEvolverSliderTracker = engine::GameObject::Create("WaterJetEvolverSliderTracker")->transform();
+    engine::Ref<CollectiblePart> flying(column->ActiveLayers()[0]->Parts().back().get());
+    column->ApplyDamage(10.f);
+    h.StepSeconds(0.2f);
+    ASSERT_EQ(flying->transform()->parent(), screen->waterJetEvolverSliderTracker.get()) << "not in flight";
+    engine::Destroy(columnPile->gameObject());
+    h.Step(3);
+    ASSERT_TRUE(flying);
+    EXPECT_FALSE(flying->gameObject()->activeSelf()) << "left on the run screen";
+    EXPECT_NE(flying->transform()->parent(), screen->waterJetEvolverSliderTracker.get());
 }

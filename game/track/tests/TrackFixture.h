@@ -17,6 +17,8 @@
 #include "data/core/ProgressCalculators.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelObject.h"
+#include "animation/ZelvoPlayer.h"
+#include "game/track/FlightParticle.h"
 #include "game/boot/WalletManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -67,6 +69,14 @@ protected:
     static DB_LevelObject* LevelObject(const std::string& name) {
         if (DB_LevelObject* row = DB_LevelObject::GetEntity(name)) return row;
         return DB_LevelObject::NewEntity([&](DB_LevelObject* r) { r->Setname(name); });
+    }
+    // Gives a flight particle template a show animation of that many seconds, played once.
+    static void GiveFlight(Vexa::Game::Components::Collectibles::FlightParticle* particle, float seconds) {
+        auto* show = engine::GameObject::Create("FbShow", particle->transform())
+                         ->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+        show->SetTimelineDuration(seconds);
+        show->SetPlayLoopType(Qd::Zelvo::Runtime::ZelvoPlayLoopType::Once);
+        particle->fbShow = show;
     }
     static std::int64_t Balance(const char* currency) {
         DB_CurrencyBalance* row = DB_CurrencyBalance::GetEntity(currency);

@@ -19,7 +19,7 @@ class Text;
 
 namespace Vexa::Game::UI::Popups::BonusWeapon {
 
-class BonusWeaponButton : public Vexa::UI::Core::Components::Button::UIButton {
+class BonusWeaponButton : public engine::Cloneable<BonusWeaponButton, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     void RefreshState();
     void OnClickTapPlayWeaponBonus();
@@ -40,6 +40,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool operator==(const BonusWeaponButton&) const = default;
+
 private:
     void UpdatePurchaseLimitDisplay(DB_WeaponBonusSettings* _settings);
     void UpdateWeaponBonusRewardedVisuals(DB_WeaponBonusSettings* _settings);
@@ -47,7 +49,7 @@ private:
     void SubscribeWalletEvents();
     void UnsubscribeWalletEvents();
 
-    bool walletEventsSubscribed = false;
+    engine::Transient<bool> walletEventsSubscribed{false};
     engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription;
     engine::ScopedSubscription _pendingSubscription, _boostSubscription;

@@ -20,7 +20,8 @@ class Text;
 
 namespace Vexa::Game::UI::Popups::GameSpeedBonus {
 
-class GameSpeedBonusButton : public Vexa::UI::Core::Components::Button::UIButton {
+class GameSpeedBonusButton
+    : public engine::Cloneable<GameSpeedBonusButton, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     // Visibility, interactable flag and visuals from the row, the wallet and the progress.
     void RefreshState();
@@ -42,6 +43,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool operator==(const GameSpeedBonusButton&) const = default;
+
 private:
     void RefreshStateCore();
     void UpdatePurchaseLimitDisplay(DB_GameSpeedBonusSettings* _settings);
@@ -58,10 +61,10 @@ private:
     void RefreshWhileActive();
     bool IsActiveAndEnabledHere() const;
 
-    bool walletEventsSubscribed = false;
+    engine::Transient<bool> walletEventsSubscribed{false};
     engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription, _forceUnlockSubscription;
-    engine::Coroutine _countdown;
+    engine::Transient<engine::Coroutine> _countdown;
     engine::ScopedSubscription _levelLoadListening;
 };
 

@@ -22,7 +22,8 @@ class Text;
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
-class UIButtonIncrementalProperty : public Vexa::UI::Core::Components::Button::UIButton {
+class UIButtonIncrementalProperty
+    : public engine::Cloneable<UIButtonIncrementalProperty, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     DB_IncrementalProperty* PropertyRef() const;
     DB_Incremental* IncrementalTable() const;
@@ -48,13 +49,15 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool operator==(const UIButtonIncrementalProperty&) const = default;
+
 private:
     float CurrentWaterJetXP() const;
     void UpdateWaterJetLevelProgress(float _xp);
     void UpdateThresholdLevelTexts(float _xp);
     void TriggerEvolverCapacityXPUpdateEvent(float _xp);
 
-    mutable DB_IncrementalProperty* propertyRef = nullptr;
+    mutable engine::Transient<DB_IncrementalProperty*> propertyRef{nullptr};
     engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription;
 };

@@ -23,7 +23,8 @@ class Transform;
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
-class UIButtonUpgradeProperty : public Vexa::UI::Core::Components::Button::UIButton {
+class UIButtonUpgradeProperty
+    : public engine::Cloneable<UIButtonUpgradeProperty, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     DB_StatsPlayerBase* StatRef() const;
     DB_Upgrade* UpgradeTable() const;
@@ -47,6 +48,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    bool operator==(const UIButtonUpgradeProperty&) const = default;
 
 private:
     void UpdateButtonStates();

@@ -11,7 +11,8 @@ class Text;
 
 namespace Vexa::Game::UI::Screens::Game {
 
-class UIButtonVIPRunnerBoost : public Vexa::UI::Core::Components::Button::UIButton {
+class UIButtonVIPRunnerBoost
+    : public engine::Cloneable<UIButtonVIPRunnerBoost, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     void SetSuppressedUntilSkillClaim(bool suppressed);
     bool SuppressedUntilSkillClaim() const { return suppressUntilSkillClaim; }
@@ -24,6 +25,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    bool operator==(const UIButtonVIPRunnerBoost&) const = default;
 
 private:
     engine::ScopedSubscription _clickSubscription;

@@ -9,7 +9,7 @@ class Text;
 
 namespace Vexa::Game::UI::Labels {
 
-class UILabelLevel : public Vexa::UI::Core::Components::Label::UILabel {
+class UILabelLevel : public engine::Cloneable<UILabelLevel, Vexa::UI::Core::Components::Label::UILabel> {
 public:
     // "Level 12".
     void SetLevel(int level);
@@ -19,6 +19,8 @@ public:
     void SetEventTier(int currentTierOneBased, int totalTiers);
 
     engine::Ref<engine::Text> levelText;
+
+    bool operator==(const UILabelLevel&) const = default;
 };
 
 }  // namespace Vexa::Game::UI::Labels

@@ -10,12 +10,14 @@ class Sprite;
 
 namespace Vexa::Game::UI::Frames {
 
-class UIFrameStickman : public Vexa::UI::Core::Components::Frame::UIFrame {
+class UIFrameStickman : public engine::Cloneable<UIFrameStickman, Vexa::UI::Core::Components::Frame::UIFrame> {
 public:
     void Setup(const engine::Sprite* sprite);
 
     engine::Ref<engine::Image> imgIcon;
     const engine::Sprite* defaultStickmanSprite = nullptr;
+
+    bool operator==(const UIFrameStickman&) const = default;
 };
 
 }  // namespace Vexa::Game::UI::Frames

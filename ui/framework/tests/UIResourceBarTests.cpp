@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,45 @@ TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
         EXPECT_EQ(engine::SceneManager::FindObjectsByType<UIResourceBarVFX>(true).size(), 1u) << "only the template";
         engine::DestroyImmediate(bar->gameObject());
         if (sender) engine::DestroyImmediate(sender);
+        h.Step();
+    }
+}
+
+// A canvas fly-in cut short before its first particle landed (its copy disabled or destroyed)
+// still counts the bar up to the balance of its add, once.
+TEST_F(ResourceBarTest, AFlyInCutShortStillCountsTheBarUp) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject*)> cut;
+    };
+    const std::vector<Case> cases = {
+        {"its copy disabled", [](engine::GameObject* copy) { copy->SetActive(false); }},
+        {"its copy destroyed", [](engine::GameObject* copy) { engine::Destroy(copy); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIResourceBar* bar = Bar("Cash", true);
+        UIResourceBarVFX* templ = bar->particleAttraction.get();
+        templ->flyInParticles->SetLifetime(5.f);
+        h.Step();
+        DB_CurrencyBalance::E_Cash()->SetAmount(0);
+        bar->AdjustInstant();
+        wallet->AddBalance(Cash(), 50, "test", "test", nullptr, 4, true);
+        h.StepSeconds(1.f);
+        ASSERT_EQ(bar->DisplayedBalance(), 0) << "counted before the first particle landed";
+        UIResourceBarVFX* flying = nullptr;
+        for (UIResourceBarVFX* vfx : engine::SceneManager::FindObjectsByType<UIResourceBarVFX>(false))
+            if (vfx != templ) flying = vfx;
+        ASSERT_NE(flying, nullptr);
+        c.cut(flying->gameObject());
+        h.StepSeconds(0.6f);
+        EXPECT_EQ(bar->DisplayedBalance(), 50);
+        DB_CurrencyBalance::E_Cash()->SetAmount(80);  // a later change is not this add's
+        h.StepSeconds(6.f);
+        EXPECT_EQ(bar->DisplayedBalance(), 50);
+        for (UIResourceBarVFX* vfx : engine::SceneManager::FindObjectsByType<UIResourceBarVFX>(true))
+            if (vfx != templ) engine::DestroyImmediate(vfx->gameObject());
+        engine::DestroyImmediate(bar->gameObject());
         h.Step();
     }
 }

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -22,7 +23,7 @@ class ZelvoPlayerEvents;
 
 namespace Vexa::Game::UI::Shared {
 
-class ScrollHelper : public engine::Behaviour {
+class ScrollHelper : public engine::Cloneable<ScrollHelper> {
 public:
     void ScrollToTargetObject(engine::RectTransform* targetObject);
     // Turns the scroll view off until the panel's show completes and puts the content at the top.
@@ -40,10 +41,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool operator==(const ScrollHelper&) const = default;
+
 private:
     void OnAnimationComplete();
 
-    engine::Ref<engine::ScrollRect> _scrollRect;
+    engine::Transient<engine::Ref<engine::ScrollRect>> _scrollRect;  // found on Awake
     engine::ScopedSubscription _hook;
 };
 

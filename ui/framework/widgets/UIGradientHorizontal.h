@@ -11,7 +11,7 @@
 
 namespace Vexa::Game::UI::Shared {
 
-class UIGradientHorizontal : public engine::Image {
+class UIGradientHorizontal : public engine::Cloneable<UIGradientHorizontal, engine::Image> {
 public:
     struct Vertex {
         glm::vec2 position{0.f};
@@ -43,13 +43,16 @@ public:
     // Builds the quad into the mesh.
     void OnPopulateMesh(Mesh& mesh) const;
 
+    bool operator==(const UIGradientHorizontal&) const = default;
+
 private:
     glm::vec4 leftColor{1.f, 1.f, 1.f, 1.f};
     glm::vec4 rightColor{0.f, 0.f, 0.f, 1.f};
     float fillAmount = 1.f;
 
-    Mesh _mesh;
-    bool _verticesDirty = true;
+    // Built from the values when asked for: a copy builds its own.
+    engine::Transient<Mesh> _mesh;
+    engine::Transient<bool> _verticesDirty{true};
 };
 
 }  // namespace Vexa::Game::UI::Shared

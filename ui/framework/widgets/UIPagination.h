@@ -18,7 +18,7 @@ class ZelvoPlayerEvents;
 
 namespace Vexa::UI::Core::Components::Pagination {
 
-class UIPagination : public Element::UIElement {
+class UIPagination : public engine::Cloneable<UIPagination, Element::UIElement> {
 public:
     int CurrentPageIndex() const { return currentPageIndex; }
     int PageCount() const { return static_cast<int>(pages.size()); }
@@ -38,7 +38,7 @@ public:
     void PrevPage();
 
     // Raised after every page change with the new index.
-    engine::Event<int> OnPageChanged;
+    engine::Transient<engine::Event<int>> OnPageChanged;
 
     // Authored values; one tab per page, in the same order.
     engine::Ref<UIPaginationButton> nextButton;
@@ -51,12 +51,14 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    bool operator==(const UIPagination&) const = default;
+
 protected:
     void Init() override;
 
     int currentPageIndex = 0;
     int prevPageIndex = -1;
-    bool isSliding = false;
+    engine::Transient<bool> isSliding{false};
 
 private:
     UIPaginationButton* Tab(int index) const;
@@ -71,7 +73,7 @@ private:
     std::vector<engine::ScopedSubscription> _tabWires;
     engine::ScopedSubscription _nextWire, _prevWire;
     engine::ScopedSubscription _watchedStop;
-    bool _requestingShow = false;
+    engine::Transient<bool> _requestingShow{false};
 };
 
 }  // namespace Vexa::UI::Core::Components::Pagination

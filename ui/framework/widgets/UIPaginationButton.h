@@ -8,9 +8,12 @@
 namespace Vexa::UI::Core::Components::Pagination {
 
 // One look of a tab.
-class UIPaginationButtonState : public Element::UIElement {};
+class UIPaginationButtonState : public engine::Cloneable<UIPaginationButtonState, Element::UIElement> {
+public:
+    bool operator==(const UIPaginationButtonState&) const = default;
+};
 
-class UIPaginationButton : public Button::UIButton {
+class UIPaginationButton : public engine::Cloneable<UIPaginationButton, Button::UIButton> {
 public:
     enum class eButtonState { Current = 0, Other = 1, Disabled = 2 };
 
@@ -23,6 +26,8 @@ public:
     engine::Ref<UIPaginationButtonState> DisabledState;
     bool DontUpdate = false;
     eButtonState ButtonState = eButtonState::Current;
+
+    bool operator==(const UIPaginationButton&) const = default;
 
 protected:
     // Switches to the look of the state; needs all three looks.

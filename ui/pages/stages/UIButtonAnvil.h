@@ -30,7 +30,7 @@ class UIFrameWeapon;
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
-class UIButtonAnvil : public Vexa::UI::Core::Components::Button::UIButton {
+class UIButtonAnvil : public engine::Cloneable<UIButtonAnvil, Vexa::UI::Core::Components::Button::UIButton> {
 public:
     enum class eDisableReason { None = 0, MaxLevel = 1, NotEnoughCurrency = 2 };
 
@@ -63,6 +63,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool operator==(const UIButtonAnvil&) const = default;
+
 private:
     void UpdateElements(bool _animateSlider);
     void UpdateAnvilSlider(bool _animate);
@@ -77,12 +79,14 @@ private:
     void EndFillToFull();
     void TintFill(const DB_AnvilWeaponRarity* _rarity);
 
-    engine::Ref<Frames::UIFrameWeapon> spawnedCurrentWeaponFrame, spawnedCurrentWeaponFrameBig, spawnedNextWeaponFrame;
-    bool isCraftInducedLevelUp = false;
-    bool fillToFullRunning = false;
-    engine::Coroutine sliderAnimation;
+    // What the button made and runs: a copy makes and runs its own.
+    engine::Transient<engine::Ref<Frames::UIFrameWeapon>> spawnedCurrentWeaponFrame, spawnedCurrentWeaponFrameBig,
+        spawnedNextWeaponFrame;
+    engine::Transient<bool> isCraftInducedLevelUp{false};
+    engine::Transient<bool> fillToFullRunning{false};
+    engine::Transient<engine::Coroutine> sliderAnimation;
     // Counts the slider's animations; a reset animation runs while it stays its own.
-    int sliderAnimationGeneration = 0;
+    engine::Transient<int> sliderAnimationGeneration{0};
     engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription, _levelUpSubscription;
 };
