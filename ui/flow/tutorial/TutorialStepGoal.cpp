@@ -54,9 +54,15 @@ engine::Transform* FindByName(engine::Transform* root, const std::string& name) 
     return nullptr;
 }
 
-// The steps live now, in the order they were built.
-std::vector<engine::Ref<TutorialStepGoal>>& Live() {
+// The steps live now, in the order they were built; one whose object was freed without a disable
+// may still be listed, as absent.
+std::vector<engine::Ref<TutorialStepGoal>>& LiveNow() {
     static std::vector<engine::Ref<TutorialStepGoal>> live;
+    return live;
+}
+// The same with the absent ones taken out.
+std::vector<engine::Ref<TutorialStepGoal>>& Live() {
+    std::vector<engine::Ref<TutorialStepGoal>>& live = LiveNow();
     std::erase_if(live, [](const engine::Ref<TutorialStepGoal>& goal) { return !goal; });
     return live;
 }
@@ -223,9 +229,10 @@ bool TutorialStepGoal::Wanted() {
 
 bool TutorialStepGoal::HintSeen() const { return hint && hint->activeInHierarchy(); }
 
-std::pair<int, int> TutorialStepGoal::Rank() const {
+std::pair<int, int> TutorialStepGoal::Rank() const { return RankIn(LayoutPlayed()); }
+
+std::pair<int, int> TutorialStepGoal::RankIn(const DB_LevelPrefab* level) const {
     // The lesson of the level being played comes before one shown again from an earlier level.
-    const DB_LevelPrefab* level = LayoutPlayed();
     const TutorialCondition_UI* of = step.get();
     const std::uint64_t rows = tabledb::Database::IndexChanges();
     const tabledb::RowId stepLayout = of != nullptr ? of->levelPrefab.EntityId() : tabledb::RowId{};
@@ -519,11 +526,15 @@ void TutorialStepGoal::LateUpdate() {
     bool showing = Wanted();
     if (showing) {
         std::pair<int, int> mine{0, 0};
-        bool ranked = false;  // this step's rank, asked once the first other step is wanted
-        for (const engine::Ref<TutorialStepGoal>& other : Live()) {
-            if (other.get() == this || !other->Wanted()) continue;
-            if (!ranked) mine = Rank(), ranked = true;
-            if (other->Rank() < mine) {
+        // This step's rank, asked once the first other step is wanted; the level played is read
+        // then for all the ranks of this pass (asking whether a step is wanted changes no level).
+        bool ranked = false;
+        const DB_LevelPrefab* level = nullptr;
+        for (const engine::Ref<TutorialStepGoal>& ref : LiveNow()) {
+            TutorialStepGoal* other = ref.get();
+            if (other == nullptr || other == this || !other->Wanted()) continue;
+            if (!ranked) level = LayoutPlayed(), mine = RankIn(level), ranked = true;
+            if (other->RankIn(level) < mine) {
                 showing = false;
                 break;
             }

@@ -64,6 +64,8 @@ public:
 private:
     // Whether the step's button can be seen and pressed now (a run step: the run's screen is up).
     bool InFront();
+    // Rank with the level played read by the caller.
+    std::pair<int, int> RankIn(const DB_LevelPrefab* level) const;
     // Showing and in front, asked once a frame.
     bool Wanted();
     void PointAt(engine::RectTransform* button);

@@ -15,6 +15,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "data/world/DB_Tutorial.h"
 #include "game/boot/PlayerDataSo.h"
+#include "game/inventory/MergeManager.h"
 #include "game/level/LevelCreator.h"
 #include "game/track/WaterJetSelectorArea.h"
 #include "platform/canvas/Canvas.h"
@@ -66,6 +67,18 @@ protected:
             DB_Tutorial::GetEntity(row)->SetisCompleted(true);
         SetBalance(DB_Currency::E_Cash(), cash);
         RestartGame();
+    }
+
+    // Both steps show, and the first's hint is the one seen.
+    void ExpectHintOfFirst(const char* seenRow, const char* hiddenRow) {
+        TutorialStepGoal* seen = GoalOf(seenRow);
+        TutorialStepGoal* hidden = GoalOf(hiddenRow);
+        ASSERT_NE(seen, nullptr) << seenRow;
+        ASSERT_NE(hidden, nullptr) << hiddenRow;
+        ASSERT_TRUE(seen->IsShowing()) << seenRow;
+        ASSERT_TRUE(hidden->IsShowing()) << hiddenRow;
+        EXPECT_TRUE(seen->HintSeen()) << seenRow;
+        EXPECT_FALSE(hidden->HintSeen()) << "two hints at once";
     }
 
     // Taps the button the step points at, where a person would.
@@ -122,20 +135,37 @@ TEST_F(Tutorial, HintsOfStepsShownTogetherShowOneAtATime) {
     RestartGame();
     TapStages("ButtonPlay");
     h.StepSeconds(2.f);
+    ASSERT_NO_FATAL_FAILURE(ExpectHintOfFirst("tutorial_water_jets", "tutorial_level_end"));
     TutorialStepGoal* jets = GoalOf("tutorial_water_jets");
     TutorialStepGoal* end = GoalOf("tutorial_level_end");
-    ASSERT_NE(jets, nullptr);
-    ASSERT_NE(end, nullptr);
-    ASSERT_TRUE(jets->IsShowing());
-    ASSERT_TRUE(end->IsShowing());
-    EXPECT_TRUE(jets->HintSeen());
-    EXPECT_FALSE(end->HintSeen()) << "two hints at once";
     // A water jet picked, as the selector area tells it.
     Vexa::Game::Components::WaterJets::WaterJetSelectorArea::OnWaterJetSelected.Invoke(nullptr);
     h.Step(3);
     EXPECT_FALSE(jets->IsShowing());
     EXPECT_FALSE(jets->HintSeen());
     EXPECT_TRUE(end->HintSeen()) << "the next hint did not come";
+}
+
+// A step of the level played comes before one shown again from an earlier level, though built
+// after it: at the merge's level the anvil's step, still not done, shows too and points at the
+// same button, and the merge's hint is the one seen until the merge is done.
+TEST_F(Tutorial, StepOfTheLevelPlayedShowsItsHintBeforeOneFromAnEarlierLevel) {
+    ReachLevel(3, 100000);
+    for (int frame = 0; frame < 30; ++frame) {
+        h.Step();
+        SCOPED_TRACE(frame);
+        ASSERT_NO_FATAL_FAILURE(ExpectHintOfFirst("tutorial_merge", "tutorial_anvil_craft"));
+    }
+    TutorialStepGoal* craft = GoalOf("tutorial_anvil_craft");
+    TutorialStepGoal* merge = GoalOf("tutorial_merge");
+    EXPECT_LT(craft->Rank().second, merge->Rank().second) << "the anvil's step was built first";
+    EXPECT_LT(merge->Rank(), craft->Rank());
+    // Three weapons merged, as the merge manager tells it.
+    Vexa::Game::Managers::MergeManager::Instance()->ActionWeaponsMergedPermanent.Invoke(nullptr, nullptr, 3, {});
+    h.Step(3);
+    EXPECT_TRUE(Completed("tutorial_merge"));
+    EXPECT_FALSE(merge->HintSeen());
+    EXPECT_TRUE(craft->HintSeen()) << "the earlier level's hint did not come";
 }
 
 // The main-screen steps: each is shown at its level, points at its button, and a tap there does
