@@ -92,13 +92,13 @@ void Attribution::GetAttributionWithTimeout(int timeoutMs, AttributionCallback c
 
 void Attribution::TrackEvent(const AttributionEvent& event) {
     Received().Take("event " + event.Token, event.DeduplicationId, Log(), [&](const std::string& key) {
-        S().events.push_back(event);
+        KeepRecent(S().events, event);
         Log().Write("track_event", EventJson(event, key));
     });
 }
 
 void Attribution::TrackAdRevenue(const AttributionAdRevenue& r) {
-    S().revenues.push_back(r);
+    KeepRecent(S().revenues, r);
     Log().Write("track_ad_revenue", {{"source", r.Source},
                                      {"revenue", r.Revenue},
                                      {"currency", r.Currency},
@@ -113,7 +113,7 @@ void Attribution::VerifyAndTrackPlayStorePurchase(const AttributionEvent& event,
                                                   std::function<void(const PurchaseVerificationResult*)> callback) {
     Received().Take("verified purchase " + event.Token, event.DeduplicationId, Log(), [&](const std::string& key) {
         ++S().verifyCount;
-        S().events.push_back(event);
+        KeepRecent(S().events, event);
         nlohmann::json j = EventJson(event, key);
         j["status"] = S().verificationStatus ? nlohmann::json(*S().verificationStatus) : nlohmann::json();
         Log().Write("verify_and_track_purchase", j);

@@ -74,6 +74,7 @@ public:
     // Raises the attribution-changed callback as the service would after a new install source.
     static void RaiseAttributionChanged(const AttributionRecord* record);
 
+    // The latest events and revenues (see KeepRecent); attribution.jsonl has them all.
     static const std::vector<AttributionEvent>& TrackedEvents();
     static const std::vector<AttributionAdRevenue>& TrackedAdRevenues();
     static int VerifyCount();

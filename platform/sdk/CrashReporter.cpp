@@ -31,7 +31,7 @@ void CrashReporter::SetCustomKey(const std::string& key, const std::string& valu
 }
 
 void CrashReporter::Log(const std::string& message) {
-    S().lines.push_back(message);
+    KeepRecent(S().lines, message);
     Out().Write("log", {{"message", message}});
 }
 

@@ -13,7 +13,7 @@ public:
     static void Log(const std::string& message);
     static void SetUserId(const std::string& id);
 
-    // Inspection for tests.
+    // Inspection for tests; the log lines are the latest (see KeepRecent).
     static const std::map<std::string, std::string>& CustomKeys();
     static const std::vector<std::string>& LogLines();
     static const std::string& UserId();

@@ -73,7 +73,7 @@ bool Request(HapticPreset preset, std::optional<float> cooldown) {
     } else if (cooldown) {
         s.lastGated = record.time;
     }
-    s.records.push_back(record);
+    KeepRecent(s.records, record);
     AppendLine(record);
     return record.outcome == HapticOutcome::Played;
 }

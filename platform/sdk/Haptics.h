@@ -44,6 +44,7 @@ public:
     static bool Generate(HapticPreset preset);
     static bool Generate(HapticPreset preset, float cooldownSeconds);
 
+    // The latest requests (see KeepRecent); haptics.jsonl has them all.
     static const std::vector<HapticRecord>& records();
     static void ClearRecords();
 

@@ -28,7 +28,7 @@ struct State {
 State& S() { return StandInState<State, &InAppReview::DeliverAnswers>(); }
 
 void Record(ReviewRecord::eCall call, ReviewErrorCode error) {
-    S().records.push_back({call, error});
+    KeepRecent(S().records, ReviewRecord{call, error});
     const char* name = call == ReviewRecord::eCall::RequestReviewFlow ? "RequestReviewFlow" : "LaunchReviewFlow";
     S().log.WriteLine(nlohmann::json{{"call", name}, {"error", std::string(InAppReview::ErrorName(error))}}.dump());
 }

@@ -60,6 +60,7 @@ public:
     static void SetRequestError(ReviewErrorCode error);
     static void SetLaunchError(ReviewErrorCode error);
 
+    // The latest calls (see KeepRecent); review.jsonl has them all.
     static const std::vector<ReviewRecord>& records();
     static void ClearRecords();
     static std::string_view ErrorName(ReviewErrorCode error);

@@ -55,7 +55,7 @@ void SdkLog::WriteLine(std::string_view line) {
 void SdkLog::WriteCall(std::vector<nlohmann::json>& calls, nlohmann::json call) {
     const std::string name = call["call"];
     Write(name, call);
-    calls.push_back(std::move(call));
+    KeepRecent(calls, std::move(call));
 }
 
 void SdkLog::Close() {
