@@ -282,12 +282,15 @@ void UIResourceBar::CreateParticle(engine::Transform* emitterConstraintTransform
         copy->Setup(particleAmount, balanceData != nullptr ? balanceData->Amount() : 0, emitter, this);
         return;
     }
+    // Every world fly-in that cannot fly still moves the number to the balance.
     if (emitterConstraintTransform == nullptr) {
         engine::Debug::LogWarning("Emitter constraint transform is null in UIResourceBar.CreateParticle.");
+        FallBackToAdjusting();
         return;
     }
     if (!particlePrefab) {
         engine::Debug::LogWarning("Particle prefab is not assigned in UIResourceBar.");
+        FallBackToAdjusting();
         return;
     }
     if (particleAmount <= 0) {

@@ -2,6 +2,7 @@
 // screen's bars that the currency of a run flies to, and the prestige bar of the level end.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,27 @@ TEST_F(ResourceBars, ABoughtPackFliesItsDiamondsToTheTopBar) {
     h.StepSeconds(2.f);
     EXPECT_EQ(Vexa::Game::Managers::UIManager::Instance()->TopLayerCanvas()->Find("ParticleAttraction(Clone)"), nullptr)
         << "the fly-in removes itself after its last particle";
+}
+
+// An add paid from the world (a sender, no canvas fly-in) reaches every bar of its currency on
+// screen, whether the bar has pooled particles for it or none: each number ends on the wallet's.
+TEST_F(ResourceBars, EveryBarOnScreenReachesAWorldPaidAdd) {
+    ASSERT_TRUE(booted);
+    IntoSecondEra();
+    UIScreenMain* main = UIScreenMain::Instance();
+    engine::GameObject* sender = engine::GameObject::Create("Pickup");
+    std::vector<UIResourceBar*> bars;
+    for (UIResourceBar* bar : main->GetComponentsInChildren<UIResourceBar>(false))
+        if (bar->isActiveAndEnabled()) bars.push_back(bar);
+    ASSERT_EQ(bars.size(), 5u) << "the top bar with the Prestige bar";
+    log.Clear();
+    for (UIResourceBar* bar : bars) {
+        DB_Currency* currency = bar->BalanceData()->Currency();
+        SCOPED_TRACE(currency->name());
+        WalletManager::Instance()->AddBalance(currency, 7, "test", "test", sender, 3, false);
+        ASSERT_TRUE(h.StepUntil([&] { return bar->DisplayedBalance() == Wallet(currency); }, 300));
+        EXPECT_EQ(Shown(bar), LongExtensions::GetPrettyValue(Wallet(currency)));
+    }
 }
 
 // Below its maximum, the Energy bar counts down to the next refill under it; at the maximum the

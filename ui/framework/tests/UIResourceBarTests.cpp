@@ -137,9 +137,10 @@ TEST_F(ResourceBarTest, FlyInOncePerCurrencyPerFrameAndQueuedUntilABarCanPlay) {
 }
 
 // A fly-in that cannot fly (no particle image, one of no duration, or no particle asked for, on
-// the canvas or in the world) still moves the bar to the new balance and leaves no copy behind.
+// the canvas or in the world; no world particle template) still moves the bar to the new balance
+// and leaves no copy behind.
 TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
-    enum class Break { NoImage, ZeroDuration, None };
+    enum class Break { NoImage, ZeroDuration, NoTemplate, None };
     struct Case {
         const char* name;
         Break broken;
@@ -147,9 +148,12 @@ TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
         bool canvas;
     };
     const Case cases[] = {
-        {"no particle image", Break::NoImage, 4, true},         {"zero duration", Break::ZeroDuration, 4, true},
-        {"no particle asked for", Break::None, 0, true},        {"a negative particle count", Break::None, -3, true},
+        {"no particle image", Break::NoImage, 4, true},
+        {"zero duration", Break::ZeroDuration, 4, true},
+        {"no particle asked for", Break::None, 0, true},
+        {"a negative particle count", Break::None, -3, true},
         {"no world particle asked for", Break::None, 0, false},
+        {"no world particle template", Break::NoTemplate, 4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +161,8 @@ TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
         UIResourceBarVFX* templ = bar->particleAttraction.get();
         if (c.broken == Break::ZeroDuration) templ->flyInParticles->SetDuration(0.f);
         if (c.broken == Break::NoImage) templ->flyInParticles.reset();
-        bar->particlePrefab = engine::GameObject::Create("Particle", bar->transform());
+        if (c.broken != Break::NoTemplate)
+            bar->particlePrefab = engine::GameObject::Create("Particle", bar->transform());
         engine::GameObject* sender = c.canvas ? nullptr : engine::GameObject::Create("Pickup");
         h.Step();
         DB_CurrencyBalance::E_Cash()->SetAmount(0);
@@ -170,6 +175,18 @@ TEST_F(ResourceBarTest, FlyInWithoutParticlesStillUpdatesTheBarAndCleansUp) {
         if (sender) engine::DestroyImmediate(sender);
         h.Step();
     }
+}
+
+// A world fly-in asked for without an emitter (no wallet add makes one: a sender always has a
+// transform) still moves the bar to the balance.
+TEST_F(ResourceBarTest, AWorldFlyInWithoutAnEmitterStillUpdatesTheBar) {
+    UIResourceBar* bar = Bar("Cash", true);
+    bar->particlePrefab = engine::GameObject::Create("Particle", bar->transform());
+    h.Step();
+    DB_CurrencyBalance::E_Cash()->SetAmount(40);
+    bar->CreateParticle(nullptr, 4, false);
+    h.StepSeconds(1.f);
+    EXPECT_EQ(bar->DisplayedBalance(), 40);
 }
 
 // A canvas fly-in cut short before its first particle landed (its copy disabled or destroyed)
