@@ -139,7 +139,8 @@ std::shared_ptr<engine::AnimatorController> TroopAnimatorController() {
 }
 
 // The troop's looks: per timeline and era, one outfit for each weapon of the era's anvil list, and
-// per visual gear slot one model for each gear set; all start hidden.
+// per visual gear slot one model for each gear set; all start hidden. The gear visuals sit beside
+// the outfits on the troop's root, where a gear change finds the outfits to hide or bring back.
 void AddTroopLooks(GameObject* troop, engine::Transform* model) {
     using Characters::CharacterClothManager;
     using Characters::CharacterGearVisualManager;
@@ -163,7 +164,7 @@ void AddTroopLooks(GameObject* troop, engine::Transform* model) {
             }
         }
     });
-    auto* gear = model->gameObject()->AddComponent<CharacterGearVisualManager>();
+    auto* gear = troop->AddComponent<CharacterGearVisualManager>();
     static constexpr const char* kSlotNames[] = {"Weapon", "Gloves", "Boots", "Armor", "Helmet", "Earring"};
     for (int s = 0; s < 6; ++s) {
         const auto slot = static_cast<eGearSlotType>(s);

@@ -922,6 +922,17 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
     skills->ActionCleaningZoneXPAdded.Unsubscribe(heard);
 }
 
+// The names of the looks shown on a troop's model whose names start with prefix.
+std::vector<std::string> ShownLooks(engine::GameObject* troop, const std::string& prefix) {
+    std::vector<std::string> names;
+    engine::Transform* model = troop->transform()->Find("Model");
+    for (int i = 0; model != nullptr && i < model->childCount(); ++i)
+        if (engine::GameObject* child = model->GetChild(i)->gameObject();
+            child->activeSelf() && child->name().rfind(prefix, 0) == 0)
+            names.push_back(child->name());
+    return names;
+}
+
 // The squad's troops wear the outfit of their era for the weapon that leads; once gear opens and
 // the King set is worn, the lead troop shows the set's pieces in place of the outfit.
 TEST_F(ShippedRun, TroopsWearTheirErasOutfitAndTheLeadTheWornGear) {
@@ -929,15 +940,7 @@ TEST_F(ShippedRun, TroopsWearTheirErasOutfitAndTheLeadTheWornGear) {
     Player::PlayerWeaponSpawner* squad = Player::PlayerController::Instance()->GetPlayerWeaponSpawner();
     ASSERT_FALSE(squad->WeaponPoints().empty());
     const auto lead = [&] { return squad->WeaponPoints().front()->characterManager.get(); };
-    const auto shown = [](engine::GameObject* troop, const std::string& prefix) {
-        std::vector<std::string> names;
-        engine::Transform* model = troop->transform()->Find("Model");
-        for (int i = 0; model != nullptr && i < model->childCount(); ++i)
-            if (engine::GameObject* child = model->GetChild(i)->gameObject();
-                child->activeSelf() && child->name().rfind(prefix, 0) == 0)
-                names.push_back(child->name());
-        return names;
-    };
+    const auto shown = ShownLooks;
     ASSERT_NE(lead(), nullptr);
     const std::string weapon = squad->WeaponPoints().front()->weaponController->WeaponRow()->name();
     EXPECT_EQ(shown(lead()->gameObject(), "Cloth_"), (std::vector<std::string>{"Cloth_Era 1 Stone_" + weapon}));
@@ -957,6 +960,39 @@ TEST_F(ShippedRun, TroopsWearTheirErasOutfitAndTheLeadTheWornGear) {
               (std::vector<std::string>{"Gear_Gloves_King", "Gear_Boots_King", "Gear_Armor_King", "Gear_Helmet_King",
                                         "Gear_Earring_King"}));
     EXPECT_TRUE(shown(lead()->gameObject(), "Cloth_").empty()) << "the worn gear hides the outfit";
+}
+
+// Putting on or taking off one piece of gear between runs changes the lead troop's looks at once:
+// the outfit goes and the underwear shows while gloves are worn without boots, and both come back
+// as they were once the gloves are off. The squad's weapons do not change meanwhile.
+TEST_F(ShippedRun, AGearChangeAloneHidesAndBringsBackTheLeadTroopsOutfit) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    ASSERT_TRUE(Reload());
+    Player::PlayerWeaponSpawner* squad = Player::PlayerController::Instance()->GetPlayerWeaponSpawner();
+    ASSERT_FALSE(squad->WeaponPoints().empty());
+    engine::GameObject* lead = squad->WeaponPoints().front()->character.get();
+    ASSERT_NE(lead, nullptr);
+    const auto shown = [&](const std::string& prefix) { return ShownLooks(lead, prefix); };
+    const std::vector<std::string> outfit = shown("Cloth_");
+    ASSERT_EQ(outfit.size(), 1u);
+
+    DB_Gear* gloves = nullptr;
+    DB_Gear::ForEachEntity([&](DB_Gear* piece) {
+        if (gloves == nullptr && piece->SlotType() == eGearSlotType::Gloves && piece->GearSet() == eGearSet::King)
+            gloves = piece;
+    });
+    ASSERT_NE(gloves, nullptr);
+    Vexa::Game::Managers::GearManager* gear = Vexa::Game::Managers::GearManager::GetOrCreate();
+    ASSERT_TRUE(gear->Equip(gear->GrantGear(gloves, eGearRarity::Common, 1)));
+    EXPECT_EQ(shown("Gear_"), std::vector<std::string>{"Gear_Gloves_King"});
+    EXPECT_TRUE(shown("Cloth_").empty()) << "the gloves hide the outfit";
+    EXPECT_EQ(shown("Underwear"), std::vector<std::string>{"Underwear"});
+
+    gear->Unequip(eGearSlotType::Gloves);
+    EXPECT_TRUE(shown("Gear_").empty());
+    EXPECT_EQ(shown("Cloth_"), outfit) << "the outfit comes back without the gloves";
+    EXPECT_TRUE(shown("Underwear").empty());
 }
 
 // The worn gear weapon and the bought pet ride beside the squad: each grows in and then hovers,
