@@ -203,6 +203,25 @@ TEST_F(PassScreens, TheEventPassRotatesBCAOverItsSlotsAndEachNewSlotStartsFromZe
     EXPECT_EQ(banner->timerText->text().substr(0, 4), "70H ");
 }
 
+// A slot longer than an int of seconds (a million hours) still counts down on the banner.
+TEST_F(PassScreens, TheBannerCountsDownASlotLongerThanAnIntOfSeconds) {
+    DB_EventPassSettings::E_Default()->SetDurationHours(1e6f);
+    EventPassManager* pass = EventPassManager::Instance();
+    pass->ActivateFromIntro(true);
+    auto* banner = static_cast<UIEventPassBanner*>(nullptr);
+    for (UIEventPassBanner* b : engine::SceneManager::FindObjectsByType<UIEventPassBanner>()) banner = b;
+    ASSERT_NE(banner, nullptr);
+    h.StepSeconds(1.5f);
+    ASSERT_TRUE(banner->WasVisible());
+    ASSERT_GT(pass->RemainingTime().TotalSeconds(), 2147483647.0);
+    const std::string first = banner->timerText->text();
+    EXPECT_EQ(first, UIPopUpEventPass::FormatRemaining(pass->RemainingTime()));
+    Clock::Advance(TimeSpan::FromSeconds(5));
+    h.Step(3);
+    EXPECT_NE(banner->timerText->text(), first);
+    EXPECT_EQ(banner->timerText->text(), UIPopUpEventPass::FormatRemaining(pass->RemainingTime()));
+}
+
 TEST_F(PassScreens, SlotAndSeasonIndicesFromTheirStartMoments) {
     using Vexa::Game::Managers::EventPass::EventPassScheduler;
     using Vexa::Game::Managers::TarvexPass::TarvexPassScheduler;
