@@ -468,6 +468,23 @@ TEST_F(PassScreens, TheEventPremiumLaneIsBoughtFromTheBannersPopupAndOnePressCla
     EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row2/Premium/Locked")->gameObject()->activeSelf());
 }
 
+// An item that is both a fund's premium item and the season pass's opens the fund's lane: the
+// grant asks for a fund item before it asks for the season pass's.
+TEST_F(PassScreens, AnItemOfBothAFundAndTheSeasonPassOpensTheFundsLane) {
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+    DB_ShopItem* item = Item("Tarvex Pass Premium");
+    DB_FundDefinition* raid = FundManager::GetDefinition(eFundType::Raid);
+    ASSERT_NE(raid, nullptr);
+    raid->SetPremiumShopItem(item);
+    ASSERT_FALSE(FundManager::IsPremiumActive(eFundType::Raid));
+    ASSERT_FALSE(pass->IsPremiumActive());
+    EXPECT_TRUE(Buy(item));
+    EXPECT_TRUE(FundManager::IsPremiumActive(eFundType::Raid));
+    EXPECT_FALSE(pass->IsPremiumActive());
+    EXPECT_TRUE(Log().HasLine("[ShopManager] Fund premium activated"));
+}
+
 // Every claim button of the passes and the funds pays Diamonds. With the Diamond's wallet row
 // gone each press logs an error and neither pays nor marks its tiers; with the row back the same
 // presses pay and mark them.
