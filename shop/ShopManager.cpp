@@ -427,12 +427,12 @@ bool ShopManager::OnPurchaseSuccess(DB_ShopItem* item, engine::GameObject* sende
     } else if (Game::LiveOps::LiveOpsHooks::GrantEventPassPremium(item)) {
         // The event pass opened its premium lane for the running slot.
         LogSystem::Log(LOG_KEY, "Event Pass premium activated");
-    } else if (Game::LiveOps::LiveOpsHooks::GrantSeasonPassPremium(item)) {
-        // The season pass opened its premium lane for the season.
-        LogSystem::Log(LOG_KEY, "Tarvex Pass premium activated");
     } else if (ShopActivations::IsFundShopItem(item)) {
         refused = !ShopActivations::ActivateFundPremium(item);
         if (!refused) LogSystem::Log(LOG_KEY, "Fund premium activated");
+    } else if (Game::LiveOps::LiveOpsHooks::GrantSeasonPassPremium(item)) {
+        // The season pass opened its premium lane for the season.
+        LogSystem::Log(LOG_KEY, "Tarvex Pass premium activated");
     } else if (ShopActivations::IsPet(reward)) {
         if (giveRewards) refused = !ShopActivations::ActivatePet(reward);
     } else if (GearChestShopItemResolver::TryGetGearChest(item, chest)) {

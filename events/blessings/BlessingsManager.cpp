@@ -34,6 +34,7 @@
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
 #include "services/iap/InAppPurchaseManager.h"
+#include "ui/framework/SaturatingCast.h"
 
 namespace Vexa::Game::Managers::Blessings {
 
@@ -134,7 +135,8 @@ float BlessingsManager::GetActiveDamageBonusFraction() { return GetActiveValue(D
 float BlessingsManager::GetActiveIncomeBonusFraction() { return GetActiveValue(DB_StatParameters::E_Income()); }
 
 int BlessingsManager::GetActiveTroopBonus() {
-    return static_cast<int>(std::nearbyint(GetActiveValue(DB_StatParameters::E_TroopCount())));
+    // Held at the int range: a value past it gives the limit, not a wrapped count.
+    return ::Vexa::UI::Core::TruncateSaturated<int>(std::nearbyint(GetActiveValue(DB_StatParameters::E_TroopCount())));
 }
 
 // Prices and claims.
@@ -148,7 +150,9 @@ std::int32_t BlessingsManager::GetDiscountedPrice(const DB_Blessings* blessing) 
     const float factor = 1.f - percent / 100.f;
     // Halves go to the even neighbour (the default rounding mode).
     const float discounted = std::nearbyint(factor * static_cast<float>(price));
-    return discounted < 0.f ? 0 : static_cast<std::int32_t>(discounted);
+    // A price near the int limit rounds up past it in single precision: it stays at the limit
+    // instead of turning into a negative, free price.
+    return discounted < 0.f ? 0 : ::Vexa::UI::Core::TruncateSaturated<std::int32_t>(discounted);
 }
 
 int BlessingsManager::GetXpGain() {

@@ -64,7 +64,7 @@ void UIEventPassBanner::UpdateTimer() {
         lastTimerSecond = 0;
         return;
     }
-    const int seconds = static_cast<int>(remaining.TotalSeconds());
+    const std::int64_t seconds = remaining.Ticks() / engine::TimeSpan::TicksPerSecond;
     if (seconds == lastTimerSecond) return;
     lastTimerSecond = seconds;
     timerText->SetText(FormatRemaining(remaining));

@@ -1,6 +1,7 @@
 // The event pass's banner button: shown while a slot runs, with the definition's icon and the
 // slot's countdown; a hidden banner looks again once a second whether a slot has begun.
 #pragma once
+#include <cstdint>
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimeSpan.h"
 #include "ui/framework/UIButton.h"
@@ -38,7 +39,8 @@ public:
 private:
     engine::Transient<bool> wasVisible{false};
     engine::Transient<float> nextRetryTime{0.f};
-    engine::Transient<int> lastTimerSecond{-1};
+    // Whole seconds last written; 64 bits, as a slot may last longer than an int of seconds.
+    engine::Transient<std::int64_t> lastTimerSecond{-1};
     engine::Transient<engine::Ref<Managers::EventPass::EventPassManager>> subscribed;
     engine::ScopedSubscription progressSub, slotSub, premiumSub, clickSub;
 };

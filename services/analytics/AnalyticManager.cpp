@@ -31,6 +31,7 @@
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/tabledb/RowId.h"
+#include "ui/framework/SaturatingCast.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/ads/AdManager.h"
 #include "services/attribution/AdjustManager.h"
@@ -193,7 +194,7 @@ void AnalyticManager::CommitPendingPlaytime() {
     progress->SetPlayTimeMinute(progress->PlayTimeMinute() + pendingPlayMinutes);
     pendingPlayMinutes = 0.f;
     if (AdjustManager* adjust = AdjustManager::Instance())
-        adjust->TryTrackPlayTimeEvent(static_cast<int>(progress->PlayTimeMinute()));
+        adjust->TryTrackPlayTimeEvent(::Vexa::UI::Core::TruncateSaturated<int>(progress->PlayTimeMinute()));
 }
 
 void AnalyticManager::FlushPlayerData() {

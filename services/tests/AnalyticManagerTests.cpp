@@ -14,6 +14,7 @@
 #include "platform/sdk/Attribution.h"
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/SocialSdk.h"
+#include "services/adjustrules/AdjustRules.h"
 #include "services/attribution/AdjustManager.h"
 #include "platform/engine/Time.h"
 #include "services/rules/AdRules.h"
@@ -65,6 +66,16 @@ TEST_F(AnalyticManagerTest, PlayTimeCommitReachesTheAttributionFunnel) {
     progress->SetPlayTimeMinute(14.5f);
     for (int i = 0; i < 121; ++i) analytics->AddPlayTime(0.5f);
     EXPECT_EQ(adjust->TrackingData().MaxSentPlayTimeMinute, 15);
+}
+
+// A saved play time past the int range of minutes counts as the most minutes, not as a negative
+// count that no funnel step reaches.
+TEST_F(AnalyticManagerTest, APlayTimePastTheIntRangeReachesTheFunnelsLastStep) {
+    auto* adjust = Make<AdjustManager>("AdjustManager");
+    progress->SetPlayTimeMinute(4e9f);
+    for (int i = 0; i < 121; ++i) analytics->AddPlayTime(0.5f);
+    EXPECT_EQ(adjust->TrackingData().MaxSentPlayTimeMinute,
+              ::Vexa::AdjustRules::AdjustFunnelRules::PLAY_TIME_THRESHOLDS.back());
 }
 
 TEST_F(AnalyticManagerTest, LevelEndParametersBoundAndSpellTheirValues) {

@@ -22,6 +22,9 @@
 #include "game/meta/prestige/PrestigeAnimationHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "game/boot/WalletManager.h"
+#include "shop/ShopManager.h"
 #include "shop/ShopOfferManager.h"
 #include "game/testing/ShopFixture.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
@@ -415,6 +418,54 @@ TEST_F(TimedOffers, ABoughtOfferEndsAtOnceInsteadOfStayingActive) {
     h.StepSeconds(2.f);
     EXPECT_FALSE(offer->IsActive());
     EXPECT_EQ(ends.size(), 1u);
+}
+
+// Every shipped timed offer, bought from its popup, closes the popup in the frame of the grant,
+// without its fade, and the grant's currencies fly from the offer's icon where its content has
+// one (from the popup where it has none).
+TEST_F(TimedOffers, BuyingFromThePopupClosesItAtOnceAndTheGrantFliesFromTheOffersIcon) {
+    using Vexa::Game::Components::Shop::ShopManager;
+    UIPopupOffer* popup = UIPopupOffer::Instance();
+    int withIcon = 0;
+    for (int i = 0; i < DB_ShopOffer::CountEntities(); ++i) {
+        DB_ShopOffer::ForEachEntity([](DB_ShopOffer* o) { o->SetIsEnabled(false); });
+        DB_ShopOffer* timed = DB_ShopOffer::GetEntity(i);
+        SCOPED_TRACE(timed->name());
+        timed->SetIsEnabled(true);
+        timed->SetIsActive(false);
+        timed->SetLastStartTime(engine::DateTime::MinValue);
+        timed->SetStartMinute(10);
+        timed->SetDuration(30);
+        timed->SetShowPopup(true);
+        timed->SetTriggerLevel(100);
+        DB_PlayerProgress::E_Default()->SetLastSessionStartTime(engine::DateTime::Now());
+        engine::Clock::Advance(engine::TimeSpan::FromMinutes(10));
+        h.StepSeconds(3.f);
+        ASSERT_TRUE(popup->IsVisible());
+        h.Step(60);
+        ASSERT_NE(popup->Content(), nullptr);
+        engine::GameObject* from = popup->gameObject();
+        if (const auto& icon = popup->Content()->imgOfferIcon) {
+            from = icon->gameObject();
+            ++withIcon;
+        }
+        int boughtAt = -1, closedAt = -1;
+        std::vector<engine::GameObject*> senders;
+        const auto bought = ShopManager::ActionShopItemPurchased().SubscribeScoped([&](DB_ShopItem* item) {
+            if (item == timed->Item()) boughtAt = engine::Time::frameCount();
+        });
+        const auto closed = popup->ActionHideComplete.SubscribeScoped([&] { closedAt = engine::Time::frameCount(); });
+        const auto added = Vexa::Game::Managers::WalletManager::Instance()->ActionBalanceAdd.SubscribeScoped(
+            [&](DB_CurrencyBalance*, engine::GameObject* sender, int, bool) { senders.push_back(sender); });
+        TapPath(popup, "Container/Panel/ButtonPurchase");
+        h.StepSeconds(4.f);
+        ASSERT_NE(boughtAt, -1) << "the offer's item was bought";
+        EXPECT_FALSE(popup->IsVisible());
+        EXPECT_EQ(closedAt, boughtAt) << "the popup closes with the grant, not after a fade";
+        ASSERT_FALSE(senders.empty()) << "the offer pays currencies";
+        for (engine::GameObject* sender : senders) EXPECT_EQ(sender, from);
+    }
+    EXPECT_GE(withIcon, 1) << "some shipped offer's content shows its icon";
 }
 
 // Every shipped timed offer in its shipped cycle, the player staying on the main page for hours:

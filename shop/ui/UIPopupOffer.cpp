@@ -11,6 +11,7 @@
 #include "data/core/DB_EventBus.h"
 #include "data/shop/DB_ShopItem.h"
 #include "data/shop/DB_ShopOffer.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/DateTime.h"
 #include "platform/engine/GameObject.h"
@@ -144,11 +145,15 @@ void UIPopupOffer::OnClickButtonPurchase() {
     if (offerEntity == nullptr || offerEntity->Item() == nullptr) return;
     ShopManager* shop = ShopManager::Instance();
     if (shop == nullptr) return;
+    // The grant flies from the offer's icon; a bought offer closes at once.
+    engine::GameObject* sender = gameObject();
+    if (const UIPopupOfferContent* shown = content.get(); shown != nullptr && shown->imgOfferIcon)
+        sender = shown->imgOfferIcon->gameObject();
     engine::Ref<UIPopupOffer> self(this);
     shop->DOPurchase(
-        offerEntity->Item(), gameObject(),
+        offerEntity->Item(), sender,
         [self] {
-            if (auto* p = self.get(); p != nullptr && p->IsVisible()) p->Hide(true);
+            if (auto* p = self.get(); p != nullptr && p->IsVisible()) p->Hide(false);
         },
         {}, "offer_popup");
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,15 @@ protected:
         DB_PlayerProgress::E_Default()->SetPrestigeLevel(3);
         FundManager::Instance()->OnProgressChanged.Invoke();
         h.Step(2);
+    }
+    // The blessings unlocked, paid claims only, the Diamonds given, and their popup open.
+    void OpenPaidBlessings(std::int64_t diamonds) {
+        DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
+        BlessingsManager::Settings()->SetFreeRewardCount(0);
+        SetBalance(DB_Currency::E_Diamond(), diamonds);
+        BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
+        h.Step(2);
+        Open("ButtonBlessings");
     }
     static DB_FundProgress* Prestige() { return FundManager::GetProgress(eFundType::Prestige); }
     static engine::GameObject* FirstRowButton(const std::string& lane) {
@@ -243,12 +253,7 @@ TEST_F(BlessingFundScreens, TheBlessingsButtonOpensCardsAndAFreeClaimWithTheCard
 }
 
 TEST_F(BlessingFundScreens, APaidClaimShortOfDiamondsSendsThePlayerToTheShop) {
-    DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
-    BlessingsManager::Settings()->SetFreeRewardCount(0);
-    SetBalance(DB_Currency::E_Diamond(), 1);
-    BlessingsManager::Instance()->OnBlessingsChanged.Invoke();
-    h.Step(2);
-    Open("ButtonBlessings");
+    OpenPaidBlessings(1);
     auto* card = UIPopUpBlessings::Instance()->SpawnedCards().front().get();
     TapPath(card, "Paid/ButtonPaid");
     h.StepSeconds(1.f);
@@ -256,6 +261,23 @@ TEST_F(BlessingFundScreens, APaidClaimShortOfDiamondsSendsThePlayerToTheShop) {
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 1);
     EXPECT_FALSE(UIPopUpBlessings::Instance()->IsVisible());
     EXPECT_TRUE(UIShopContentController::Find()->gameObject()->activeInHierarchy()) << "the shop page is up";
+}
+
+// With the card on and no discount, the largest price stays the largest: the card shows it and
+// a tap with a few Diamonds activates nothing and charges nothing.
+TEST_F(BlessingFundScreens, TheLargestPriceUnderTheCardStaysOutOfReach) {
+    BlessingsManager::CardSettings()->SetEndTime(engine::DateTime::Now().AddDays(3));
+    BlessingsManager::CardSettings()->SetDiscountPercent(0.f);
+    OpenPaidBlessings(1000);
+    auto* card = UIPopUpBlessings::Instance()->SpawnedCards().front().get();
+    card->Blessing()->SetPrice(std::numeric_limits<std::int32_t>::max());
+    card->Refresh();
+    ASSERT_TRUE(BlessingsManager::IsCardActive());
+    EXPECT_EQ(card->txtPaidPrice->text(), "2147483647");
+    TapPath(card, "Paid/ButtonPaid");
+    h.StepSeconds(1.f);
+    EXPECT_FALSE(card->Blessing()->IsActive());
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 1000);
 }
 
 TEST_F(BlessingFundScreens, ASkippedAdEndsTheFreeClaimWithOneAnswerAndNoBlessing) {

@@ -203,6 +203,25 @@ TEST_F(PassScreens, TheEventPassRotatesBCAOverItsSlotsAndEachNewSlotStartsFromZe
     EXPECT_EQ(banner->timerText->text().substr(0, 4), "70H ");
 }
 
+// A slot longer than an int of seconds (a million hours) still counts down on the banner.
+TEST_F(PassScreens, TheBannerCountsDownASlotLongerThanAnIntOfSeconds) {
+    DB_EventPassSettings::E_Default()->SetDurationHours(1e6f);
+    EventPassManager* pass = EventPassManager::Instance();
+    pass->ActivateFromIntro(true);
+    auto* banner = static_cast<UIEventPassBanner*>(nullptr);
+    for (UIEventPassBanner* b : engine::SceneManager::FindObjectsByType<UIEventPassBanner>()) banner = b;
+    ASSERT_NE(banner, nullptr);
+    h.StepSeconds(1.5f);
+    ASSERT_TRUE(banner->WasVisible());
+    ASSERT_GT(pass->RemainingTime().TotalSeconds(), 2147483647.0);
+    const std::string first = banner->timerText->text();
+    EXPECT_EQ(first, UIPopUpEventPass::FormatRemaining(pass->RemainingTime()));
+    Clock::Advance(TimeSpan::FromSeconds(5));
+    h.Step(3);
+    EXPECT_NE(banner->timerText->text(), first);
+    EXPECT_EQ(banner->timerText->text(), UIPopUpEventPass::FormatRemaining(pass->RemainingTime()));
+}
+
 TEST_F(PassScreens, SlotAndSeasonIndicesFromTheirStartMoments) {
     using Vexa::Game::Managers::EventPass::EventPassScheduler;
     using Vexa::Game::Managers::TarvexPass::TarvexPassScheduler;
@@ -447,6 +466,23 @@ TEST_F(PassScreens, TheEventPremiumLaneIsBoughtFromTheBannersPopupAndOnePressCla
     EXPECT_EQ(Balance(DB_Currency::E_Gold()), gold + 75);
     EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row0/Premium/Claimed")->gameObject()->activeSelf());
     EXPECT_TRUE(popup->transform()->Find("Container/Panel/Rewards/Row2/Premium/Locked")->gameObject()->activeSelf());
+}
+
+// An item that is both a fund's premium item and the season pass's opens the fund's lane: the
+// grant asks for a fund item before it asks for the season pass's.
+TEST_F(PassScreens, AnItemOfBothAFundAndTheSeasonPassOpensTheFundsLane) {
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+    DB_ShopItem* item = Item("Tarvex Pass Premium");
+    DB_FundDefinition* raid = FundManager::GetDefinition(eFundType::Raid);
+    ASSERT_NE(raid, nullptr);
+    raid->SetPremiumShopItem(item);
+    ASSERT_FALSE(FundManager::IsPremiumActive(eFundType::Raid));
+    ASSERT_FALSE(pass->IsPremiumActive());
+    EXPECT_TRUE(Buy(item));
+    EXPECT_TRUE(FundManager::IsPremiumActive(eFundType::Raid));
+    EXPECT_FALSE(pass->IsPremiumActive());
+    EXPECT_TRUE(Log().HasLine("[ShopManager] Fund premium activated"));
 }
 
 // Every claim button of the passes and the funds pays Diamonds. With the Diamond's wallet row

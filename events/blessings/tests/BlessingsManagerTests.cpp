@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
@@ -96,8 +97,10 @@ TEST_F(Blessings, TheCardDiscountRoundsHalvesToEvenAndIsChargedOnce) {
         float percent;
         int expected;
     };
-    const Case cases[] = {{100, 25.f, 75}, {5, 50.f, 2},      {7, 50.f, 4},  {3, 50.f, 2},  {9, 50.f, 4},
-                          {100, 150.f, 0}, {100, -10.f, 100}, {-3, 25.f, 0}, {30, 25.f, 22}};
+    constexpr int most = std::numeric_limits<int>::max();
+    // The largest price rounds up past the int range in single precision: it stays the largest.
+    const Case cases[] = {{100, 25.f, 75}, {5, 50.f, 2},      {7, 50.f, 4},  {3, 50.f, 2},   {9, 50.f, 4},
+                          {100, 150.f, 0}, {100, -10.f, 100}, {-3, 25.f, 0}, {30, 25.f, 22}, {most, 0.f, most}};
     for (const Case& c : cases) {
         power->SetPrice(c.price);
         card->SetDiscountPercent(c.percent);
@@ -179,7 +182,13 @@ TEST_F(Blessings, TroopsAndShownValuesRoundHalvesToEven) {
     ASSERT_TRUE(manager->TryActivatePaid(legion));
     DB_BlessingLevelTable* level = BlessingsManager::GetCurrentLevelRow(legion);
     ASSERT_NE(level, nullptr);
-    const std::pair<float, int> troops[] = {{2.5f, 2}, {3.5f, 4}, {1.f, 1}, {-1.f, -1}};
+    // Past the int range a value holds at its limit instead of wrapping to the other sign.
+    const std::pair<float, int> troops[] = {{2.5f, 2},
+                                            {3.5f, 4},
+                                            {1.f, 1},
+                                            {-1.f, -1},
+                                            {1e10f, std::numeric_limits<int>::max()},
+                                            {-1e10f, std::numeric_limits<int>::min()}};
     for (const auto& [value, expected] : troops) {
         level->SetValue(value);
         EXPECT_EQ(BlessingsManager::GetActiveTroopBonus(), expected) << value;
