@@ -82,6 +82,8 @@
 #include "ui/pages/stages/UIButtonAnvil.h"
 #include "ui/pages/stages/UIPageStages.h"
 #include "ui/pages/prestige/PrestigeButton.h"
+#include "platform/tween/Tween.h"
+#include "ui/framework/UISlider.h"
 #include "ui/pages/prestige/UIPopUpPrestige.h"
 
 namespace {
@@ -601,6 +603,32 @@ TEST_F(PrestigeFlow, TheLevelThatReachesTheNextTierClosesThePopup) {
     EXPECT_TRUE(
         Named("ButtonPrestigeStat_WeakenedObstacles")->transform()->Find("Unlocked")->gameObject()->activeSelf())
         << "tier 2 unlocks its stats";
+}
+
+// A scene may give the prestige button a progress slider: each level load glides it to the new
+// share of the interval, and a load during a glide takes over from it, so the fill never steps
+// back to the older share.
+TEST_F(PrestigeFlow, TheButtonsProgressSliderGlidesToTheLatestLoadsShare) {
+    auto* button = Named("ButtonPrestige")->GetComponent<PrestigeButton>();
+    auto* slider = engine::GameObject::Create("ProgressSlider", button->transform())
+                       ->AddComponent<Vexa::UI::Core::Components::UISlider>();
+    button->sliderProgress = slider;
+    const auto levelLoad = [] { Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad()); };
+
+    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(3);
+    levelLoad();
+    EXPECT_TRUE(tween::IsTweening(slider)) << "the glide targets the slider";
+    h.StepSeconds(0.1f);
+    DB_PlayerProgress::E_Default()->SetPrestigeLevelProgress(6);
+    levelLoad();
+    float last = slider->value();
+    for (int frame = 0; frame < 40; ++frame) {
+        h.Step(1);
+        EXPECT_GE(slider->value(), last - 1e-6f) << "frame " << frame;
+        last = slider->value();
+    }
+    EXPECT_FLOAT_EQ(slider->value(), 1.f) << "six of six levels";
+    EXPECT_FALSE(tween::IsTweening(slider));
 }
 
 TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {

@@ -187,6 +187,7 @@ void PrestigeButton::RefreshProgressFill(bool _resetReadyState) {
                                 [ref = engine::Ref<Vexa::UI::Core::Components::UISlider>(slider)](float v) {
                                     if (auto* s = ref.get()) s->SetValue(v);
                                 })
+            .SetTarget(slider)  // so the next refresh's Kill(slider) stops it
             .SetEase(tween::Ease::OutQuad)
             .SetLink(gameObject());
         engine::Debug::Log(fmt::format("[PrestigeButton] RefreshProgressFill - Slider value: {}", target));

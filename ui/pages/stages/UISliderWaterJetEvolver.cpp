@@ -17,11 +17,13 @@
 #include "game/boot/GameManager.h"
 #include "game/inventory/IncrementalManager.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/ParticleImage.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/CanvasTweens.h"
+#include "platform/tween/DOVirtual.h"
 #include "ui/flow/bonuses/EvolverCapacitySteps.h"
 
 namespace Vexa::Game::UI::Components::Slider {
@@ -86,7 +88,7 @@ void UISliderWaterJetEvolver::OnDisable() {
 void UISliderWaterJetEvolver::OnDestroy() { Unsubscribe(); }
 
 void UISliderWaterJetEvolver::Unsubscribe() {
-    if (handleImageTweener.IsActive()) handleImageTweener.Kill();
+    KillHandleTweens();
     StopGlide();
     _xpListening.Reset();
     _levelLoadListening.Reset();
@@ -221,9 +223,27 @@ engine::Routine UISliderWaterJetEvolver::DOAsyncIncreaseLoop() {
     glide = {};
 }
 
-void UISliderWaterJetEvolver::SetHandleAlpha(float _alpha) {
+void UISliderWaterJetEvolver::KillHandleTweens() {
     if (handleImageTweener.IsActive()) handleImageTweener.Kill();
+    handleImageTweener = tween::Tween{};
+    if (handleParticleTweener.IsActive()) handleParticleTweener.Kill();
+    handleParticleTweener = tween::Tween{};
+}
+
+// The handle's image and its particles' start colour fade together; the colour keeps its hue.
+void UISliderWaterJetEvolver::SetHandleAlpha(float _alpha) {
+    KillHandleTweens();
     if (handleImage) handleImageTweener = tween::DOFade(handleImage.get(), _alpha, 0.2f);
+    if (engine::ParticleImage* particle = handleParticle.get()) {
+        const engine::Ref<engine::ParticleImage> target(particle);
+        handleParticleTweener = tween::DOVirtual::Float(particle->startColor().a, _alpha, 0.2f, [target](float a) {
+                                    if (engine::ParticleImage* p = target.get()) {
+                                        glm::vec4 colour = p->startColor();
+                                        colour.a = a;
+                                        p->SetStartColor(colour);
+                                    }
+                                }).SetLink(particle->gameObject());
+    }
 }
 
 void UISliderWaterJetEvolver::HandleOnLevelLoad(const ::Vexa::Core::EventPayload*) {

@@ -13,6 +13,7 @@ class DB_Era;
 
 namespace engine {
 class Image;
+class ParticleImage;
 class Text;
 class Transform;
 }  // namespace engine
@@ -39,6 +40,7 @@ public:
         fbCollapse;
     engine::Ref<engine::Transform> fillPoint;
     engine::Ref<engine::Image> handleImage;
+    engine::Ref<engine::ParticleImage> handleParticle;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -54,6 +56,7 @@ private:
     void AnimateSliderTo(float _target);
     engine::Routine DOAsyncIncreaseLoop();
     void SetHandleAlpha(float _alpha);
+    void KillHandleTweens();
     void StopGlide();
     void Unsubscribe();
 
@@ -64,7 +67,7 @@ private:
     engine::Transient<float> animTargetValue, animCurrentValue, animSpeed;
     engine::Transient<bool> increaseLoopRunning;
     engine::Transient<engine::Coroutine> glide;
-    engine::Transient<tween::Tween> handleImageTweener;
+    engine::Transient<tween::Tween> handleImageTweener, handleParticleTweener;
     engine::ScopedSubscription _xpListening, _levelLoadListening;
 };
 

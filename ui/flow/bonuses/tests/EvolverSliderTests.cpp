@@ -7,6 +7,9 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_Currency.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/ParticleImage.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/testing/CopyCheck.h"
 #include "game/testing/BonusesFixture.h"
@@ -114,6 +117,27 @@ TEST_F(EvolverSlider, ACopyOfTheSliderFollowsTheXpOnItsOwn) {
     EXPECT_EQ(capacities, (std::vector<int>{2, 2, 3, 3}));
     engine::Destroy(copy);
     h.Step(1);
+}
+
+// The bar's handle shows while the bar glides: its image and its particles' start colour fade in
+// as an announcement starts the glide and out once it ends, the particles keeping their hue.
+TEST_F(EvolverSlider, TheHandleAndItsParticlesFadeInForAGlideAndOutAfter) {
+    UISliderWaterJetEvolver* slider = Slider();
+    ASSERT_NE(slider, nullptr);
+    engine::GameObject* handle = engine::GameObject::Create("Handle", slider->transform());
+    slider->handleImage = handle->AddComponent<engine::Image>();
+    slider->handleImage->SetColor({1.f, 1.f, 1.f, 0.f});
+    slider->handleParticle = handle->AddComponent<engine::ParticleImage>();
+    slider->handleParticle->SetStartColor({0.2f, 0.6f, 1.f, 0.f});
+
+    EventManager::TriggerEvent(DB_EventBus::E_OnEvolverCapacityXPUpdate(), Vexa::Core::EventPayload{{"xp", 450.f}});
+    h.StepSeconds(0.25f);  // the fade-in is over, the glide not yet
+    EXPECT_FLOAT_EQ(slider->handleImage->color().a, 1.f);
+    EXPECT_FLOAT_EQ(slider->handleParticle->startColor().a, 1.f);
+    h.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(slider->value(), 450.f);
+    EXPECT_FLOAT_EQ(slider->handleImage->color().a, 0.f);
+    EXPECT_EQ(slider->handleParticle->startColor(), glm::vec4(0.2f, 0.6f, 1.f, 0.f));
 }
 
 }  // namespace
