@@ -336,7 +336,7 @@ void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {
 
 // Gold on the rails also moves the event pass on.
 void LevelManager::AddLevelGainedGold(std::int64_t _amount) {
-    currentLevelTotalGainedGold += _amount;
+    AddToTally(currentLevelTotalGainedGold, _amount);
     if (_amount > 0)
         LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::GoldCollected), _amount);
 }
@@ -347,10 +347,9 @@ std::int64_t LevelManager::GetLevelTotalGainedPrestigeCurrency() const {
 }
 
 void LevelManager::DoubleLevelRewards() {
-    currentLevelTotalGainedCash *= 2;
-    currentLevelTotalGainedCoin *= 2;
-    currentLevelTotalGainedGem *= 2;
-    currentLevelTotalGainedGold *= 2;
+    for (engine::Transient<std::int64_t>* tally : {&currentLevelTotalGainedCash, &currentLevelTotalGainedCoin,
+                                                   &currentLevelTotalGainedGem, &currentLevelTotalGainedGold})
+        AddToTally(*tally, *tally);
 }
 
 float LevelManager::GetColumnValue() const { return LevelProgressRules::ColumnValue(totalColumnSlots); }
