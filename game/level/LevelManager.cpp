@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "core/MemoryCleanupUtility.h"
 #include "core/MemoryPressureGate.h"
@@ -316,9 +317,11 @@ Data::Local::Analytic::AnalyticParams LevelManager::LevelEndAnalyticParams(eFini
                                    ? std::clamp(static_cast<int>(std::nearbyint(progressBarTargetProgress)), 0, 100)
                                    : 0;
     auto params = Data::Local::Analytic::AnalyticParams::New();
-    params.Set("last_obstacle_initial_health", static_cast<int>(lastObstacleInitialHealth))
+    // A looped column's health or a long play time past the int range reports the largest int.
+    using Core::Utilities::IntExtensions;
+    params.Set("last_obstacle_initial_health", IntExtensions::TruncatedSaturated(lastObstacleInitialHealth))
         .Set("last_obstacle_row_index", lastObstacleRowIndex)
-        .Set("levelPlayTime", progress != nullptr ? static_cast<int>(progress->PlayTimeMinute()) : 0)
+        .Set("levelPlayTime", progress != nullptr ? IntExtensions::TruncatedSaturated(progress->PlayTimeMinute()) : 0)
         .Set("era_progression", eraProgression)
         .Set("era_transition", _isPortalFinish)
         .Set("timeline_transition", timelineTransition);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/CancellationTokenSourceExtensions.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "core/StringExtensions.h"
 #include "core/MemoryPressureGate.h"
@@ -193,7 +194,7 @@ void AnalyticManager::CommitPendingPlaytime() {
     progress->SetPlayTimeMinute(progress->PlayTimeMinute() + pendingPlayMinutes);
     pendingPlayMinutes = 0.f;
     if (AdjustManager* adjust = AdjustManager::Instance())
-        adjust->TryTrackPlayTimeEvent(static_cast<int>(progress->PlayTimeMinute()));
+        adjust->TryTrackPlayTimeEvent(Core::Utilities::IntExtensions::TruncatedSaturated(progress->PlayTimeMinute()));
 }
 
 void AnalyticManager::FlushPlayerData() {
