@@ -364,6 +364,10 @@ void CloudSaveManager::UploadNow() {
         Log("UploadNow skipped: cloud not usable yet (staying dirty, will retry).");
         return;
     }
+    if (cloudCopyHeld) {
+        Log("UploadNow skipped: the cloud copy holds rows this game cannot keep; it is not uploaded over.");
+        return;
+    }
     const int s = LastSynced();
     const int v = CloudVersion();
     if (LocalStartedFresh() && v > 0) {
@@ -412,14 +416,29 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
         }
     }
     tabledb::MergeReport report;
+    std::string refusal;
     try {
-        report = PlayerDataSo::LoadFromBytes(*bytes);
+        report = PlayerDataSo::LoadFromBytes(*bytes, true);
     } catch (const std::exception& e) {
-        LogError(std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what());
+        refusal = std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what();
+    }
+    // A copy from a game with more content (a newer version) would lose those rows here, and the
+    // next upload would take them from the cloud too: it stays there untouched instead.
+    if (refusal.empty() && !report.lostRows.empty()) {
+        cloudCopyHeld = true;
+        refusal = fmt::format(
+            "The cloud copy holds rows this game's content does not have ({}); it is not applied and not "
+            "uploaded over, so that progress is not lost. The local save is kept; update the game to use the "
+            "cloud copy.",
+            Core::Utilities::StringExtensions::JoinItems(report.lostRows));
+    }
+    if (!refusal.empty()) {
+        LogError(refusal);
         std::error_code ec;
         if (!replaced.empty()) fs::remove(replaced, ec);
         return false;
     }
+    cloudCopyHeld = false;  // a later copy this game can hold replaced it
     if (!report.refusedValues.empty()) {
         LogError(fmt::format(
             "The cloud copy had {} value(s) that could not be used ({}); they keep their "

@@ -295,6 +295,46 @@ TEST_F(CloudSaveTest, CloudBlobThatIsNotSaveDataLeavesTheLocalSaveUntouched) {
     }
 }
 
+// A cloud copy written by a game with more content (a row or a table this content lacks, as a
+// newer version's new era would be) is neither applied, which would drop those rows from the
+// local save, nor uploaded over by the later saves, which would drop them from the cloud.
+TEST_F(CloudSaveTest, ACloudCopyWithRowsThisContentLacksIsNeitherAppliedNorUploadedOver) {
+    const auto withExtra = [this](bool table) {
+        nlohmann::json doc = nlohmann::json::parse(*Codec::DecodeBase64(BlobAt(9, 3)));
+        const nlohmann::json row = {{"id", "00000000000000090000000000000009"}, {"fields", nlohmann::json::object()}};
+        if (table) doc["tables"].push_back({{"table", "NewerEraState"}, {"rows", {row}}});
+        else doc["tables"][0]["rows"].push_back(row);
+        return doc.dump();
+    };
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "a table" : "a row");
+        NextCase();
+        progress->SetCurrentLevelIndex(5);
+        progress->SetPrestigeLevel(0);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        const std::string fileBefore = ReadFile(PlayerDataSo::SavePath());
+        const std::string newer = withExtra(table);
+        SeedCloud(6, Codec::EncodeBase64(newer), 9, 3, 0);
+        ClearLog();
+        Start();
+        EXPECT_TRUE(LogHas("The cloud copy holds rows this game's content does not have"));
+        EXPECT_EQ(progress->CurrentLevelIndex(), 5);
+        EXPECT_EQ(progress->PrestigeLevel(), 0);
+        EXPECT_EQ(ReadFile(PlayerDataSo::SavePath()), fileBefore);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 0);
+        EXPECT_EQ(appliedCount, 0);
+
+        // The player plays on: the saves are written, the cloud copy stays as it is.
+        cash->SetAmount(cash->Amount() + 100);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        h.StepSeconds(3.5f);
+        EXPECT_TRUE(LogHas("UploadNow skipped: the cloud copy holds rows this game cannot keep"));
+        EXPECT_EQ(CloudBlob(), newer);
+        EXPECT_EQ(CloudFileVersion(), 6);
+        EXPECT_NE(ReadFile(PlayerDataSo::SavePath()), fileBefore);
+    }
+}
+
 // A save made while an upload is on its way is not in that upload: it stays to be uploaded.
 TEST_F(CloudSaveTest, ASaveDuringAnUploadStaysDirtyAndGoesUpNext) {
     ASSERT_TRUE(PlayerDataSo::SaveToFile());
