@@ -20,6 +20,8 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/DurableFile.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
@@ -440,10 +442,16 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     }
     cloudCopyHeld = false;  // a later copy this game can hold replaced it
     if (!report.refusedValues.empty()) {
+        // The next save and upload drop what was refused: the copy goes aside first, as a file's does.
+        const std::string aside = engine::AsidePath(PlayerDataSo::SavePath(), "cloud-refused");
+        std::string error;
+        const bool kept = engine::WriteFileAtomically(aside, *bytes, &error);
         LogError(fmt::format(
             "The cloud copy had {} value(s) that could not be used ({}); they keep their "
-            "previous values.",
-            report.refusedValues.size(), Core::Utilities::StringExtensions::JoinItems(report.refusedValues)));
+            "previous values, and {}.",
+            report.refusedValues.size(), Core::Utilities::StringExtensions::JoinItems(report.refusedValues),
+            kept ? "the cloud copy was kept as " + aside : "the cloud copy could not be kept aside (" + error + ")"));
+        if (kept) PlayerDataSo::KeepNewestCopies("cloud-refused", kKeptReplacedSaves);
     }
     if (!replaced.empty()) {
         Log("The local save was kept as " + replaced + " before the cloud copy replaced it.");

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -333,6 +334,37 @@ TEST_F(CloudSaveTest, ACloudCopyWithRowsThisContentLacksIsNeitherAppliedNorUploa
         EXPECT_EQ(CloudFileVersion(), 6);
         EXPECT_NE(ReadFile(PlayerDataSo::SavePath()), fileBefore);
     }
+}
+
+// A cloud copy with a value this game refuses is applied without it; the copy as it came is
+// kept beside the save first, since the next save and upload drop that value, as a loaded file's
+// original is kept aside.
+TEST_F(CloudSaveTest, ACloudCopyWithRefusedValuesIsKeptAsideBeforeItIsApplied) {
+    progress->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    nlohmann::json doc = nlohmann::json::parse(*Codec::DecodeBase64(BlobAt(9, 0)));
+    bool changed = false;
+    for (auto& table : doc["tables"])
+        if (table["table"] == "CurrencyBalance")
+            for (auto& row : table["rows"])
+                if (row["fields"]["name"] == "Cash") {
+                    row["fields"]["Amount"] = -5;
+                    changed = true;
+                }
+    ASSERT_TRUE(changed);
+    const std::string cloudBytes = doc.dump();
+    cash->SetAmount(70);
+    SeedCloud(6, Codec::EncodeBase64(cloudBytes), 9, 0, 0);
+    Start();
+    EXPECT_EQ(progress->CurrentLevelIndex(), 9);
+    EXPECT_EQ(cash->Amount(), 70) << "the refused balance keeps its value";
+    EXPECT_TRUE(LogHas("The cloud copy had 1 value(s) that could not be used"));
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(h.dataFolder()))
+        if (entry.path().filename().string().rfind("SaveData.json.cloud-refused-", 0) == 0) kept.push_back(entry);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(LogHas("the cloud copy was kept as " + kept[0].string()));
+    EXPECT_EQ(ReadFile(kept[0]), cloudBytes);
 }
 
 // A save made while an upload is on its way is not in that upload: it stays to be uploaded.
