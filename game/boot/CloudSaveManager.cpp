@@ -370,6 +370,11 @@ void CloudSaveManager::UploadNow() {
         Log("UploadNow skipped: the cloud copy holds rows this game cannot keep; it is not uploaded over.");
         return;
     }
+    // The game will not save over the local file because memory lacks some of it: nor over the cloud.
+    if (const std::string& blocked = PlayerDataSo::SaveBlockedReason(); !blocked.empty()) {
+        Log("UploadNow skipped: the local save is not written (" + blocked + "); the cloud copy is kept.");
+        return;
+    }
     const int s = LastSynced();
     const int v = CloudVersion();
     if (LocalStartedFresh() && v > 0) {

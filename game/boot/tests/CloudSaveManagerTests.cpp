@@ -336,6 +336,28 @@ TEST_F(CloudSaveTest, ACloudCopyWithRowsThisContentLacksIsNeitherAppliedNorUploa
     }
 }
 
+// A local save holding a row this content lacks is loaded but never saved over; nor is the cloud
+// copy uploaded over with the state that lacks the row, even with the local save marked dirty.
+TEST_F(CloudSaveTest, ALocalSaveTheGameWillNotSaveOverIsNotUploadedEither) {
+    progress->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    nlohmann::json doc = nlohmann::json::parse(ReadFile(PlayerDataSo::SavePath()));
+    doc["tables"][0]["rows"].push_back(
+        {{"id", "00000000000000090000000000000009"}, {"fields", nlohmann::json::object()}});
+    std::ofstream(PlayerDataSo::SavePath()) << doc.dump();
+    const std::string cloudBytes = *Codec::DecodeBase64(BlobAt(4, 0));
+    SeedCloud(6, Codec::EncodeBase64(cloudBytes), 4, 0, 0);
+    engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, 6);
+    engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 1);
+    PlayerDataSo::ResetStatics();
+    PlayerDataSo::LoadFile();
+    ASSERT_FALSE(PlayerDataSo::SaveBlockedReason().empty());
+    Start();
+    EXPECT_TRUE(LogHas("UploadNow skipped: the local save is not written"));
+    EXPECT_EQ(CloudBlob(), cloudBytes);
+    EXPECT_EQ(CloudFileVersion(), 6);
+}
+
 // A cloud copy with a value this game refuses is applied without it; the copy as it came is
 // kept beside the save first, since the next save and upload drop that value, as a loaded file's
 // original is kept aside.
