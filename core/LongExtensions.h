@@ -1,6 +1,7 @@
 // Amount texts of 64-bit values and the inverse of their suffixes.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ public:
     // _value times 1000 per suffix position ("M" multiplies by 1000000); unchanged for an unknown
     // suffix. Saturates at the 64-bit limits instead of wrapping.
     static std::int64_t GetValue(int _value, std::string_view _suffix);
+
+    // a + b, held at the 64-bit limits instead of wrapping.
+    static std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+        std::int64_t sum = 0;
+        if (!__builtin_add_overflow(a, b, &sum)) return sum;
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
 };
 
 }  // namespace Vexa::Core::Utilities

@@ -34,7 +34,7 @@
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
 #include "services/iap/InAppPurchaseManager.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 namespace Vexa::Game::Managers::Blessings {
 
@@ -136,7 +136,8 @@ float BlessingsManager::GetActiveIncomeBonusFraction() { return GetActiveValue(D
 
 int BlessingsManager::GetActiveTroopBonus() {
     // Held at the int range: a value past it gives the limit, not a wrapped count.
-    return ::Vexa::UI::Core::TruncateSaturated<int>(std::nearbyint(GetActiveValue(DB_StatParameters::E_TroopCount())));
+    return ::Vexa::Core::Utilities::TruncateSaturated<int>(
+        std::nearbyint(GetActiveValue(DB_StatParameters::E_TroopCount())));
 }
 
 // Prices and claims.
@@ -152,7 +153,7 @@ std::int32_t BlessingsManager::GetDiscountedPrice(const DB_Blessings* blessing) 
     const float discounted = std::nearbyint(factor * static_cast<float>(price));
     // A price near the int limit rounds up past it in single precision: it stays at the limit
     // instead of turning into a negative, free price.
-    return discounted < 0.f ? 0 : ::Vexa::UI::Core::TruncateSaturated<std::int32_t>(discounted);
+    return discounted < 0.f ? 0 : ::Vexa::Core::Utilities::TruncateSaturated<std::int32_t>(discounted);
 }
 
 int BlessingsManager::GetXpGain() {

@@ -20,6 +20,8 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/DateTime.h"
+#include "platform/engine/DurableFile.h"
+#include "platform/engine/KeptAside.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/engine/SystemInfo.h"
@@ -364,6 +366,15 @@ void CloudSaveManager::UploadNow() {
         Log("UploadNow skipped: cloud not usable yet (staying dirty, will retry).");
         return;
     }
+    if (cloudCopyHeld) {
+        Log("UploadNow skipped: the cloud copy holds rows this game cannot keep; it is not uploaded over.");
+        return;
+    }
+    // The game will not save over the local file because memory lacks some of it: nor over the cloud.
+    if (const std::string& blocked = PlayerDataSo::SaveBlockedReason(); !blocked.empty()) {
+        Log("UploadNow skipped: the local save is not written (" + blocked + "); the cloud copy is kept.");
+        return;
+    }
     const int s = LastSynced();
     const int v = CloudVersion();
     if (LocalStartedFresh() && v > 0) {
@@ -412,19 +423,40 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
         }
     }
     tabledb::MergeReport report;
+    std::string refusal;
     try {
-        report = PlayerDataSo::LoadFromBytes(*bytes);
+        report = PlayerDataSo::LoadFromBytes(*bytes, true);
     } catch (const std::exception& e) {
-        LogError(std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what());
+        refusal = std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what();
+    }
+    // A copy from a game with more content (a newer version) would lose those rows here, and the
+    // next upload would take them from the cloud too: it stays there untouched instead.
+    if (refusal.empty() && !report.lostRows.empty()) {
+        cloudCopyHeld = true;
+        refusal = fmt::format(
+            "The cloud copy holds rows this game's content does not have ({}); it is not applied and not "
+            "uploaded over, so that progress is not lost. The local save is kept; update the game to use the "
+            "cloud copy.",
+            Core::Utilities::StringExtensions::JoinItems(report.lostRows));
+    }
+    if (!refusal.empty()) {
+        LogError(refusal);
         std::error_code ec;
         if (!replaced.empty()) fs::remove(replaced, ec);
         return false;
     }
+    cloudCopyHeld = false;  // a later copy this game can hold replaced it
     if (!report.refusedValues.empty()) {
+        // The next save and upload drop what was refused: the copy goes aside first, as a file's does.
+        const std::string aside = engine::AsidePath(PlayerDataSo::SavePath(), "cloud-refused");
+        std::string error;
+        const bool kept = engine::WriteFileAtomically(aside, *bytes, &error);
         LogError(fmt::format(
             "The cloud copy had {} value(s) that could not be used ({}); they keep their "
-            "previous values.",
-            report.refusedValues.size(), Core::Utilities::StringExtensions::JoinItems(report.refusedValues)));
+            "previous values, and {}.",
+            report.refusedValues.size(), Core::Utilities::StringExtensions::JoinItems(report.refusedValues),
+            kept ? "the cloud copy was kept as " + aside : "the cloud copy could not be kept aside (" + error + ")"));
+        if (kept) PlayerDataSo::KeepNewestCopies("cloud-refused", kKeptReplacedSaves);
     }
     if (!replaced.empty()) {
         Log("The local save was kept as " + replaced + " before the cloud copy replaced it.");

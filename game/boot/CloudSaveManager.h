@@ -128,6 +128,8 @@ private:
     engine::Transient<bool> uploadCommitted{false};
     // The settings file that holds the sync state was missing or unreadable beside a loaded save.
     engine::Transient<bool> syncStateLost{false};
+    // The cloud copy holds rows this game's content does not have: never uploaded over.
+    engine::Transient<bool> cloudCopyHeld{false};
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> debounceCts;
 
     // Last: the handlers use the members above.

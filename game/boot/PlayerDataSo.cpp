@@ -164,11 +164,13 @@ void PlayerDataSo::LoadFile() {
     PrepareFirstRun();
 }
 
-tabledb::MergeReport PlayerDataSo::LoadFromBytes(std::string_view bytes) {
+tabledb::MergeReport PlayerDataSo::LoadFromBytes(std::string_view bytes, bool refuseLostRows) {
     const DB_PlayerProgress* progress =
         DB_PlayerProgress::MetaDefault() != nullptr ? DB_PlayerProgress::E_Default() : nullptr;
     const int eraBefore = progress != nullptr ? progress->CurrentEraIndex() : 0;
-    tabledb::MergeReport report = tabledb::SaveData::Merge(RequireDatabase(), bytes, &SavedValueRangeProblem);
+    tabledb::MergeReport report =
+        tabledb::SaveData::Merge(RequireDatabase(), bytes, &SavedValueRangeProblem, refuseLostRows);
+    if (refuseLostRows && !report.lostRows.empty()) return report;  // nothing was applied
     if (std::string refused = RefuseEraPastItsTimeline(eraBefore); !refused.empty())
         report.refusedValues.push_back(std::move(refused));
     State().startedFresh = false;

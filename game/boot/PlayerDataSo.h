@@ -36,7 +36,9 @@ public:
     static void KeepNewestCopies(std::string_view what, std::size_t keep);
     // Merges saved bytes into the live database, refusing values out of their range. Throws
     // tabledb::SaveDataError on bytes that are not a save, in which case nothing was changed.
-    static tabledb::MergeReport LoadFromBytes(std::string_view bytes);
+    // With refuseLostRows, bytes holding rows this database cannot take change nothing either
+    // (their rows are in the report's lostRows).
+    static tabledb::MergeReport LoadFromBytes(std::string_view bytes, bool refuseLostRows = false);
     static std::string GetSaveBytes();
 
     // Writes the file through a temporary file renamed over the old one, so an interrupted

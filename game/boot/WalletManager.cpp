@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "core/LongExtensions.h"
 #include "core/LogSystem.h"
 #include "data/core/BalanceRegenerationCalculators.h"
 #include "data/core/DB_Currency.h"
@@ -26,13 +27,6 @@ namespace Vexa::Game::Managers {
 using Core::Utilities::LogSystem;
 
 namespace {
-
-// Balances never wrap: an addition past the 64-bit limits stops at the limit.
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
 
 std::int64_t SaturatingSub(std::int64_t a, std::int64_t b) {
     std::int64_t difference = 0;
@@ -100,7 +94,8 @@ void WalletManager::AddBalance(DB_Currency* _currencyType, std::int64_t _amount,
                                std::string_view _gaItemType, engine::GameObject* _sender, int _particleAmount,
                                bool _showUI) {
     DB_CurrencyBalance* balance = RequireBalance(_currencyType, "AddBalance");
-    balance->SetAmount(SaturatingAdd(balance->Amount(), _amount));
+    // Balances never wrap: an addition past the 64-bit limits stops at the limit.
+    balance->SetAmount(Core::Utilities::LongExtensions::SaturatingAdd(balance->Amount(), _amount));
     ActionBalanceAdd.Invoke(balance, _sender, _particleAmount, _showUI);
     if (_showUI)
         UI::Core::Components::ResourceBar::UIResourceBar::TryPlayBalanceAddVfx(balance, _sender, _particleAmount);

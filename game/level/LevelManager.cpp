@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
+#include "core/SaturatingCast.h"
 #include "core/LogSystem.h"
 #include "core/MemoryCleanupUtility.h"
 #include "core/MemoryPressureGate.h"
@@ -316,9 +318,13 @@ Data::Local::Analytic::AnalyticParams LevelManager::LevelEndAnalyticParams(eFini
                                    ? std::clamp(static_cast<int>(std::nearbyint(progressBarTargetProgress)), 0, 100)
                                    : 0;
     auto params = Data::Local::Analytic::AnalyticParams::New();
-    params.Set("last_obstacle_initial_health", static_cast<int>(lastObstacleInitialHealth))
+    // A looped column's health or a long play time past the int range reports the largest int.
+    using Core::Utilities::IntExtensions;
+    params
+        .Set("last_obstacle_initial_health", ::Vexa::Core::Utilities::TruncateSaturated<int>(lastObstacleInitialHealth))
         .Set("last_obstacle_row_index", lastObstacleRowIndex)
-        .Set("levelPlayTime", progress != nullptr ? static_cast<int>(progress->PlayTimeMinute()) : 0)
+        .Set("levelPlayTime",
+             progress != nullptr ? ::Vexa::Core::Utilities::TruncateSaturated<int>(progress->PlayTimeMinute()) : 0)
         .Set("era_progression", eraProgression)
         .Set("era_transition", _isPortalFinish)
         .Set("timeline_transition", timelineTransition);
@@ -336,7 +342,7 @@ void LevelManager::TriggerLevelFinishCleanup(bool _clearSkillsAndTroops) {
 
 // Gold on the rails also moves the event pass on.
 void LevelManager::AddLevelGainedGold(std::int64_t _amount) {
-    currentLevelTotalGainedGold += _amount;
+    AddToTally(currentLevelTotalGainedGold, _amount);
     if (_amount > 0)
         LiveOps::LiveOpsHooks::EventPassStep(static_cast<int>(eEventPassTrackerType::GoldCollected), _amount);
 }
@@ -347,10 +353,9 @@ std::int64_t LevelManager::GetLevelTotalGainedPrestigeCurrency() const {
 }
 
 void LevelManager::DoubleLevelRewards() {
-    currentLevelTotalGainedCash *= 2;
-    currentLevelTotalGainedCoin *= 2;
-    currentLevelTotalGainedGem *= 2;
-    currentLevelTotalGainedGold *= 2;
+    for (engine::Transient<std::int64_t>* tally : {&currentLevelTotalGainedCash, &currentLevelTotalGainedCoin,
+                                                   &currentLevelTotalGainedGem, &currentLevelTotalGainedGold})
+        AddToTally(*tally, *tally);
 }
 
 float LevelManager::GetColumnValue() const { return LevelProgressRules::ColumnValue(totalColumnSlots); }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/LongExtensions.h"
 #include "core/SingletonManager.h"
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Routine.h"
@@ -52,10 +53,11 @@ public:
     bool HasFinishedLevel() const { return hasFinishedLevel; }
     static void TriggerLevelFinishCleanup(bool _clearSkillsAndTroops);
 
-    // Tallies of the current run; any sign, no clamp, the wallet is not touched.
-    void AddLevelGainedCash(std::int64_t _amount) { currentLevelTotalGainedCash += _amount; }
-    void AddLevelGainedCoin(std::int64_t _amount) { currentLevelTotalGainedCoin += _amount; }
-    void AddLevelGainedGem(std::int64_t _amount) { currentLevelTotalGainedGem += _amount; }
+    // Tallies of the current run; any sign, the wallet is not touched. Like the balances they
+    // count, they stop at the 64-bit limits instead of wrapping.
+    void AddLevelGainedCash(std::int64_t _amount) { AddToTally(currentLevelTotalGainedCash, _amount); }
+    void AddLevelGainedCoin(std::int64_t _amount) { AddToTally(currentLevelTotalGainedCoin, _amount); }
+    void AddLevelGainedGem(std::int64_t _amount) { AddToTally(currentLevelTotalGainedGem, _amount); }
     void AddLevelGainedGold(std::int64_t _amount);
     std::int64_t GetLevelTotalGainedCash() const { return currentLevelTotalGainedCash; }
     std::int64_t GetLevelTotalGainedCoin() const { return currentLevelTotalGainedCoin; }
@@ -113,6 +115,9 @@ private:
     void AdvanceForNewEra();
     // A refused era change rebuilds the level the progress still points at.
     void RecoverFromRefusedEraChange();
+    static void AddToTally(engine::Transient<std::int64_t>& tally, std::int64_t amount) {
+        tally = Core::Utilities::LongExtensions::SaturatingAdd(tally, amount);
+    }
 
     engine::Transient<std::unique_ptr<tasks::CancellationTokenSource>> cts;
     engine::Transient<bool> hasFinishedLevel{false};

@@ -24,6 +24,8 @@ using Characters::CharacterManager;
 // collector.
 tasks::Task<> PlayerStickPickupHandler::DoPickupSequence(engine::Ref<engine::Transform> growthArea,
                                                          int collectedPieces) {
+    // A growth that completes after its level ended lifts nobody: the result screen is up.
+    if (!PlayerController::IsLevelInPlay()) co_return;
     PlayerController* player = PlayerController::Instance();
     PlayerWeaponSpawner* spawner = player != nullptr ? player->GetPlayerWeaponSpawner() : nullptr;
     if (spawner == nullptr || !growthArea) co_return;

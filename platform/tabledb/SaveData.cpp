@@ -475,7 +475,7 @@ std::string SaveData::Write(const Database& db) {
     return std::move(w.out);
 }
 
-MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedValueCheck& check) {
+MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedValueCheck& check, bool refuseLostRows) {
     json doc;
     std::string unreadable;
     if (!engine::ParseJsonBounded(bytes, doc, &unreadable))
@@ -554,6 +554,17 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
         staged.push_back(std::move(st));
     }
 
+    const auto warn = [](const std::vector<std::string>& items, const char* what) {
+        if (items.empty()) return;
+        std::string text = std::string("Save data: ") + what + ":";
+        for (const std::string& item : items) text += " " + item + ";";
+        engine::Debug::LogWarning(text);
+    };
+    if (refuseLostRows && !report.lostRows.empty()) {
+        warn(report.lostRows, "not applied, it holds what this database does not have");
+        return report;
+    }
+
     // Apply.
     NotificationsOff off(db.Events());
     std::unordered_set<const Table*> inSave;
@@ -580,12 +591,6 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
             if (row->CreatedAtRunTime()) extra.push_back(row);
         for (Row* row : extra) table->DeleteRow(row);
     }
-    const auto warn = [](const std::vector<std::string>& items, const char* what) {
-        if (items.empty()) return;
-        std::string text = std::string("Save data: ") + what + ":";
-        for (const std::string& item : items) text += " " + item + ";";
-        engine::Debug::LogWarning(text);
-    };
     std::vector<std::string> unknown = report.lostRows;
     unknown.insert(unknown.end(), report.unknownFields.begin(), report.unknownFields.end());
     warn(unknown, "skipped what this database does not have");

@@ -51,8 +51,11 @@ public:
     // the database are recreated with their ids, run-time rows the save does not hold are
     // deleted, and run-time rows take the saved order. Content rows take only their player-state
     // fields. Unknown tables, rows and fields, content fields, and values of the wrong type or
-    // refused by `check` are skipped and reported, each kind with one warning.
-    static MergeReport Merge(Database& db, std::string_view bytes, const SavedValueCheck& check = {});
+    // refused by `check` are skipped and reported, each kind with one warning. With
+    // `refuseLostRows`, bytes holding rows this database does not have change nothing either:
+    // the report lists those rows (warned) and nothing is applied.
+    static MergeReport Merge(Database& db, std::string_view bytes, const SavedValueCheck& check = {},
+                             bool refuseLostRows = false);
 };
 
 }  // namespace tabledb

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/CancellationTokenSourceExtensions.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "core/StringExtensions.h"
 #include "core/MemoryPressureGate.h"
@@ -31,7 +32,7 @@
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/tabledb/RowId.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/ads/AdManager.h"
 #include "services/attribution/AdjustManager.h"
@@ -194,7 +195,7 @@ void AnalyticManager::CommitPendingPlaytime() {
     progress->SetPlayTimeMinute(progress->PlayTimeMinute() + pendingPlayMinutes);
     pendingPlayMinutes = 0.f;
     if (AdjustManager* adjust = AdjustManager::Instance())
-        adjust->TryTrackPlayTimeEvent(::Vexa::UI::Core::TruncateSaturated<int>(progress->PlayTimeMinute()));
+        adjust->TryTrackPlayTimeEvent(::Vexa::Core::Utilities::TruncateSaturated<int>(progress->PlayTimeMinute()));
 }
 
 void AnalyticManager::FlushPlayerData() {

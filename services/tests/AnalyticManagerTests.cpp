@@ -68,14 +68,37 @@ TEST_F(AnalyticManagerTest, PlayTimeCommitReachesTheAttributionFunnel) {
     EXPECT_EQ(adjust->TrackingData().MaxSentPlayTimeMinute, 15);
 }
 
-// A saved play time past the int range of minutes counts as the most minutes, not as a negative
-// count that no funnel step reaches.
-TEST_F(AnalyticManagerTest, APlayTimePastTheIntRangeReachesTheFunnelsLastStep) {
+// A won level reports the last column's health and the play time as whole numbers; past the int
+// range (a looped column raised by a large remote percent, a play time from a long-kept save) each
+// reads as the largest int instead of wrapping to the smallest, and the play-time funnel counts
+// every step as reached.
+TEST_F(AnalyticManagerTest, LevelEndNumbersPastTheIntRangeReportTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
     auto* adjust = Make<AdjustManager>("AdjustManager");
-    progress->SetPlayTimeMinute(4e9f);
+    auto* level = Make<Components::RunnerLevel::LevelManager>("LevelManager");
+    const struct {
+        float health, playMinutes;
+        int wantHealth, wantPlayTime;
+    } cases[] = {{80.9f, 12.5f, 80, 12}, {1e12f, 5e9f, kMax, kMax}};
+    for (const auto& c : cases) {
+        level->StartEventLevel();
+        const std::size_t progressionBefore = sdk::GameAnalytics::CallsOf("progression").size();
+        level->SetLastObstacleInitialHealth(c.health);
+        level->SetLastObstacleRowIndex(0);
+        progress->SetPlayTimeMinute(c.playMinutes);
+        level->FinishLevel(Finish::Win);
+        const auto progression = sdk::GameAnalytics::CallsOf("progression");
+        ASSERT_EQ(progression.size(), progressionBefore + 2);
+        EXPECT_EQ(progression[progressionBefore]["score"], c.wantHealth) << c.health;
+        std::optional<float> playTime;
+        for (const auto& design : sdk::GameAnalytics::CallsOf("design"))
+            if (design["id"] == "LevelCompleteTime:Level1") playTime = design["value"].get<float>();
+        ASSERT_TRUE(playTime.has_value());
+        EXPECT_FLOAT_EQ(*playTime, static_cast<float>(c.wantPlayTime)) << c.playMinutes;
+    }
     for (int i = 0; i < 121; ++i) analytics->AddPlayTime(0.5f);
     EXPECT_EQ(adjust->TrackingData().MaxSentPlayTimeMinute,
-              ::Vexa::AdjustRules::AdjustFunnelRules::PLAY_TIME_THRESHOLDS.back());
+              AdjustRules::AdjustFunnelRules::PLAY_TIME_THRESHOLDS.back());
 }
 
 TEST_F(AnalyticManagerTest, LevelEndParametersBoundAndSpellTheirValues) {

@@ -23,7 +23,7 @@
 #include "platform/engine/TimeSpan.h"
 #include "platform/engine/Transform.h"
 #include "ui/framework/FrameworkHooks.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 #include "ui/framework/UIButton.h"
 
 namespace Vexa::Game::UI {
@@ -211,7 +211,7 @@ void UIChanceMeter::OnConfirmClicked() {
     // The product in single precision, held at the 64-bit limits: a huge reward stays huge.
     const float reward = baseValue * selectedMultiplier;
     if (!ActionMultiplierChosen.Empty())
-        ActionMultiplierChosen.Invoke(::Vexa::UI::Core::TruncateSaturated<std::int64_t>(reward));
+        ActionMultiplierChosen.Invoke(::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(reward));
 }
 
 }  // namespace Vexa::Game::UI

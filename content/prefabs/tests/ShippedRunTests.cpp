@@ -638,6 +638,51 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickGrowsStartsTheNextWithTheBoostFree) {
     EXPECT_FALSE(held()) << "the next level starts with the boost still waiting for a claim";
 }
 
+// A level that ends (lost or won through the debug panel) while its stick still grows lets the
+// growth finish behind the result screen, but the squad does not pick the stick up: no troop
+// jumps to hang below it and the camera does not turn to the sliding view.
+TEST_F(ShippedRun, ALevelEndingAsItsStickGrowsLiftsNoTroopToTheStick) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    UIScreenGame* run = UIScreenGame::Instance();
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->vipRunnerBoostButton, nullptr);
+    for (const char* button : {"FailLevel", "CompleteLevel"}) {
+        SCOPED_TRACE(button);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+        ASSERT_TRUE(Reload());
+        bool grown = false;
+        const engine::ScopedSubscription heard = Sticks::StickGrowthArea::OnAnyGrowthCompleted.SubscribeScoped(
+            [&](Sticks::StickGrowthArea*) { grown = true; });
+        Slide cut;
+        Sticks::StickGrowthArea* area = nullptr;
+        ASSERT_TRUE(RunUpToTheStick(24, area, cut)) << cut.stopped;
+        ASSERT_TRUE(h.StepUntil([run] { return run->vipRunnerBoostButton->SuppressedUntilSkillClaim(); }, 60 * 30))
+            << "the growth never began";
+        ASSERT_FALSE(grown);
+        ASSERT_TRUE(sdk::DebugPanel::Run(button));
+        // The holder's jump moves its visual root.
+        const auto looks = [player] {
+            std::vector<glm::vec3> at;
+            for (const auto& point : player->GetPlayerWeaponSpawner()->WeaponPoints())
+                if (point && point->characterManager && point->characterManager->visualRoot)
+                    at.push_back(point->characterManager->visualRoot->position());
+            return at;
+        };
+        const std::vector<glm::vec3> before = looks();
+        ASSERT_FALSE(before.empty());
+        ASSERT_TRUE(h.StepUntil([&] { return grown; }, 60 * 30)) << "the growth did not finish after the level";
+        h.StepSeconds(1.5f);
+        EXPECT_NE(player->CameraController()->CurrentCameraType(),
+                  Player::PlayerCameraController::eCameraType::Sliding);
+        const std::vector<glm::vec3> after = looks();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_LT(glm::distance(after[i], before[i]), 0.01f) << "troop " << i << " jumped to the stick";
+    }
+}
+
 // While playing, the debug keys add a temporary troop (T) and take one away (R); a release build
 // never reads them.
 TEST_F(ShippedRun, TheDebugKeysAddAndRemoveATemporaryTroop) {

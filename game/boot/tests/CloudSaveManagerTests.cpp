@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -293,6 +294,99 @@ TEST_F(CloudSaveTest, CloudBlobThatIsNotSaveDataLeavesTheLocalSaveUntouched) {
         EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 0);
         EXPECT_EQ(appliedCount, 0);
     }
+}
+
+// A cloud copy written by a game with more content (a row or a table this content lacks, as a
+// newer version's new era would be) is neither applied, which would drop those rows from the
+// local save, nor uploaded over by the later saves, which would drop them from the cloud.
+TEST_F(CloudSaveTest, ACloudCopyWithRowsThisContentLacksIsNeitherAppliedNorUploadedOver) {
+    const auto withExtra = [this](bool table) {
+        nlohmann::json doc = nlohmann::json::parse(*Codec::DecodeBase64(BlobAt(9, 3)));
+        const nlohmann::json row = {{"id", "00000000000000090000000000000009"}, {"fields", nlohmann::json::object()}};
+        if (table) doc["tables"].push_back({{"table", "NewerEraState"}, {"rows", {row}}});
+        else doc["tables"][0]["rows"].push_back(row);
+        return doc.dump();
+    };
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "a table" : "a row");
+        NextCase();
+        progress->SetCurrentLevelIndex(5);
+        progress->SetPrestigeLevel(0);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        const std::string fileBefore = ReadFile(PlayerDataSo::SavePath());
+        const std::string newer = withExtra(table);
+        SeedCloud(6, Codec::EncodeBase64(newer), 9, 3, 0);
+        ClearLog();
+        Start();
+        EXPECT_TRUE(LogHas("The cloud copy holds rows this game's content does not have"));
+        EXPECT_EQ(progress->CurrentLevelIndex(), 5);
+        EXPECT_EQ(progress->PrestigeLevel(), 0);
+        EXPECT_EQ(ReadFile(PlayerDataSo::SavePath()), fileBefore);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 0);
+        EXPECT_EQ(appliedCount, 0);
+
+        // The player plays on: the saves are written, the cloud copy stays as it is.
+        cash->SetAmount(cash->Amount() + 100);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        h.StepSeconds(3.5f);
+        EXPECT_TRUE(LogHas("UploadNow skipped: the cloud copy holds rows this game cannot keep"));
+        EXPECT_EQ(CloudBlob(), newer);
+        EXPECT_EQ(CloudFileVersion(), 6);
+        EXPECT_NE(ReadFile(PlayerDataSo::SavePath()), fileBefore);
+    }
+}
+
+// A local save holding a row this content lacks is loaded but never saved over; nor is the cloud
+// copy uploaded over with the state that lacks the row, even with the local save marked dirty.
+TEST_F(CloudSaveTest, ALocalSaveTheGameWillNotSaveOverIsNotUploadedEither) {
+    progress->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    nlohmann::json doc = nlohmann::json::parse(ReadFile(PlayerDataSo::SavePath()));
+    doc["tables"][0]["rows"].push_back(
+        {{"id", "00000000000000090000000000000009"}, {"fields", nlohmann::json::object()}});
+    std::ofstream(PlayerDataSo::SavePath()) << doc.dump();
+    const std::string cloudBytes = *Codec::DecodeBase64(BlobAt(4, 0));
+    SeedCloud(6, Codec::EncodeBase64(cloudBytes), 4, 0, 0);
+    engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, 6);
+    engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 1);
+    PlayerDataSo::ResetStatics();
+    PlayerDataSo::LoadFile();
+    ASSERT_FALSE(PlayerDataSo::SaveBlockedReason().empty());
+    Start();
+    EXPECT_TRUE(LogHas("UploadNow skipped: the local save is not written"));
+    EXPECT_EQ(CloudBlob(), cloudBytes);
+    EXPECT_EQ(CloudFileVersion(), 6);
+}
+
+// A cloud copy with a value this game refuses is applied without it; the copy as it came is
+// kept beside the save first, since the next save and upload drop that value, as a loaded file's
+// original is kept aside.
+TEST_F(CloudSaveTest, ACloudCopyWithRefusedValuesIsKeptAsideBeforeItIsApplied) {
+    progress->SetCurrentLevelIndex(5);
+    ASSERT_TRUE(PlayerDataSo::SaveToFile());
+    nlohmann::json doc = nlohmann::json::parse(*Codec::DecodeBase64(BlobAt(9, 0)));
+    bool changed = false;
+    for (auto& table : doc["tables"])
+        if (table["table"] == "CurrencyBalance")
+            for (auto& row : table["rows"])
+                if (row["fields"]["name"] == "Cash") {
+                    row["fields"]["Amount"] = -5;
+                    changed = true;
+                }
+    ASSERT_TRUE(changed);
+    const std::string cloudBytes = doc.dump();
+    cash->SetAmount(70);
+    SeedCloud(6, Codec::EncodeBase64(cloudBytes), 9, 0, 0);
+    Start();
+    EXPECT_EQ(progress->CurrentLevelIndex(), 9);
+    EXPECT_EQ(cash->Amount(), 70) << "the refused balance keeps its value";
+    EXPECT_TRUE(LogHas("The cloud copy had 1 value(s) that could not be used"));
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(h.dataFolder()))
+        if (entry.path().filename().string().rfind("SaveData.json.cloud-refused-", 0) == 0) kept.push_back(entry);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(LogHas("the cloud copy was kept as " + kept[0].string()));
+    EXPECT_EQ(ReadFile(kept[0]), cloudBytes);
 }
 
 // A save made while an upload is on its way is not in that upload: it stays to be uploaded.

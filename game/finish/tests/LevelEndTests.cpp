@@ -2,6 +2,7 @@
 
 #include "events/common/LiveOpsHooks.h"
 
+#include <limits>
 #include <string>
 
 #include "data/core/DB_Currency.h"
@@ -520,6 +521,29 @@ TEST_F(ColumnRewards, WithoutAWalletTheLevelStillCountsTheColumnsCash) {
     EXPECT_EQ(level->GetLevelTotalGainedCash(), 7);
     EXPECT_EQ(level->GetLevelTotalGainedCoin(), 7);
     EXPECT_EQ(level->GetLevelTotalGainedGem(), 0);
+}
+
+// Columns whose Cash is paid whole at the 64-bit limit leave the wallet and the run's Cash and
+// coin tallies at that limit: the later columns no longer wrap the tallies (two gave -2, which the
+// complete screen showed and its double had nothing to pay from).
+TEST_F(ColumnRewards, HugeColumnCashHoldsTheRunsTalliesAtTheLimit) {
+    using Vexa::Game::Components::RunnerLevel::LevelManager;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    Row(100);
+    controller->Init();
+    income = 1e30f;
+    int killed = 0;
+    for (int i = 0; i < SpawnPoints; ++i)
+        if (Column* column = ColumnOf(PlatformAt(0), i); !column->IsGemReward()) {
+            KillColumn(column);
+            ++killed;
+        }
+    ASSERT_GE(killed, 2);
+    LevelEndColumnDeathScheduler::DrainAll();
+    EXPECT_EQ(Balance("Cash"), kMax);
+    EXPECT_EQ(level->GetLevelTotalGainedCash(), kMax);
+    EXPECT_EQ(level->GetLevelTotalGainedCoin(), kMax);
 }
 
 // The premium cards' income bonus comes last on a column's Cash (as a value, halves to even) and

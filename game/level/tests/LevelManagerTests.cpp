@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <any>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +277,41 @@ TEST_F(Progression, RunTalliesAndProgress) {
     manager->StartEventLevel();
     EXPECT_EQ(manager->GetLevelTotalGainedCash(), 0);
     EXPECT_FLOAT_EQ(manager->GetColumnValue(), 0.f);
+}
+
+// Every tally stops at the 64-bit limits, as the balances it counts do, when it is added to or
+// doubled; it never wraps to the other sign.
+TEST_F(Progression, RunTalliesHoldAtTheLimitsInsteadOfWrapping) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Tally {
+        const char* name;
+        void (LevelManager::*add)(std::int64_t);
+        std::int64_t (LevelManager::*get)() const;
+    };
+    const Tally tallies[] = {
+        {"Cash", &LevelManager::AddLevelGainedCash, &LevelManager::GetLevelTotalGainedCash},
+        {"Coin", &LevelManager::AddLevelGainedCoin, &LevelManager::GetLevelTotalGainedCoin},
+        {"Gem", &LevelManager::AddLevelGainedGem, &LevelManager::GetLevelTotalGainedGem},
+        {"Gold", &LevelManager::AddLevelGainedGold, &LevelManager::GetLevelTotalGainedGold},
+    };
+    for (const Tally& t : tallies) {
+        manager->StartEventLevel();
+        (manager->*t.add)(kMax);
+        (manager->*t.add)(kMax);
+        EXPECT_EQ((manager->*t.get)(), kMax) << t.name;
+        manager->DoubleLevelRewards();
+        EXPECT_EQ((manager->*t.get)(), kMax) << t.name;
+        (manager->*t.add)(-1);
+        EXPECT_EQ((manager->*t.get)(), kMax - 1) << t.name;
+
+        manager->StartEventLevel();
+        (manager->*t.add)(kMin);
+        (manager->*t.add)(-1);
+        EXPECT_EQ((manager->*t.get)(), kMin) << t.name;
+        manager->DoubleLevelRewards();
+        EXPECT_EQ((manager->*t.get)(), kMin) << t.name;
+    }
 }
 
 TEST_F(Progression, PortalFinishesTheRunOnceAndReopensOnTheNextLoad) {

@@ -22,7 +22,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/DOVirtual.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 using Vexa::Core::Data::PlayerDataSo;
 using Vexa::Core::Managers::EventManager;
@@ -114,15 +114,15 @@ void PrestigeAnimationHelper::AnimatePendingCurrency() {
     const std::int64_t pendingRead = prestige->GetPendingPrestigeCurrency();
     // Held at the 64-bit limit: a pending amount there must not count up to a negative payout.
     const auto target =
-        Vexa::UI::Core::TruncateSaturated<std::int64_t>(static_cast<double>(pendingRead) * walletMultiplier);
+        ::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(static_cast<double>(pendingRead) * walletMultiplier);
     currencyTween.Kill();
     txtPendingPrestigeCurrency->SetText("0");
     engine::Ref<engine::Text> label = txtPendingPrestigeCurrency;
-    currencyTween =
-        tween::DOVirtual::Float(0.f, static_cast<float>(target), 0.5f, [label](float v) {
-            if (label)
-                label->SetText(LongExtensions::GetPrettyValue(Vexa::UI::Core::TruncateSaturated<std::int64_t>(v)));
-        }).OnComplete([this, target, pendingRead] { PayCountedCurrency(target, pendingRead); });
+    currencyTween = tween::DOVirtual::Float(0.f, static_cast<float>(target), 0.5f, [label](float v) {
+                        if (label)
+                            label->SetText(LongExtensions::GetPrettyValue(
+                                ::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(v)));
+                    }).OnComplete([this, target, pendingRead] { PayCountedCurrency(target, pendingRead); });
 }
 
 // Takes off the pending amount the count-up read, not all of it: currency the level end added

@@ -163,6 +163,27 @@ TEST(SaveData, UnknownPartsAreSkippedWithOneWarning) {
     EXPECT_NE(report.lostRows[0].find("00000000000000090000000000000009"), std::string::npos);
 }
 
+// Asked to refuse them, a save holding a row or a table with rows this database does not have
+// changes nothing and lists them; one without such rows applies as usual.
+TEST(SaveData, RefusedLostRowsLeaveTheDatabaseAsItWas) {
+    FixtureDb f;
+    engine::testing::LogCapture log;
+    const std::string id = DB_Hero::E_Default()->Id().ToString();
+    const std::string hero = R"({"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 42}})";
+    const std::string extraRow = R"(, {"id": "00000000000000090000000000000009", "fields": {"Level": 1}})";
+    const std::string extraTable = R"(, {"table": "Retired", "rows": [{"id": ")" + id + R"(", "fields": {}}]})";
+    const std::string before = SaveData::Write(*f.db);
+    for (const std::string& bytes : {R"({"format": 1, "tables": [)" + hero + extraRow + "]}]}",
+                                     R"({"format": 1, "tables": [)" + hero + "]}" + extraTable + "]}"}) {
+        SCOPED_TRACE(bytes);
+        const auto report = SaveData::Merge(*f.db, bytes, {}, true);
+        EXPECT_EQ(report.lostRows.size(), 1u);
+        EXPECT_EQ(SaveData::Write(*f.db), before);
+    }
+    EXPECT_TRUE(SaveData::Merge(*f.db, R"({"format": 1, "tables": [)" + hero + "]}]}", {}, true).lostRows.empty());
+    EXPECT_EQ(DB_Hero::E_Default()->Level(), 42);
+}
+
 TEST(SaveData, RunTimeRowKeepsEveryFieldThroughAReload) {
     // Coin saves no field at all; a row the game makes at run time still needs its values back.
     std::string saved;

@@ -35,7 +35,7 @@
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/framework/OptionalParts.h"
 #include "ui/flow/bonuses/WalletWatch.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 namespace Vexa::Game::UI::Components::Upgrade {
 
@@ -212,8 +212,8 @@ tasks::Task<> UIButtonIncrementalProperty::DOPrestigeResetAnimationAsync(float _
         const float t = std::clamp(elapsed / _duration, 0.f, 1.f);
         const auto f = [t](float x) { return x * (1.f - t); };
         SetText(txtLevel, fmt::format("Lv.{0}", std::lrint(startLevel + (1.f - startLevel) * t)));
-        SetText(txtCost,
-                LongExtensions::GetPrettyValue(Vexa::UI::Core::TruncateSaturated<std::int64_t>(startCost * (1.0 - t))));
+        SetText(txtCost, LongExtensions::GetPrettyValue(
+                             ::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(startCost * (1.0 - t))));
         if (waterJet) {
             UpdateThresholdLevelTexts(f(startXp));
             TriggerEvolverCapacityXPUpdateEvent(f(startXp));

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/tasks/FrameAwaitables.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 namespace Vexa::Core::UI::Components::Layout {
 
@@ -42,7 +42,7 @@ tasks::Task<> LayoutBuildSettings::DOUpdateLayoutAsync() {
     while (OnUpdate && !token.IsCancellationRequested()) {
         if (updateAction) updateAction();
         if (UseInterval)
-            co_await tasks::Delay(::Vexa::UI::Core::TruncateSaturated<int>(UpdateInterval * 1000.f),
+            co_await tasks::Delay(::Vexa::Core::Utilities::TruncateSaturated<int>(UpdateInterval * 1000.f),
                                   tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         else co_await tasks::NextFrame(token, PlayerLoopTiming);
     }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/canvas/RectTransform.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 namespace Vexa::Core::UI::Components::Layout::Group {
 
@@ -27,8 +27,8 @@ int UILayoutGroupGrid::CellsThatFit(int axis) {
     const float size = self ? self->rect().size()[axis] : 0.f;
     const float padding = static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
     // Held at the largest count: cells tiny against the rect fit more than an int counts.
-    return std::max(
-        1, ::Vexa::UI::Core::TruncateSaturated<int>(std::floor((size - padding + m_Spacing[axis] + 0.001f) / step), 1));
+    return std::max(1, ::Vexa::Core::Utilities::TruncateSaturated<int>(
+                           std::floor((size - padding + m_Spacing[axis] + 0.001f) / step), 1));
 }
 
 void UILayoutGroupGrid::CalculateLayoutInputHorizontal() {

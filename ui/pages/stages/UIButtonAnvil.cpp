@@ -34,7 +34,7 @@
 #include "ui/pages/stages/AlertManagers.h"
 #include "ui/framework/OptionalParts.h"
 #include "ui/flow/bonuses/WalletWatch.h"
-#include "ui/framework/SaturatingCast.h"
+#include "core/SaturatingCast.h"
 
 namespace Vexa::Game::UI::Screen::Main::Pagination::Pages {
 
@@ -309,8 +309,8 @@ tasks::Task<> UIButtonAnvil::DOPrestigeResetAnimationAsync(float _duration, task
         if (txtCraftInfo) txtCraftInfo->SetText(fmt::format("{0}/{1}", std::lrint(value), count));
         if (txtLevel) txtLevel->SetText(fmt::format("{0}", std::lrint(startLevel + (1.f - startLevel) * t)));
         if (txtCost)
-            txtCost->SetText(
-                LongExtensions::GetPrettyValue(Vexa::UI::Core::TruncateSaturated<std::int64_t>(startCost * (1.0 - t))));
+            txtCost->SetText(LongExtensions::GetPrettyValue(
+                ::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(startCost * (1.0 - t))));
         co_await tasks::NextFrame();
         if (!self || sliderAnimationGeneration != generation || !slider) co_return;
         elapsed += engine::Time::deltaTime();

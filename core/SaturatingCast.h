@@ -6,7 +6,7 @@
 #include <concepts>
 #include <limits>
 
-namespace Vexa::UI::Core {
+namespace Vexa::Core::Utilities {
 
 template <std::signed_integral Int>
 Int TruncateSaturated(double value, Int ifNaN = 0) {
@@ -18,4 +18,4 @@ Int TruncateSaturated(double value, Int ifNaN = 0) {
     return static_cast<Int>(value);
 }
 
-}  // namespace Vexa::UI::Core
+}  // namespace Vexa::Core::Utilities
