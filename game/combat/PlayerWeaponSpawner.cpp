@@ -254,7 +254,10 @@ WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon)
         engine::Destroy(character);
         return nullptr;
     }
+    // The character stands on its point even without a weapon (the point stays free): stops, zone
+    // hides and a weapon later put on the point reach it.
     point->character = character;
+    point->characterManager = driver;
     PlayerMovement* movement = GetComponent<PlayerMovement>();
     const bool canMove = movement && movement->CanMove();
     engine::GameObject* weaponTemplate = _weapon ? _weapon->Prefab() : nullptr;
