@@ -343,6 +343,37 @@ TEST_F(Troops, AWeaponlessTroopsLayersFollowTheSquadsStopButNotItsStart) {
     EXPECT_EQ(squad->GetActiveTroopCount(), 1);
 }
 
+// A washed weapon put on a free point belongs to the squad though no hand holds it: it goes with
+// the point's troop whichever way the point is cleared.
+TEST_F(Troops, AWeaponPutOnAFreePointGoesWhenThePointIsCleared) {
+    DB_Weapons* pistol = Gun("Pistol");
+    Permanent(pistol);
+    struct Case {
+        const char* how;
+        std::function<void(WeaponController*)> clear;
+    } cases[] = {
+        {"the next level's build", [&](WeaponController*) { squad->ResetWeapons(); }},
+        {"its removal", [&](WeaponController* weapon) { squad->RemoveWeapon(weapon); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        squad->ResetWeapons();
+        const auto point = squad->GetFreeWeaponPoint();
+        ASSERT_EQ(point->character.get(), nullptr);
+        auto* weapon = engine::Instantiate(pistol->Prefab())->GetComponent<WeaponController>();
+        weapon->SetEntity(pistol);
+        point->weaponController = weapon;
+        squad->TransferWeapon(point, weapon);
+        ASSERT_EQ(weapon->transform()->parent(), squad->characterContainer.get());
+        ASSERT_EQ(squad->GetActiveTroopCount(), 2);
+        const engine::Ref<WeaponController> washed(weapon);
+        c.clear(weapon);
+        h.Step();
+        EXPECT_FALSE(washed) << "the weapon stayed behind the squad";
+        EXPECT_TRUE(point->IsFree());
+    }
+}
+
 // A paid troop-count step arms its new troop with the first weapon the permanent inventory holds,
 // else with the era's starting weapon: the first weapon list row's, or the first recipe's when that
 // row names none, as the squad's own troops.
