@@ -165,13 +165,21 @@ std::shared_ptr<PlayerWeaponSpawner::WeaponPoint> PlayerWeaponSpawner::AppendTem
     return point;
 }
 
+void PlayerWeaponSpawner::ClearPoint(WeaponPoint& _point) {
+    engine::GameObject* character = _point.character.get();
+    // A weapon put on the point from outside (a washed one) is the squad's too, though no hand
+    // holds it.
+    if (WeaponController* weapon = _point.weaponController.get())
+        if (!character || !weapon->transform()->IsChildOf(character->transform()))
+            engine::Destroy(weapon->gameObject());
+    if (character) engine::Destroy(character);
+    _point.character = nullptr;
+    _point.characterManager = nullptr;
+    _point.weaponController = nullptr;
+}
+
 void PlayerWeaponSpawner::ClearWeapons() {
-    for (const auto& point : characterPoints) {
-        if (engine::GameObject* character = point->character.get()) engine::Destroy(character);
-        point->character = nullptr;
-        point->characterManager = nullptr;
-        point->weaponController = nullptr;
-    }
+    for (const auto& point : characterPoints) ClearPoint(*point);
     activeWeapons.clear();
     temporaryWeapons.clear();
     blessingWeapons.clear();
@@ -254,7 +262,10 @@ WeaponController* PlayerWeaponSpawner::CreateWeaponInternal(DB_Weapons* _weapon)
         engine::Destroy(character);
         return nullptr;
     }
+    // The character stands on its point even without a weapon (the point stays free): stops, zone
+    // hides and a weapon later put on the point reach it.
     point->character = character;
+    point->characterManager = driver;
     PlayerMovement* movement = GetComponent<PlayerMovement>();
     const bool canMove = movement && movement->CanMove();
     engine::GameObject* weaponTemplate = _weapon ? _weapon->Prefab() : nullptr;
@@ -369,10 +380,7 @@ void PlayerWeaponSpawner::Forget(WeaponController* _weaponController) {
 void PlayerWeaponSpawner::RemoveWeapon(WeaponController* _weaponController) {
     for (const auto& point : characterPoints)
         if (point->weaponController.get() == _weaponController && _weaponController) {
-            if (engine::GameObject* character = point->character.get()) engine::Destroy(character);
-            point->character = nullptr;
-            point->characterManager = nullptr;
-            point->weaponController = nullptr;
+            ClearPoint(*point);
             break;
         }
     Forget(_weaponController);

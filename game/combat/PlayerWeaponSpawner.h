@@ -120,6 +120,9 @@ private:
     void SetClothOnEveryCharacter(DB_Weapons* _weapon);
     void Listen(bool _start);
     void Forget(Weapons::WeaponController* _weaponController);
+    // Destroys the point's troop (its character, and a weapon on the point outside it) and empties
+    // the point.
+    static void ClearPoint(WeaponPoint& _point);
 
     engine::Transient<PointList> characterPoints;
     engine::Transient<std::vector<engine::Ref<Weapons::WeaponController>>> activeWeapons;

@@ -932,6 +932,19 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
     };
     EXPECT_TRUE(h.StepUntil(joined, 60 * 2));
     EXPECT_TRUE(pistol->gameObject()->activeInHierarchy());
+
+    // It belongs to the squad from then on and goes with the squad's troops when the next level
+    // builds its own, as the troops' own weapons do.
+    h.StepSeconds(1.f);  // its flight onto the point
+    const engine::Ref<Weapons::WeaponController> washed(pistol);
+    ASSERT_TRUE(Reload());
+    EXPECT_FALSE(washed) << "the washed pistol stayed behind the next level's squad";
+    for (auto* weapon : squad->characterContainer->GetComponentsInChildren<Weapons::WeaponController>(true)) {
+        bool onAPoint = false;
+        for (const auto& point : squad->WeaponPoints())
+            onAPoint = onAPoint || (point && point->weaponController.get() == weapon);
+        EXPECT_TRUE(onAPoint) << weapon->name() << " is no troop's weapon";
+    }
 }
 
 // The same zone's diamond: the spray washes half its mud away, and it jumps into the run screen's

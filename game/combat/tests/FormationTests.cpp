@@ -24,6 +24,7 @@
 #include "data/world/DB_Era.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/boot/WalletManager.h"
+#include "game/combat/PlayerShooting.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/UpgradeManager.h"
 #include "game/combat/WeaponController.h"
@@ -37,6 +38,9 @@
 #include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Fields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/render/animator/Animator.h"
+#include "platform/render/animator/AnimatorController.h"
 
 using Vexa::Game::Components::Player::PlayerWeaponSpawner;
 using Vexa::Game::Components::Weapons::WeaponController;
@@ -137,6 +141,20 @@ protected:
         });
         DB_PlayerProgress::NewEntity([](DB_PlayerProgress* r) { r->Setname("Default"); });
         return era;
+    }
+    // An animator with the troop's five layers (base, rifle, throw, bottom, arrow) and its pace.
+    static engine::Animator* Animate(engine::GameObject* troop) {
+        auto* animator = troop->AddComponent<engine::Animator>();
+        auto controller = std::make_shared<engine::AnimatorController>();
+        for (const char* name : {"Base", "Rifle", "Throw", "Bottom", "Arrow"}) {
+            engine::AnimatorControllerLayer layer;
+            layer.name = name;
+            controller->layers.push_back(layer);
+        }
+        controller->parameters.push_back({"Speed", engine::AnimatorControllerParameterType::Float});
+        animator->SetRuntimeAnimatorController(controller);
+        troop->GetComponent<Vexa::Game::Components::Characters::CharacterManager>()->animator = animator;
+        return animator;
     }
     std::vector<DB_Weapons*> PointWeapons() const {
         std::vector<DB_Weapons*> rows;
@@ -287,6 +305,73 @@ TEST_F(Troops, TroopsJoiningARunPlayTheAddTroopFeedback) {
     }
     EXPECT_FALSE(underwear->activeSelf()) << "the adopted troop kept its old gear look";
     LiveOpsHooks::BlessingTroopBonus = nullptr;
+}
+
+// A troop made without a weapon still stands on its point: the squad's stop blends its weapon
+// layers out, and a start, with no weapon to fire, leaves them out.
+TEST_F(Troops, AWeaponlessTroopsLayersFollowTheSquadsStopButNotItsStart) {
+    using Vexa::Game::Components::Player::PlayerShooting;
+    Animate(character);
+    auto* shooting = squad->gameObject()->AddComponent<PlayerShooting>();
+    squad->GeneratePoints();
+    squad->CreateWeapon(Weapon("NoTemplate", 1.f));
+    const auto& point = squad->WeaponPoints()[0];
+    ASSERT_TRUE(point->IsFree());
+    ASSERT_NE(point->characterManager, nullptr);
+    EXPECT_EQ(point->characterManager->gameObject(), point->character.get());
+    engine::Animator* animator = point->characterManager->animator.get();
+    ASSERT_NE(animator, nullptr);
+    animator->SetLayerWeight(1, 1.f);  // the rifle layer, as the troop last held one
+
+    shooting->StartShooting();
+    shooting->StopShooting();
+    h.StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.f);
+    shooting->StartShooting();
+    h.StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.f);
+    EXPECT_EQ(squad->GetActiveTroopCount(), 0);
+
+    // A washed weapon put on the free point is the weapon that troop's shots fire.
+    DB_Weapons* pistol = Gun("Pistol");
+    engine::GameObject* washed = engine::Instantiate(pistol->Prefab());
+    auto* weapon = washed->GetComponent<WeaponController>();
+    weapon->SetEntity(pistol);
+    point->weaponController = weapon;
+    squad->TransferWeapon(point, weapon);
+    EXPECT_EQ(point->characterManager->GetWeaponController(), weapon);
+    EXPECT_EQ(squad->GetActiveTroopCount(), 1);
+}
+
+// A washed weapon put on a free point belongs to the squad though no hand holds it: it goes with
+// the point's troop whichever way the point is cleared.
+TEST_F(Troops, AWeaponPutOnAFreePointGoesWhenThePointIsCleared) {
+    DB_Weapons* pistol = Gun("Pistol");
+    Permanent(pistol);
+    struct Case {
+        const char* how;
+        std::function<void(WeaponController*)> clear;
+    } cases[] = {
+        {"the next level's build", [&](WeaponController*) { squad->ResetWeapons(); }},
+        {"its removal", [&](WeaponController* weapon) { squad->RemoveWeapon(weapon); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        squad->ResetWeapons();
+        const auto point = squad->GetFreeWeaponPoint();
+        ASSERT_EQ(point->character.get(), nullptr);
+        auto* weapon = engine::Instantiate(pistol->Prefab())->GetComponent<WeaponController>();
+        weapon->SetEntity(pistol);
+        point->weaponController = weapon;
+        squad->TransferWeapon(point, weapon);
+        ASSERT_EQ(weapon->transform()->parent(), squad->characterContainer.get());
+        ASSERT_EQ(squad->GetActiveTroopCount(), 2);
+        const engine::Ref<WeaponController> washed(weapon);
+        c.clear(weapon);
+        h.Step();
+        EXPECT_FALSE(washed) << "the weapon stayed behind the squad";
+        EXPECT_TRUE(point->IsFree());
+    }
 }
 
 // A paid troop-count step arms its new troop with the first weapon the permanent inventory holds,
