@@ -104,7 +104,7 @@ DB_BlessingLevelTable* BlessingsManager::GetCurrentLevelRow(const DB_Blessings* 
 
 DB_BlessingLevelTable* BlessingsManager::GetNextLevelRow(const DB_Blessings* blessing) {
     if (blessing == nullptr) return nullptr;
-    return GetLevelRow(blessing, std::max(blessing->CurrentLevel(), 1) + 1);
+    return Vexa::Data::NextBlessingLevelRow(blessing->BlessingLevelTable(), blessing->CurrentLevel());
 }
 
 void BlessingsManager::AddXp(DB_Blessings* blessing, int xp) {
