@@ -59,18 +59,22 @@ struct SavedCase {
     std::vector<std::string> saved;
 };
 
-// Each listed table saves exactly its listed fields, and the list leaves out no table of the
-// domain, so a table that gains player state cannot slip past the save checks.
+// Every table of the domain saves exactly the fields its entry lists, and a table without an
+// entry saves nothing, so a table that gains player state cannot slip past the save checks.
 inline void ExpectExactlyTheseSavedFields(const std::string& domain, const std::vector<SavedCase>& cases) {
     Shipped shipped(false);
-    std::set<std::string> listed;
-    for (const SavedCase& c : cases) {
-        listed.insert(c.table);
-        EXPECT_EQ(SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
-    }
+    std::map<std::string, std::vector<std::string>> listed;
+    for (const SavedCase& c : cases) listed[c.table] = c.saved;
     const std::vector<std::string> tables = DomainTables(domain);
     EXPECT_FALSE(tables.empty()) << "no table of the domain " << domain;
-    for (const std::string& table : tables) EXPECT_TRUE(listed.count(table)) << table << " is not in the list";
+    for (const std::string& table : tables) {
+        const auto entry = listed.find(table);
+        EXPECT_EQ(SavedFieldNames(shipped.Table(table)),
+                  entry != listed.end() ? entry->second : std::vector<std::string>{})
+            << table;
+        if (entry != listed.end()) listed.erase(entry);
+    }
+    for (const auto& [table, saved] : listed) ADD_FAILURE() << table << " is not a table of the domain " << domain;
 }
 
 // The listed tables that save something.

@@ -24,22 +24,10 @@ namespace {
 using Testing::SavedCase;
 
 const std::vector<SavedCase> kSkillsSaved = {
-    {"SkillRarity", {}},
-    {"SkillsPassive", {}},
-    {"SkillsActive", {}},
     {"StatPrestige", {"CurrentLevel"}},
-    {"CostTable", {}},
-    {"PrestigeTier", {}},
-    {"PrestigeConfig", {}},
     {"PetSettings", {"IsPetActive", "PetActiveEndTime"}},
-    {"SkillDamageConfig", {}},
-    {"BlessingsSettings", {}},
     {"Blessings", {"CurrentLevel", "CurrentXP", "IsActive", "RemainingLevels", "CooldownEndTime", "FreeAdsUsed"}},
-    {"BlessingLevelTable", {}},
     {"BlessingsCardSettings", {"EndTime"}},
-    {"Hero", {}},
-    {"HeroUpgradeNode", {}},
-    {"HeroPermaSkill", {}},
     {"PlayerHero", {"name", "Hero", "IsUnlocked", "CompletedNodeCount", "PermaSkillMask", "EquippedSlot"}},
 };
 

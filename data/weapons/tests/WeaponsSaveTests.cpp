@@ -25,23 +25,12 @@ namespace {
 using Testing::SavedCase;
 
 const std::vector<SavedCase> kWeaponsSaved = {
-    {"Weapons", {}},
-    {"IncrementalProperty", {}},
-    {"WeaponBullet", {}},
     {"Anvil", {"CraftedAmount"}},
     {"Incremental", {"CurrentLevel"}},
-    {"IncrementalCostValue", {}},
     {"StatsPlayerInLevel", {"name", "Stat", "Value"}},
-    {"AnvilCraftCosts", {}},
     {"PlayerWeaponInventory", {"name", "Weapon"}},
     {"PlayerWeaponInventoryTemporary", {"name", "Weapon"}},
-    {"StatParameters", {}},
-    {"WeaponStats", {}},
-    {"StatsPlayerBase", {}},
-    {"AnvilWeaponRarity", {}},
-    {"WeaponList", {}},
     {"Upgrade", {"CurrentLevel"}},
-    {"UpgradeCostvalue", {}},
     {"WeaponBonusSettings",
      {"CooldownEndTime", "ShowedRewardsCount", "PendingTapPlayBonusCount", "TapPlayBonusClaimLevelIndex"}},
 };
