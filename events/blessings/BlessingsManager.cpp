@@ -208,7 +208,8 @@ void BlessingsManager::NotifyLevelProgressed() {
     for (int i = 0; i < count; ++i) {
         DB_Blessings* row = DB_Blessings::GetEntity(i);
         if (row == nullptr || !row->IsActive()) continue;
-        row->SetRemainingLevels(std::max(row->RemainingLevels() - 1, 0));
+        // Compared before subtracting: a saved count of INT_MIN must end the blessing, not wrap.
+        row->SetRemainingLevels(row->RemainingLevels() > 0 ? row->RemainingLevels() - 1 : 0);
         if (row->RemainingLevels() < 1) {
             row->SetIsActive(false);
             row->SetRemainingLevels(0);

@@ -178,6 +178,13 @@ TEST_F(Blessings, TheCountdownEndsABlessingOnItsLastLevelAndSaysSo) {
     RunOut(1);
     EXPECT_EQ(changes, 3) << "nothing active, nothing raised";
     EXPECT_TRUE(log.Contains("[BlessingsManager] NotifyLevelProgressed: no active blessings (count=3)"));
+
+    // An active blessing saved with a count at the bottom of the range ends at the next level.
+    power->SetIsActive(true);
+    power->SetRemainingLevels(INT_MIN);
+    RunOut(1);
+    EXPECT_FALSE(power->IsActive());
+    EXPECT_EQ(power->RemainingLevels(), 0);
 }
 
 TEST_F(Blessings, TroopsAndShownValuesRoundHalvesToEven) {
