@@ -2,6 +2,8 @@
 // by position, and a blessing's CurrentLevel of 0 (never activated) reads as level 1.
 #pragma once
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "data/skills/LevelRows.h"
@@ -19,7 +21,7 @@ Row* CurrentBlessingLevelRow(const std::vector<Row*>& rows, int level) {
 // The row of max(1, level) + 1; none when the blessing is at its highest level.
 template <class Row>
 Row* NextBlessingLevelRow(const std::vector<Row*>& rows, int level) {
-    return FirstRowOfLevel(rows, std::max(1, level) + 1);
+    return RowOfNextLevel(rows, std::max(1, level));
 }
 
 struct BlessingProgress {
@@ -34,7 +36,9 @@ template <class Row>
 BlessingProgress AddBlessingXP(const std::vector<Row*>& rows, BlessingProgress progress, int gain) {
     if (gain <= 0) return progress;
     progress.CurrentLevel = std::max(progress.CurrentLevel, 1);
-    progress.CurrentXP += gain;
+    // Held at INT_MAX rather than wrapping below 0 on a level that is never left.
+    progress.CurrentXP = static_cast<int>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(progress.CurrentXP) + gain, std::numeric_limits<int>::max()));
     // Each climb moves to a higher Level, so the walk ends within the table.
     for (;;) {
         const Row* current = CurrentBlessingLevelRow(rows, progress.CurrentLevel);

@@ -1,6 +1,7 @@
 // Nested rows keyed by a Level field (prestige cost rows, blessing level rows): found by the
 // Level value, never by position.
 #pragma once
+#include <limits>
 #include <vector>
 
 namespace Vexa::Data {
@@ -11,6 +12,12 @@ Row* FirstRowOfLevel(const std::vector<Row*>& rows, int level) {
     for (Row* row : rows)
         if (row->Level() == level) return row;
     return nullptr;
+}
+
+// The row of the level after `level`; none past the largest level, whose next cannot be named.
+template <class Row>
+Row* RowOfNextLevel(const std::vector<Row*>& rows, int level) {
+    return level < std::numeric_limits<int>::max() ? FirstRowOfLevel(rows, level + 1) : nullptr;
 }
 
 enum class eLevelTie { First, Last };

@@ -30,7 +30,7 @@ PrestigeLevelReadout<Row> ReadPrestigeCostTable(const std::vector<Row*>& rows, i
         Row* current = FirstRowOfLevel(rows, currentLevel);
         readout.CurrentValue = (current != nullptr ? current : highest)->Value();
     }
-    Row* next = FirstRowOfLevel(rows, currentLevel + 1);
+    Row* next = RowOfNextLevel(rows, currentLevel);
     if (next == nullptr) {
         readout.NextValue = highest != nullptr ? highest->Value() : 0.0f;
         return readout;

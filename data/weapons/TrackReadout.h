@@ -25,7 +25,8 @@ template <class Step>
 using TrackCurrencyOf = std::remove_pointer_t<decltype(std::declval<const Step&>().Currency())>;
 
 // Reads a track from its steps in list order (step i describes level i) and its CurrentLevel.
-// A level below 0 (a hand-edited save) reads as 0 so no step before the first is indexed.
+// A level below 0 (a hand-edited save) reads as 0 so no step before the first is indexed; one
+// past the last step, up to INT_MAX, reads as the last step.
 // Steps must not be null; the table's nested list never holds null.
 template <class Step>
 TrackReadout<TrackCurrencyOf<Step>> ReadTrack(const std::vector<Step*>& steps, int level) {
@@ -33,7 +34,8 @@ TrackReadout<TrackCurrencyOf<Step>> ReadTrack(const std::vector<Step*>& steps, i
     const int l = std::max(level, 0);
     const int n = static_cast<int>(steps.size());
     readout.CurrentLevel = l;
-    readout.IsMaxed = l + 1 >= n;
+    // l >= n - 1 rather than l + 1 >= n: a saved level of INT_MAX must read as maxed, not wrap.
+    readout.IsMaxed = l >= n - 1;
     if (n == 0) return readout;
     readout.CurrentValue = steps[std::min(l, n - 1)]->Value();
     if (readout.IsMaxed) {

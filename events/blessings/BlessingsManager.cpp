@@ -105,7 +105,7 @@ DB_BlessingLevelTable* BlessingsManager::GetCurrentLevelRow(const DB_Blessings* 
 
 DB_BlessingLevelTable* BlessingsManager::GetNextLevelRow(const DB_Blessings* blessing) {
     if (blessing == nullptr) return nullptr;
-    return GetLevelRow(blessing, std::max(blessing->CurrentLevel(), 1) + 1);
+    return Vexa::Data::NextBlessingLevelRow(blessing->BlessingLevelTable(), blessing->CurrentLevel());
 }
 
 void BlessingsManager::AddXp(DB_Blessings* blessing, int xp) {
@@ -213,7 +213,8 @@ void BlessingsManager::NotifyLevelProgressed() {
     for (int i = 0; i < count; ++i) {
         DB_Blessings* row = DB_Blessings::GetEntity(i);
         if (row == nullptr || !row->IsActive()) continue;
-        row->SetRemainingLevels(std::max(row->RemainingLevels() - 1, 0));
+        // Compared before subtracting: a saved count of INT_MIN must end the blessing, not wrap.
+        row->SetRemainingLevels(row->RemainingLevels() > 0 ? row->RemainingLevels() - 1 : 0);
         if (row->RemainingLevels() < 1) {
             row->SetIsActive(false);
             row->SetRemainingLevels(0);

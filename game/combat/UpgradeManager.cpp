@@ -56,9 +56,10 @@ DB_UpgradeCostvalue* UpgradeManager::NextStep(DB_StatsPlayerBase* _stat) {
     DB_Upgrade* track = GetUpgradeTable(_stat);
     if (!track) return nullptr;
     const auto steps = track->UpgradeCostvalue();
-    const int next = track->CurrentLevel() + 1;
-    if (next < 0 || next >= static_cast<int>(steps.size())) return nullptr;
-    return steps[next];
+    // Compared before adding 1, so a saved level of INT_MAX has no next step instead of wrapping.
+    const int level = track->CurrentLevel();
+    if (level < -1 || level >= static_cast<int>(steps.size()) - 1) return nullptr;
+    return steps[static_cast<std::size_t>(level + 1)];
 }
 
 bool UpgradeManager::IsPropertyMaxed(DB_StatsPlayerBase* _stat) {
@@ -68,7 +69,7 @@ bool UpgradeManager::IsPropertyMaxed(DB_StatsPlayerBase* _stat) {
                             "Upgrade table for stat " + (_stat ? _stat->name() : std::string("null")) + " not found.");
         return false;
     }
-    return track->CurrentLevel() + 1 >= static_cast<int>(track->UpgradeCostvalue().size());
+    return track->CurrentLevel() >= static_cast<int>(track->UpgradeCostvalue().size()) - 1;
 }
 
 int UpgradeManager::GetNextRequiredPrestigeLevel(DB_StatsPlayerBase* _stat) {

@@ -1,5 +1,7 @@
 #include "game/inventory/AnvilManager.h"
 
+#include <cstdint>
+
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -42,7 +44,7 @@ void AnvilManager::IncrementCraftedAmount() {
         LogSystem::LogError(this, "Current anvil is null. Cannot increment crafted amount.");
         return;
     }
-    if (anvil->CraftedAmount() + 1 > static_cast<int>(anvil->CraftCosts().size())) ActionAnvilLevelUp.Invoke(0);
+    if (anvil->CraftedAmount() >= static_cast<int>(anvil->CraftCosts().size())) ActionAnvilLevelUp.Invoke(0);
     else anvil->SetCraftedAmount(anvil->CraftedAmount() + 1);
     ActionCraftCounted.Invoke();
     if (auto* analytics = Vexa::Game::Managers::AnalyticManager::Instance()) {
@@ -87,8 +89,11 @@ void AnvilManager::CraftItems(const std::vector<DB_Weapons*>& _weapons, bool _is
     }
     if (!_isTemporary) {
         if (DB_Anvil* anvil = CurrentAnvil()) {
-            const int crafted = anvil->CraftedAmount() + static_cast<int>(_weapons.size());
-            if (crafted <= static_cast<int>(anvil->CraftCosts().size())) anvil->SetCraftedAmount(crafted);
+            // In 64 bits: a saved count near INT_MAX plus the batch must not wrap below the costs.
+            const std::int64_t crafted =
+                static_cast<std::int64_t>(anvil->CraftedAmount()) + static_cast<std::int64_t>(_weapons.size());
+            if (crafted <= static_cast<std::int64_t>(anvil->CraftCosts().size()))
+                anvil->SetCraftedAmount(static_cast<int>(crafted));
             else ActionAnvilLevelUp.Invoke(0);
         }
         Core::Data::PlayerDataSo::SaveToFile();

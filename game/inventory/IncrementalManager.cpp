@@ -97,7 +97,7 @@ bool IncrementalManager::IsPropertyMaxed(const DB_IncrementalProperty* property)
                                             property != nullptr ? property->name() : "null"));
         return false;
     }
-    return track->CurrentLevel() + 1 >= static_cast<int>(track->TableCostValue().size());
+    return track->CurrentLevel() >= static_cast<int>(track->TableCostValue().size()) - 1;
 }
 
 void IncrementalManager::AddTemporaryXP(const DB_IncrementalProperty* property, float xpAmount) {

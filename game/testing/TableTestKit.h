@@ -1,15 +1,19 @@
 // Shared by the table tests of every domain: the shipped database with the shop's calculators
-// registered, and a round trip of every saved field of a set of tables through a save and a
-// merge into a second fresh database.
+// registered, each domain's list of saved fields checked against every table of the domain, and
+// a round trip of every saved field of a set of tables through a save and a merge into a second
+// fresh database.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "data/shop/ShopCalculators.h"
 #include "game/testing/ShippedDatabase.h"
@@ -33,6 +37,52 @@ inline std::vector<std::string> SavedFieldNames(const tabledb::Table& table) {
     for (const tabledb::Field* field : table.Fields())
         if (field->IsSaved()) names.push_back(field->Name());
     return names;
+}
+
+// The tables data/index.json puts in `domain`, in index order.
+inline std::vector<std::string> DomainTables(const std::string& domain) {
+    std::ifstream file(std::filesystem::path(VEXA_CONTENT_DIR).parent_path() / "data/index.json");
+    const nlohmann::json index = nlohmann::json::parse(file, nullptr, false);
+    std::vector<std::string> tables;
+    if (!index.is_object() || !index.contains("tables")) {
+        ADD_FAILURE() << "data/index.json cannot be read";
+        return tables;
+    }
+    for (const nlohmann::json& entry : index["tables"])
+        if (entry.value("domain", "") == domain) tables.push_back(entry.value("table", ""));
+    return tables;
+}
+
+// One table of a domain and the names of its saved fields in schema order.
+struct SavedCase {
+    const char* table;
+    std::vector<std::string> saved;
+};
+
+// Every table of the domain saves exactly the fields its entry lists, and a table without an
+// entry saves nothing, so a table that gains player state cannot slip past the save checks.
+inline void ExpectExactlyTheseSavedFields(const std::string& domain, const std::vector<SavedCase>& cases) {
+    Shipped shipped(false);
+    std::map<std::string, std::vector<std::string>> listed;
+    for (const SavedCase& c : cases) listed[c.table] = c.saved;
+    const std::vector<std::string> tables = DomainTables(domain);
+    EXPECT_FALSE(tables.empty()) << "no table of the domain " << domain;
+    for (const std::string& table : tables) {
+        const auto entry = listed.find(table);
+        EXPECT_EQ(SavedFieldNames(shipped.Table(table)),
+                  entry != listed.end() ? entry->second : std::vector<std::string>{})
+            << table;
+        if (entry != listed.end()) listed.erase(entry);
+    }
+    for (const auto& [table, saved] : listed) ADD_FAILURE() << table << " is not a table of the domain " << domain;
+}
+
+// The listed tables that save something.
+inline std::vector<std::string> TablesWithSavedFields(const std::vector<SavedCase>& cases) {
+    std::vector<std::string> tables;
+    for (const SavedCase& c : cases)
+        if (!c.saved.empty()) tables.push_back(c.table);
+    return tables;
 }
 
 // A value for `field` of row number `n` that differs from what the row holds now.

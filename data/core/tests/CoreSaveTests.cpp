@@ -19,10 +19,7 @@ namespace {
 
 using Game::Components::Player::Progress::EraFromValue;
 
-struct SavedCase {
-    const char* table;
-    std::vector<std::string> saved;
-};
+using Testing::SavedCase;
 
 const std::vector<SavedCase> kCoreSaved = {
     {"PlayerSettings", {"IsSoundOn", "IsHapticOn", "IsGameFirstLaunch"}},
@@ -60,19 +57,14 @@ const std::vector<SavedCase> kCoreSaved = {
     {"CloudSaveSettings", {"IsCloudSaveOn", "PromptShownOnPurchase", "LastPromptActualLevel"}},
     {"NotificationSettings", {}},
     {"ReviewUsSettings", {"LastReviewRequestTime", "ReviewRequestCount", "LastReviewLevelIndex"}},
+    {"EventBus", {}},
+    {"PlayerTracking", {"UserId"}},
 };
 
-TEST(CoreSave, ExactlyThePlayerStateFieldsAreSaved) {
-    Testing::Shipped shipped(false);
-    for (const SavedCase& c : kCoreSaved)
-        EXPECT_EQ(Testing::SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
-}
+TEST(CoreSave, ExactlyThePlayerStateFieldsAreSaved) { Testing::ExpectExactlyTheseSavedFields("core", kCoreSaved); }
 
 TEST(CoreSave, EverySavedFieldSurvivesSaveAndMerge) {
-    std::vector<std::string> tables;
-    for (const SavedCase& c : kCoreSaved)
-        if (!c.saved.empty()) tables.push_back(c.table);
-    Testing::ExpectSavedFieldsSurviveSaveAndMerge(tables);
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(Testing::TablesWithSavedFields(kCoreSaved));
 }
 
 TEST(CoreSave, AMergedGameResumesAtItsEraWithItsBalances) {

@@ -10,10 +10,7 @@
 namespace Vexa::Data {
 namespace {
 
-struct SavedCase {
-    const char* table;
-    std::vector<std::string> saved;
-};
+using Testing::SavedCase;
 
 const std::vector<SavedCase> kEventsSaved = {
     {"GameEvent", {"EventLevelIndex", "TicketRewardedDailyWatchCount"}},
@@ -46,16 +43,11 @@ const std::vector<SavedCase> kEventsSaved = {
 };
 
 TEST(EventsSave, ExactlyThePlayerStateFieldsAreSaved) {
-    Testing::Shipped shipped(false);
-    for (const SavedCase& c : kEventsSaved)
-        EXPECT_EQ(Testing::SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
+    Testing::ExpectExactlyTheseSavedFields("events", kEventsSaved);
 }
 
 TEST(EventsSave, EverySavedFieldSurvivesSaveAndMerge) {
-    std::vector<std::string> tables;
-    for (const SavedCase& c : kEventsSaved)
-        if (!c.saved.empty()) tables.push_back(c.table);
-    Testing::ExpectSavedFieldsSurviveSaveAndMerge(tables);
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(Testing::TablesWithSavedFields(kEventsSaved));
 }
 
 }  // namespace

@@ -12,10 +12,7 @@
 namespace Vexa::Data {
 namespace {
 
-struct SavedCase {
-    const char* table;
-    std::vector<std::string> saved;
-};
+using Testing::SavedCase;
 
 const std::vector<SavedCase> kGearSaved = {
     {"Gear", {}},
@@ -31,17 +28,10 @@ const std::vector<SavedCase> kGearSaved = {
     {"GearRarity", {}},
 };
 
-TEST(GearSave, ExactlyThePlayerStateFieldsAreSaved) {
-    Testing::Shipped shipped(false);
-    for (const SavedCase& c : kGearSaved)
-        EXPECT_EQ(Testing::SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
-}
+TEST(GearSave, ExactlyThePlayerStateFieldsAreSaved) { Testing::ExpectExactlyTheseSavedFields("gear", kGearSaved); }
 
 TEST(GearSave, EverySavedFieldSurvivesSaveAndMerge) {
-    std::vector<std::string> tables;
-    for (const SavedCase& c : kGearSaved)
-        if (!c.saved.empty()) tables.push_back(c.table);
-    Testing::ExpectSavedFieldsSurviveSaveAndMerge(tables, 3);
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(Testing::TablesWithSavedFields(kGearSaved), 3);
 }
 
 TEST(GearSave, AStackDeletedBeforeTheSaveDoesNotComeBack) {

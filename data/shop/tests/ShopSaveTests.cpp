@@ -13,10 +13,7 @@
 namespace Vexa::Data {
 namespace {
 
-struct SavedCase {
-    const char* table;
-    std::vector<std::string> saved;
-};
+using Testing::SavedCase;
 
 const std::vector<SavedCase> kShopSaved = {
     {"AdSettings", {"LastInterShownTime"}},
@@ -45,17 +42,10 @@ const std::vector<SavedCase> kShopSaved = {
     {"TestDevices", {}},
 };
 
-TEST(ShopSave, ExactlyThePlayerStateFieldsAreSaved) {
-    Testing::Shipped shipped(false);
-    for (const SavedCase& c : kShopSaved)
-        EXPECT_EQ(Testing::SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
-}
+TEST(ShopSave, ExactlyThePlayerStateFieldsAreSaved) { Testing::ExpectExactlyTheseSavedFields("shop", kShopSaved); }
 
 TEST(ShopSave, EverySavedFieldSurvivesSaveAndMerge) {
-    std::vector<std::string> tables;
-    for (const SavedCase& c : kShopSaved)
-        if (!c.saved.empty()) tables.push_back(c.table);
-    Testing::ExpectSavedFieldsSurviveSaveAndMerge(tables);
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(Testing::TablesWithSavedFields(kShopSaved));
 }
 
 TEST(ShopSave, PurchaseLogRowsComeBackInOrderAndDriveTheItemState) {

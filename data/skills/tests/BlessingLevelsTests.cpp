@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/skills/DB_BlessingLevelTable.h"
 #include "data/skills/DB_Blessings.h"
 #include "data/weapons/tests/FakeRows.h"
@@ -50,6 +52,14 @@ TEST(BlessingLevels, NoGainChangesNothing) {
     EXPECT_EQ(AddBlessingXP(table.rows, BlessingProgress{0, 0}, 0), (BlessingProgress{0, 0}));
 }
 
+// Saved counters at the top of their range stay there instead of wrapping below 0.
+TEST(BlessingLevels, SavedCountersAtTheirLimitsHold) {
+    const LevelTable neverLeft{{1, 10}, {2, 0}};
+    EXPECT_EQ(AddBlessingXP(neverLeft.rows, BlessingProgress{2, INT_MAX - 10}, 25), (BlessingProgress{2, INT_MAX}));
+    const LevelTable capped{{1, 10}, {2, 20}};
+    EXPECT_EQ(AddBlessingXP(capped.rows, BlessingProgress{INT_MAX, 3}, 25), (BlessingProgress{INT_MAX, 20}));
+}
+
 TEST(BlessingLevels, LevelRowsAreFoundByLevel) {
     // Out of order, with a repeated top level: the first of equals is found by level, the last
     // stands in for a level past the table.
@@ -60,7 +70,8 @@ TEST(BlessingLevels, LevelRowsAreFoundByLevel) {
         bool hasNext;
     };
     const Case cases[] = {
-        {0, 0.1f, true}, {1, 0.1f, true}, {2, 0.2f, true}, {3, 0.3f, false}, {5, 0.5f, false}, {7, 0.55f, false},
+        {0, 0.1f, true},  {1, 0.1f, true},   {2, 0.2f, true},         {3, 0.3f, false},
+        {5, 0.5f, false}, {7, 0.55f, false}, {INT_MAX, 0.55f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.currentLevel);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/weapons/tests/FakeRows.h"
 
 namespace Vexa::Data {
@@ -35,8 +37,13 @@ TEST(PrestigeCostTable, ReadsLevelsByValueNotPosition) {
         int required;
     };
     const Case cases[] = {
-        {0, 0.0f, false, 10.0f, 2, 0},  {1, 10.0f, false, 20.0f, 4, 1}, {2, 20.0f, false, 30.0f, 8, 2},
-        {3, 30.0f, true, 30.0f, -1, 0}, {5, 30.0f, true, 30.0f, -1, 0},  // past the table: the highest level's value
+        {0, 0.0f, false, 10.0f, 2, 0},
+        {1, 10.0f, false, 20.0f, 4, 1},
+        {2, 20.0f, false, 30.0f, 8, 2},
+        // Past the table, up to a saved level with no next: the highest level's value.
+        {3, 30.0f, true, 30.0f, -1, 0},
+        {5, 30.0f, true, 30.0f, -1, 0},
+        {INT_MAX, 30.0f, true, 30.0f, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);

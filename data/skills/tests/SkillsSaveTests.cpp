@@ -1,8 +1,9 @@
-// The player state of the hero, blessing, prestige and pet tables survives a save and a merge
-// into a freshly loaded database.
+// The player state of the hero, blessing, prestige and pet tables: exactly the fields the game
+// writes are saved, and each survives a save and a merge into a freshly loaded database.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/skills/DB_Blessings.h"
 #include "data/skills/DB_BlessingsCardSettings.h"
@@ -13,11 +14,30 @@
 #include "data/skills/DB_StatPrestige.h"
 #include "data/skills/PermaSkillMask.h"
 #include "game/testing/ShippedDatabase.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/engine/DateTime.h"
 #include "platform/tabledb/SaveData.h"
 
 namespace Vexa::Data {
 namespace {
+
+using Testing::SavedCase;
+
+const std::vector<SavedCase> kSkillsSaved = {
+    {"StatPrestige", {"CurrentLevel"}},
+    {"PetSettings", {"IsPetActive", "PetActiveEndTime"}},
+    {"Blessings", {"CurrentLevel", "CurrentXP", "IsActive", "RemainingLevels", "CooldownEndTime", "FreeAdsUsed"}},
+    {"BlessingsCardSettings", {"EndTime"}},
+    {"PlayerHero", {"name", "Hero", "IsUnlocked", "CompletedNodeCount", "PermaSkillMask", "EquippedSlot"}},
+};
+
+TEST(SkillsSave, ExactlyThePlayerStateFieldsAreSaved) {
+    Testing::ExpectExactlyTheseSavedFields("skills", kSkillsSaved);
+}
+
+TEST(SkillsSave, EverySavedFieldSurvivesSaveAndMerge) {
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(Testing::TablesWithSavedFields(kSkillsSaved));
+}
 
 TEST(SkillsSave, PlayerStateSurvivesSaveAndMerge) {
     const engine::DateTime freeWindowEnd(2026, 5, 2, 9, 0, 0);

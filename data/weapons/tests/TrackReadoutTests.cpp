@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/weapons/tests/FakeRows.h"
 
 namespace Vexa::Data {
@@ -49,7 +51,7 @@ void ExpectReadout(const Track& track, const Expected& e) {
 }
 
 // The base-stat example: (0), (5, 100 Cash), (10, 250 Cash), bought level by level, then past
-// the end as a hand-edited save could leave it.
+// the end as a hand-edited save could leave it, up to the largest saved level.
 TEST(TrackReadout, BaseStatTrackLevelByLevel) {
     const Track track{{0, 0, nullptr}, {5, 100, &cash}, {10, 250, &cash}};
     const Expected table[] = {
@@ -57,6 +59,7 @@ TEST(TrackReadout, BaseStatTrackLevelByLevel) {
         {1, 1, 5, 10, 250, true, false},
         {2, 2, 10, 10, -1, false, true},
         {7, 7, 10, 10, -1, false, true},
+        {INT_MAX, INT_MAX, 10, 10, -1, false, true},
     };
     for (const auto& e : table) ExpectReadout(track, e);
 }

@@ -1,8 +1,9 @@
-// The player state of the weapon and stat tables survives a save and a merge into a freshly
-// loaded database.
+// The player state of the weapon and stat tables: exactly the fields the game writes are saved,
+// and each survives a save and a merge into a freshly loaded database.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/weapons/DB_Anvil.h"
 #include "data/weapons/DB_Incremental.h"
@@ -14,11 +15,33 @@
 #include "data/weapons/DB_WeaponBonusSettings.h"
 #include "data/weapons/DB_Weapons.h"
 #include "game/testing/ShippedDatabase.h"
+#include "game/testing/TableTestKit.h"
 #include "platform/engine/DateTime.h"
 #include "platform/tabledb/SaveData.h"
 
 namespace Vexa::Data {
 namespace {
+
+using Testing::SavedCase;
+
+const std::vector<SavedCase> kWeaponsSaved = {
+    {"Anvil", {"CraftedAmount"}},
+    {"Incremental", {"CurrentLevel"}},
+    {"StatsPlayerInLevel", {"name", "Stat", "Value"}},
+    {"PlayerWeaponInventory", {"name", "Weapon"}},
+    {"PlayerWeaponInventoryTemporary", {"name", "Weapon"}},
+    {"Upgrade", {"CurrentLevel"}},
+    {"WeaponBonusSettings",
+     {"CooldownEndTime", "ShowedRewardsCount", "PendingTapPlayBonusCount", "TapPlayBonusClaimLevelIndex"}},
+};
+
+TEST(WeaponsSave, ExactlyThePlayerStateFieldsAreSaved) {
+    Testing::ExpectExactlyTheseSavedFields("weapons", kWeaponsSaved);
+}
+
+TEST(WeaponsSave, EverySavedFieldSurvivesSaveAndMerge) {
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(Testing::TablesWithSavedFields(kWeaponsSaved));
+}
 
 TEST(WeaponsSave, PlayerStateSurvivesSaveAndMerge) {
     const engine::DateTime windowEnd(2026, 3, 14, 18, 30, 0);

@@ -27,6 +27,7 @@
 #include "data/world/LevelLayouts.h"
 #include "platform/tabledb/ContentLoader.h"
 #include "game/testing/RowChecks.h"
+#include "game/testing/TableTestKit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,46 +40,23 @@ const std::filesystem::path kContent = VEXA_CONTENT_DIR;
 const std::filesystem::path kBrokenFixture =
     std::filesystem::path(VEXA_CONTENT_DIR).parent_path() / "data/world/tests/fixture/BrokenRelation/database";
 
-// The tables whose rows this library ships.
-const std::set<std::string> kOwnTables{"PlayerSettings",
-                                       "GameSettings",
-                                       "Level",
-                                       "PlayerProgress",
-                                       "Currency",
-                                       "CurrencyBalance",
-                                       "MainScreenSettings",
-                                       "GameFeatures",
-                                       "Era",
-                                       "Timeline",
-                                       "LevelObject",
-                                       "EvolverCapacity",
-                                       "CameraSettings",
-                                       "RunnerSettings",
-                                       "LevelEndColumn",
-                                       "CurrencyRegeneration",
-                                       "WaterJets",
-                                       "LevelTemplate",
-                                       "PlayerLevelPerformanceParams",
-                                       "Gates",
-                                       "CleaningZone",
-                                       "GateHealth",
-                                       "Collectibles",
-                                       "LevelPrefab",
-                                       "GateMaterials",
-                                       "LevelEndCoumnPrefab",
-                                       "CurrencyCollectibleHpThreshold",
-                                       "Tutorial",
-                                       "ReviewUsSettings",
-                                       "NotificationSettings",
-                                       "CloudSaveSettings",
-                                       "GateConfig"};
+// The tables whose rows this library ships: every core and world table of the index.
+const std::set<std::string>& OwnTables() {
+    static const std::set<std::string> tables = [] {
+        std::set<std::string> own;
+        for (const char* domain : {"core", "world"})
+            for (const std::string& table : Vexa::Data::Testing::DomainTables(domain)) own.insert(table);
+        return own;
+    }();
+    return tables;
+}
 
 class ShippedContent : public TableFixture {
 protected:
     ShippedContent() {
         for (const tabledb::ContentProblem& problem :
              tabledb::ContentLoader::LoadDirectory(db, kContent / "database")) {
-            if (kOwnTables.count(std::filesystem::path(problem.file).stem().string()))
+            if (OwnTables().count(std::filesystem::path(problem.file).stem().string()))
                 ownProblems.push_back(problem.ToString());
         }
     }
@@ -89,7 +67,7 @@ protected:
 
 TEST_F(ShippedContent, LoadsWithoutProblems) {
     EXPECT_TRUE(ownProblems.empty()) << testing::PrintToString(ownProblems);
-    for (const std::string& table : kOwnTables) {
+    for (const std::string& table : OwnTables()) {
         const tabledb::Table* t = db.FindTableByName(table);
         ASSERT_NE(t, nullptr) << table;
         if (table != "Level") {
@@ -105,7 +83,7 @@ TEST_F(ShippedContent, NamedRowsTheCodeReachesExist) {
     EXPECT_NE(DB_CameraSettings::E_Main(), nullptr);
     EXPECT_NE(DB_CameraSettings::E_UI(), nullptr);
     for (const tabledb::Table* table : db.Tables()) {
-        if (!kOwnTables.count(table->Name())) continue;
+        if (!OwnTables().count(table->Name())) continue;
         for (const auto& [name, id] : table->NamedRows())
             EXPECT_NE(table->FindByName(name), nullptr) << table->Name() << " lacks " << name;
     }

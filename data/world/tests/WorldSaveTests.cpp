@@ -10,10 +10,7 @@
 namespace Vexa::Data {
 namespace {
 
-struct SavedCase {
-    const char* table;
-    std::vector<std::string> saved;
-};
+using Testing::SavedCase;
 
 const std::vector<SavedCase> kWorldSaved = {
     {"Era", {"LevelEndColumnState"}},
@@ -37,14 +34,10 @@ const std::vector<SavedCase> kWorldSaved = {
     {"LevelObject", {}},
 };
 
-TEST(WorldSave, ExactlyThePlayerStateFieldsAreSaved) {
-    Testing::Shipped shipped(false);
-    for (const SavedCase& c : kWorldSaved)
-        EXPECT_EQ(Testing::SavedFieldNames(shipped.Table(c.table)), c.saved) << c.table;
-}
+TEST(WorldSave, ExactlyThePlayerStateFieldsAreSaved) { Testing::ExpectExactlyTheseSavedFields("world", kWorldSaved); }
 
 TEST(WorldSave, EverySavedFieldSurvivesSaveAndMerge) {
-    Testing::ExpectSavedFieldsSurviveSaveAndMerge({"Era", "Tutorial"});
+    Testing::ExpectSavedFieldsSurviveSaveAndMerge(Testing::TablesWithSavedFields(kWorldSaved));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // with its rounding, the countdown, and a free claim that ends in one answer however the ad ends.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <limits>
 
@@ -86,6 +87,13 @@ TEST_F(Blessings, EachActivationAddsItsExperienceAndClimbsTheLevelTable) {
     BlessingsManager::AddXp(legion, 40);
     EXPECT_EQ(legion->CurrentLevel(), 3);
     EXPECT_EQ(legion->CurrentXP(), 10);
+
+    // A saved level at the top of its range reads as the top level, with no next one to climb to.
+    legion->SetCurrentLevel(INT_MAX);
+    EXPECT_EQ(BlessingsManager::GetNextLevelRow(legion), nullptr);
+    ASSERT_TRUE(manager->TryActivatePaid(legion));
+    EXPECT_EQ(legion->CurrentLevel(), INT_MAX);
+    EXPECT_EQ(legion->CurrentXP(), 15);  // level 5, the top, is never left: its XP gathers
 }
 
 TEST_F(Blessings, TheCardDiscountRoundsHalvesToEvenAndIsChargedOnce) {
@@ -173,6 +181,13 @@ TEST_F(Blessings, TheCountdownEndsABlessingOnItsLastLevelAndSaysSo) {
     RunOut(1);
     EXPECT_EQ(changes, 3) << "nothing active, nothing raised";
     EXPECT_TRUE(log.Contains("[BlessingsManager] NotifyLevelProgressed: no active blessings (count=3)"));
+
+    // An active blessing saved with a count at the bottom of the range ends at the next level.
+    power->SetIsActive(true);
+    power->SetRemainingLevels(INT_MIN);
+    RunOut(1);
+    EXPECT_FALSE(power->IsActive());
+    EXPECT_EQ(power->RemainingLevels(), 0);
 }
 
 TEST_F(Blessings, TroopsAndShownValuesRoundHalvesToEven) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,7 @@ TEST_F(Upgrades, LastLevelAndShortBalanceRefuseWithoutSpending) {
         int level;
         long amount;
         bool maxed;
-    } cases[] = {{1, 1000, true}, {0, 99, false}};
+    } cases[] = {{1, 1000, true}, {0, 99, false}, {INT_MAX, 1000, true}};
     for (const Case& c : cases) {
         DB_Upgrade* track = Track(damage, c.level, {{0, 0}, {100, 0}});
         balance->SetAmount(c.amount);

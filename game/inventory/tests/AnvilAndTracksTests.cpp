@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
@@ -46,6 +48,12 @@ TEST_F(AnvilFixture, LevelSkipsRungsWithoutCostsAndTheLastRungStays) {
     anvil->IncrementCraftedAmount();  // ladder done: announced, nothing counted
     EXPECT_EQ(levelUps, 1);
     EXPECT_EQ(era->Anvil()[3]->CraftedAmount(), 4);
+    // A saved count at the top of its range neither wraps on a craft nor on a batch.
+    era->Anvil()[3]->SetCraftedAmount(INT_MAX);
+    anvil->IncrementCraftedAmount();
+    anvil->CraftItems({Weapon("D")}, false, false);
+    EXPECT_EQ(levelUps, 3);
+    EXPECT_EQ(era->Anvil()[3]->CraftedAmount(), INT_MAX);
 }
 
 TEST_F(AnvilFixture, GrantsAnnounceCopiesAndRefuseBadCounts) {
@@ -141,10 +149,11 @@ TEST_F(TrackFixture, ComputedFieldsFollowTheLevelAndHoldAtTheLastStep) {
         int64_t cost;
         bool hasCurrency;
     };
-    for (const Case& c :
-         {Case{0, 1.0f, 1.5f, 100, true}, Case{2, 2.0f, 2.0f, -1, false}, Case{7, 2.0f, 2.0f, -1, false}}) {
+    for (const Case& c : {Case{0, 1.0f, 1.5f, 100, true}, Case{2, 2.0f, 2.0f, -1, false},
+                          Case{7, 2.0f, 2.0f, -1, false}, Case{INT_MAX, 2.0f, 2.0f, -1, false}}) {
         track->SetCurrentLevel(c.level);
         EXPECT_EQ(income->CurrentLevel(), c.level);
+        EXPECT_EQ(manager->IsPropertyMaxed(income), !c.hasCurrency) << c.level;
         EXPECT_FLOAT_EQ(income->CurrentValue(), c.value) << c.level;
         EXPECT_FLOAT_EQ(income->NextValue(), c.next) << c.level;
         EXPECT_EQ(Incremental::NextCostOf(income->NextCost()), c.cost) << c.level;

@@ -158,7 +158,9 @@ DB_PlayerGearInventory* GearManager::GrantGear(DB_Gear* _gear, eGearRarity _rari
         return nullptr;
     }
     DB_PlayerGearInventory* stack = FindOrCreateStack(_gear, _rarity);
-    stack->SetDuplicateCount(stack->DuplicateCount() + _count);
+    // Held at INT_MAX rather than wrapping below 0 when a saved stack is already near it.
+    const std::int64_t copies = static_cast<std::int64_t>(stack->DuplicateCount()) + _count;
+    stack->SetDuplicateCount(static_cast<int>(std::min<std::int64_t>(copies, std::numeric_limits<int>::max())));
     Save();
     ActionGearGranted.Invoke(stack);
     return stack;

@@ -52,7 +52,11 @@ int PrestigeManager::GetCurrentTier() const {
 }
 
 DB_PrestigeTier* PrestigeManager::GetCurrentTierData() const { return TierByIndex(GetCurrentTier()); }
-DB_PrestigeTier* PrestigeManager::GetNextTierData() const { return TierByIndex(GetCurrentTier() + 1); }
+// A saved tier of INT_MAX has no next tier, rather than the one at a wrapped index.
+DB_PrestigeTier* PrestigeManager::GetNextTierData() const {
+    const int tier = GetCurrentTier();
+    return tier < std::numeric_limits<int>::max() ? TierByIndex(tier + 1) : nullptr;
+}
 
 int PrestigeManager::GetTotalUpgradeCount() const {
     DB_PlayerProgress* progress = Progress();

@@ -31,6 +31,9 @@ TEST_F(GearManagerTest, GrantingAddsToOneStackPerGearAndRarity) {
     DB_PlayerGearInventory* first = gear->GrantGear(blade, eGearRarity::Rare, 2);
     EXPECT_EQ(gear->GrantGear(blade, eGearRarity::Rare, 3), first);
     EXPECT_EQ(first->DuplicateCount(), 5);
+    first->SetDuplicateCount(std::numeric_limits<int>::max() - 1);  // as a saved stack could hold
+    EXPECT_EQ(gear->GrantGear(blade, eGearRarity::Rare, 3), first);
+    EXPECT_EQ(first->DuplicateCount(), std::numeric_limits<int>::max());
     EXPECT_EQ(gear->GrantGear(blade, eGearRarity::Rare, 0), nullptr);
     EXPECT_EQ(gear->GrantGear(nullptr, eGearRarity::Rare, 1), nullptr);
     EXPECT_EQ(DB_PlayerGearInventory::CountEntities(), 1);

@@ -139,6 +139,13 @@ TEST_F(PrestigeRules, TierUpComparesTheCountWithTheCurrentTiersRequirement) {
         {"one short", 0, 3, {}, 0, 4, {}},
         {"several tiers at once", 0, 4, {{1, 0}, {2, 0}}, 3, 0, {1, 2, 3}},
         {"top tier keeps counting", 3, 7, {}, 3, 8, {}},
+        {"a saved tier at the top of the range",
+         std::numeric_limits<int>::max(),
+         7,
+         {},
+         std::numeric_limits<int>::max(),
+         8,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
