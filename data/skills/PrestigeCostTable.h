@@ -2,6 +2,7 @@
 // first in list order), never by position; level k + 1 is the next purchase.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -30,7 +31,8 @@ PrestigeLevelReadout<Row> ReadPrestigeCostTable(const std::vector<Row*>& rows, i
         Row* current = FirstRowOfLevel(rows, currentLevel);
         readout.CurrentValue = (current != nullptr ? current : highest)->Value();
     }
-    Row* next = FirstRowOfLevel(rows, currentLevel + 1);
+    // A level saved at the largest int has no level after it.
+    Row* next = currentLevel < std::numeric_limits<int>::max() ? FirstRowOfLevel(rows, currentLevel + 1) : nullptr;
     if (next == nullptr) {
         readout.NextValue = highest != nullptr ? highest->Value() : 0.0f;
         return readout;
