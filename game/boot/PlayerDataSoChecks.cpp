@@ -74,6 +74,10 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
     const double n = Number(value);
     if (std::holds_alternative<float>(value) && !std::isfinite(n)) return "not a finite number";
     if (table == "CurrencyBalance" && name == "Amount") return n < 0 ? "a balance below 0" : "";
+    // Opens since the last guaranteed chest piece, and rewarded-ad claims in a chest card's window.
+    if ((table == "PlayerGearSettings" && (name == "RareChestOpenCount" || name == "EpicChestOpenCount")) ||
+        (table == "ShopPurchasedItems" && name == "PurchasedAmount"))
+        return n < 0 ? "a count below 0" : "";
     if (table != "PlayerProgress") return "";
 
     const auto within = [&](int count, const char* of) -> std::string {
