@@ -74,6 +74,12 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
     const double n = Number(value);
     if (std::holds_alternative<float>(value) && !std::isfinite(n)) return "not a finite number";
     if (table == "CurrencyBalance" && name == "Amount") return n < 0 ? "a balance below 0" : "";
+    // Opens since the last guaranteed chest piece, rewarded-ad claims in a chest card's window and
+    // the level-end double's free ads used.
+    if ((table == "PlayerGearSettings" && (name == "RareChestOpenCount" || name == "EpicChestOpenCount")) ||
+        (table == "ShopPurchasedItems" && name == "PurchasedAmount") ||
+        (table == "DoubleRewardSettings" && name == "FreeAdsUsed"))
+        return n < 0 ? "a count below 0" : "";
     if (table != "PlayerProgress") return "";
 
     const auto within = [&](int count, const char* of) -> std::string {

@@ -11,6 +11,9 @@
 #include "data/core/DB_Timeline.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/gear/DB_PlayerGearInventory.h"
+#include "data/gear/DB_PlayerGearSettings.h"
+#include "data/shop/DB_DoubleRewardSettings.h"
+#include "data/shop/DB_ShopPurchasedItems.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/tests/SaveFixture.h"
 #include "platform/engine/Clock.h"
@@ -129,6 +132,17 @@ TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
     DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     DB_PlayerGearInventory* gear =
         DB_PlayerGearInventory::NewEntity([](DB_PlayerGearInventory* r) { r->SetRarity(eGearRarity::Rare); });
+    DB_PlayerGearSettings* chests = DB_PlayerGearSettings::NewEntity([](DB_PlayerGearSettings* r) {
+        r->Setname("Default");
+        r->SetRareChestOpenCount(6);
+        r->SetEpicChestOpenCount(2);
+    });
+    DB_ShopPurchasedItems* claims =
+        DB_ShopPurchasedItems::NewEntity([](DB_ShopPurchasedItems* r) { r->SetPurchasedAmount(4); });
+    DB_DoubleRewardSettings* doubles = DB_DoubleRewardSettings::NewEntity([](DB_DoubleRewardSettings* r) {
+        r->Setname("Default");
+        r->SetFreeAdsUsed(1);
+    });
     struct Case {
         const char* field;
         const tabledb::Row* row;
@@ -139,6 +153,12 @@ TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
         {"CurrentLevelIndex", progress, -7, [&] { return progress->CurrentLevelIndex(); }},
         {"Amount", Balance("Cash"), -5000, [] { return Get("Cash"); }},
         {"PrestigeLevel", progress, -1, [&] { return progress->PrestigeLevel(); }},
+        // Counters a wrap below 0 would have written: the chest pity counters.
+        {"RareChestOpenCount", chests, -2147483647 - 1, [&] { return chests->RareChestOpenCount(); }},
+        {"EpicChestOpenCount", chests, -3, [&] { return chests->EpicChestOpenCount(); }},
+        // A chest card's rewarded-ad claims and the level-end double's free ads used.
+        {"PurchasedAmount", claims, -1, [&] { return claims->PurchasedAmount(); }},
+        {"FreeAdsUsed", doubles, -100, [&] { return doubles->FreeAdsUsed(); }},
         // An enumeration number outside its list, as content refuses it.
         {"Rarity", gear, 99, [&] { return static_cast<std::int64_t>(gear->Rarity()); }},
         {"Rarity", gear, -1, [&] { return static_cast<std::int64_t>(gear->Rarity()); }},

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/gear/DB_Gear.h"
@@ -198,7 +199,8 @@ void GearChestShopPhaseHelper::RecordRewardedAdClaim(DB_ShopItem* _shopItem) {
         row->SetItem(_shopItem);
         row->SetPurchasedAmount(1);
     } else {
-        row->SetPurchasedAmount(row->PurchasedAmount() + 1);
+        // Held at the largest int: a wrapped count would reopen the day's limit.
+        row->SetPurchasedAmount(Core::Utilities::IntExtensions::NextSaturated(row->PurchasedAmount()));
     }
     row->SetPurchasedTime(engine::DateTime::Now());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -28,6 +29,7 @@ namespace Vexa::Game::Managers {
 
 using namespace Components::Gear;
 using Core::Managers::EventManager;
+using Core::Utilities::IntExtensions;
 
 GearManager* GearManager::GetOrCreate() {
     if (GearManager* live = Instance()) return live;
@@ -470,12 +472,13 @@ void GearManager::FireSetBonusChanged(eGearSet _set, bool _isActive) {
 
 // Chests.
 
+// A counter saved at the largest int stays there, so the next open is the guaranteed one.
 int GearManager::IncrementChestOpenCount(const DB_GearChest* _chest, DB_PlayerGearSettings* _settings) {
     if (_chest->ChestType() == eGearChestType::Epic) {
-        _settings->SetEpicChestOpenCount(_settings->EpicChestOpenCount() + 1);
+        _settings->SetEpicChestOpenCount(IntExtensions::NextSaturated(_settings->EpicChestOpenCount()));
         return _settings->EpicChestOpenCount();
     }
-    _settings->SetRareChestOpenCount(_settings->RareChestOpenCount() + 1);
+    _settings->SetRareChestOpenCount(IntExtensions::NextSaturated(_settings->RareChestOpenCount()));
     return _settings->RareChestOpenCount();
 }
 

@@ -6,6 +6,8 @@
 
 #include "data/gear/DB_GearChestDrop.h"
 #include "data/gear/DB_GearSlotConfig.h"
+#include "data/shop/DB_ShopItem.h"
+#include "data/shop/DB_ShopPurchasedItems.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/meta/gear/GearChestShop.h"
 #include "game/testing/GearFixture.h"
@@ -235,6 +237,65 @@ TEST_F(GearManagerTest, TheTenthOpenIsThePityDropAndResetsTheCounter) {
     EXPECT_EQ(settings->RareChestOpenCount(), 1) << "the eleventh open starts the next cycle";
     EXPECT_TRUE(Manager()->OpenChest(chest, 0, "Shop", "Shop", nullptr).empty());
     EXPECT_EQ(opened.size(), 2u) << "no open, no notification";
+}
+
+// A pity counter saved at the largest int does not wrap below 0: the next open of a chest with a
+// guarantee is the guaranteed one, and a chest without one leaves its counter at the top.
+TEST_F(GearManagerTest, ChestCountersSavedAtTheLargestIntStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    DB_PlayerGearSettings* settings = DB_PlayerGearSettings::E_Default();
+    DB_GearChest* unguarded = DB_GearChest::NewEntity([](DB_GearChest* r) {
+        r->Setname("Test Chest Without Guarantee");
+        r->SetGuaranteeEveryOpens(0);
+    });
+    DB_GearChestDrop::NewEntity(unguarded)->SetWeight(1);
+    const auto counterOf = [&](const DB_GearChest* chest) {
+        return chest->ChestType() == eGearChestType::Epic ? settings->EpicChestOpenCount()
+                                                          : settings->RareChestOpenCount();
+    };
+    int guarded = 0;
+    DB_GearChest::ForEachEntity([&](DB_GearChest* chest) {
+        SCOPED_TRACE(chest->name());
+        settings->SetRareChestOpenCount(kMax);
+        settings->SetEpicChestOpenCount(kMax);
+        const auto rewards = Manager()->OpenChest(chest, 1, "Shop", "Shop", nullptr);
+        if (chest->GuaranteeEveryOpens() < 1) {
+            EXPECT_EQ(counterOf(chest), kMax);
+            return;
+        }
+        ++guarded;
+        EXPECT_EQ(counterOf(chest), 0) << "the open was the guaranteed one";
+        ASSERT_EQ(rewards.size(), 1u);
+        EXPECT_EQ(rewards[0].IsGearStone, chest->GuaranteedDropType() == eGearChestDropType::GearStone);
+        if (!rewards[0].IsGearStone) {
+            EXPECT_EQ(rewards[0].Rarity, GearChestDropConfig::ResolvePityGrantRarity(chest));
+        }
+        EXPECT_EQ(GearChestDropConfig::GetOpensUntilPity(chest), chest->GuaranteeEveryOpens());
+    });
+    EXPECT_GE(guarded, 2) << "the shipped Rare and Epic chests";
+}
+
+// The rewarded-ad claims of every chest card stop at the largest int: a wrapped count would give
+// the day's ads back.
+TEST_F(GearManagerTest, RewardedAdClaimsSavedAtTheLargestIntKeepTheDayUsedUp) {
+    using Vexa::Game::Components::Gear::GearChestShopItemResolver;
+    using Vexa::Game::Components::Gear::GearChestShopPhaseHelper;
+    int walked = 0;
+    DB_ShopItem::ForEachEntity([&](DB_ShopItem* item) {
+        DB_GearChest* chest = nullptr;
+        if (!GearChestShopItemResolver::TryGetGearChest(item, chest)) return;
+        SCOPED_TRACE(item->name());
+        ++walked;
+        chest->SetRewardedAdDailyLimit(5);
+        chest->SetRewardedAdResetHours(6);
+        GearChestShopPhaseHelper::RecordRewardedAdClaim(item);
+        GearChestShopPhaseHelper::FindPurchasedRow(item)->SetPurchasedAmount(std::numeric_limits<int>::max());
+        GearChestShopPhaseHelper::RecordRewardedAdClaim(item);
+        EXPECT_EQ(GearChestShopPhaseHelper::GetRewardedAdsConsumed(item), std::numeric_limits<int>::max());
+        EXPECT_FALSE(GearChestShopPhaseHelper::HasRewardedAdsRemaining(item, chest));
+        EXPECT_TRUE(GearChestShopPhaseHelper::IsRewardedAdBlocked(item, chest));
+    });
+    EXPECT_GE(walked, 2) << "the shipped Rare and Epic chest cards";
 }
 
 // What a gear-stone pity drop pays: the first gear-stone row's amount, at least one; a chest

@@ -15,6 +15,7 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
+#include "data/skills/DB_CostTable.h"
 #include "data/skills/DB_PrestigeTier.h"
 #include "data/skills/DB_StatPrestige.h"
 #include "game/testing/ShippedDatabase.h"
@@ -196,6 +197,36 @@ TEST_F(PrestigeRules, BuyingAStatPaysItsLevelAndRefusesWhatTheRowsDoNotAllow) {
     EXPECT_FALSE(prestige->IsPropertyUnlocked(weakened));
     EXPECT_FALSE(prestige->TryUpgradeStat(weakened, "s", "t", nullptr));
     EXPECT_EQ(PrestigeCurrency(), 100);
+}
+
+// A stat level saved at the largest int reads as maxed at its top value: nothing is sold past it
+// and the level does not wrap.
+TEST_F(PrestigeRules, EveryStatSavedAtTheLargestLevelIsMaxed) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    Progress()->SetCurrentTier(1000);
+    Progress()->SetPrestigeLevel(1000);
+    SetPrestigeCurrency(1'000'000);
+    int walked = 0;
+    DB_StatPrestige::ForEachEntity([&](DB_StatPrestige* stat) {
+        SCOPED_TRACE(stat->name());
+        ++walked;
+        float top = 0.f;
+        int topLevel = std::numeric_limits<int>::min();
+        for (DB_CostTable* row : stat->CostTable())
+            if (row->Level() > topLevel) {
+                topLevel = row->Level();
+                top = row->Value();
+            }
+        stat->SetCurrentLevel(kMax);
+        EXPECT_TRUE(prestige->IsPropertyMaxed(stat));
+        EXPECT_FALSE(prestige->CanUpgrade(stat));
+        EXPECT_EQ(prestige->GetNextCost(stat), -1);
+        EXPECT_FLOAT_EQ(prestige->GetCurrentValue(stat), top);
+        EXPECT_FALSE(prestige->TryUpgradeStat(stat, "s", "t", nullptr));
+        EXPECT_EQ(stat->CurrentLevel(), kMax);
+    });
+    EXPECT_EQ(walked, 9);
+    EXPECT_EQ(PrestigeCurrency(), 1'000'000) << "nothing was bought";
 }
 
 // The whole save file is written at most once per 2 s window however many columns pay.
