@@ -503,6 +503,8 @@ void PlayerWeaponSpawner::EvolveAllWeaponsToType(DB_Weapons* _weapon) {
             for (auto& entry : *list)
                 if (entry.get() == old) entry = weapon;
         driver->SetWeaponController(weapon);
+        // The troop's fire animation keeps the new weapon's rate.
+        if (shooting) driver->UpdateAnimatorSpeedFromWeapon(weapon);
         if (restartFire) {
             weapon->StartShooting();
             driver->EnableWeaponLayer(weapon);
@@ -620,6 +622,7 @@ void PlayerWeaponSpawner::TransferWeapon(const std::shared_ptr<WeaponPoint>& _po
     Characters::CharacterManager* driver = _point->characterManager.get();
     if (driver) driver->SetWeaponController(_weaponController);
     PlayerShooting* shooting = GetComponent<PlayerShooting>();
+    if (shooting && driver) driver->UpdateAnimatorSpeedFromWeapon(_weaponController);
     if (shooting && shooting->IsShooting()) {
         _weaponController->Equip();
         _weaponController->StartShooting();

@@ -277,6 +277,8 @@ void SkillManager::ClearAllSkillsInternal(bool shouldRemoveTroops) {
     runCards.clear();
     ResetExplosiveSlowMotion();
     Debug::Log("[SkillManager] All skills cleared. StatsPlayerInLevel reset.");
+    // The runner speed and the troops' fire animations follow the stats without the run's skills.
+    Managers::GameSpeedBonusModel::NotifyRunnerBoostChanged();
     PlayerStatEntityCache::Invalidate();
 }
 

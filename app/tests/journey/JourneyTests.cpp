@@ -237,14 +237,15 @@ TEST(Journey, OneSessionPassesAnEraAndPrestigesThroughThePlay) {
     EXPECT_GE(std::count_if(eras.begin(), eras.end(), [](int era) { return era > 0; }), 6) << printed;
     EXPECT_EQ(ErrorLines(ReadFile(err)), std::vector<std::string>{});
 
-    // The save holds the prestige and the new era.
+    // The save holds the prestige and the later era (or, past the last era, the next timeline).
     const nlohmann::json save = nlohmann::json::parse(ReadFile(folder / "SaveData.json"), nullptr, false);
     ASSERT_TRUE(save.is_object() && save.contains("tables"));
     nlohmann::json progress = nlohmann::json::object();
     for (const auto& t : save.at("tables"))
         if (t.at("table") == "PlayerProgress" && !t.at("rows").empty()) progress = t.at("rows").at(0).at("fields");
     EXPECT_GE(progress.value("PrestigeLevel", 0), 1) << progress.dump();
-    EXPECT_GE(progress.value("CurrentEraIndex", 0), 1) << progress.dump();
+    EXPECT_TRUE(progress.value("CurrentEraIndex", 0) >= 1 || progress.value("CurrentTimelineIndex", 0) >= 1)
+        << progress.dump();
 }
 
 // Two players on fresh folders with the same seed play the same level: the same lines, byte for

@@ -15,6 +15,8 @@
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/skills/DB_SkillsActive.h"
+#include "data/skills/DB_SkillsPassive.h"
+#include "data/weapons/DB_StatParameters.h"
 #include "data/weapons/DB_WeaponBullet.h"
 #include "data/weapons/DB_Weapons.h"
 #include "game/boot/DebugOptions.h"
@@ -398,6 +400,61 @@ TEST_F(PlayedLevel, TroopsAdoptedFromAGiantCarryTheDragonBarrier) {
     ASSERT_TRUE(h.StepUntil([&] { return ArmedTroops() > troops; }, 60 * 60)) << "no giant troop was adopted";
     h.Step(5);
     EXPECT_EQ(TroopsWithABarrier(), ArmedTroops());
+}
+
+// The troops fire on their animation's beat, so each troop's animator "Speed" follows its weapon's
+// fire rate through every change of a run: a merge in the run's slots that evolves the squad, a
+// fire-rate skill, and the skills' clearing at the level's end.
+TEST_F(PlayedLevel, TheTroopsFireAnimationsFollowTheirWeaponsRateThroughTheRun) {
+    using Vexa::Game::Components::Anvil::AnvilManager;
+    using Vexa::Game::Managers::SkillManager;
+    Boot();
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    Player::PlayerWeaponSpawner* squad = player->GetPlayerWeaponSpawner();
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    const auto mismatched = [&] {
+        std::vector<std::string> wrong;
+        for (const auto& point : squad->WeaponPoints()) {
+            Characters::CharacterManager* troop = point ? point->characterManager.get() : nullptr;
+            if (troop == nullptr || !point->weaponController || troop->animator == nullptr) continue;
+            const float rate = point->weaponController->GetFireRate();
+            if (troop->animator->GetFloat("Speed") != rate)
+                wrong.push_back(troop->name() + ": " + std::to_string(troop->animator->GetFloat("Speed")) + " for " +
+                                std::to_string(rate));
+        }
+        return wrong;
+    };
+    ASSERT_GE(ArmedTroops(), 1);
+    EXPECT_EQ(mismatched(), std::vector<std::string>{}) << "at the start";
+
+    // Two more of the lead weapon crafted in the run merge with it: the squad evolves.
+    DB_Weapons* lead = squad->LeadTroopWeaponEntity();
+    ASSERT_NE(lead, nullptr);
+    AnvilManager* anvil = AnvilManager::TryGetInstance();
+    ASSERT_NE(anvil, nullptr);
+    anvil->CraftItems({lead, lead}, true, true);
+    ASSERT_TRUE(h.StepUntil([&] { return squad->LeadTroopWeaponEntity() != lead; }, 60 * 5)) << "no evolve";
+    h.Step(2);
+    EXPECT_EQ(mismatched(), std::vector<std::string>{}) << "after the squad evolved";
+
+    // A fire-rate skill, then the level's end, which clears it.
+    DB_SkillsPassive* faster = DB_SkillsPassive::FindEntity(
+        [](DB_SkillsPassive* r) { return r->Stat() != nullptr && r->Stat()->name() == "FireRate"; });
+    ASSERT_NE(faster, nullptr);
+    std::vector<float> before;
+    for (const auto& point : squad->WeaponPoints())
+        if (point && point->weaponController) before.push_back(point->weaponController->GetFireRate());
+    SkillManager::Instance()->ApplyPassiveSkill(faster);
+    h.Step(2);
+    EXPECT_EQ(mismatched(), std::vector<std::string>{}) << "with the skill";
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    h.Step(2);
+    EXPECT_EQ(mismatched(), std::vector<std::string>{}) << "after the skills were cleared";
+    std::vector<float> after;
+    for (const auto& point : squad->WeaponPoints())
+        if (point && point->weaponController) after.push_back(point->weaponController->GetFireRate());
+    EXPECT_EQ(after, before) << "the clear takes the skill's rate away";
 }
 
 struct StackingCase {
