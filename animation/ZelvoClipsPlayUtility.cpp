@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "animation/ZelvoPlayer.h"
+
 namespace Qd::Zelvo::Runtime {
 
 namespace {
@@ -11,6 +13,18 @@ void ForEach(const ZelvoClipList* clips, F&& f) {
     if (!clips) return;
     for (std::size_t i = 0; i < clips->size(); ++i)
         if (ZelvoClip* clip = (*clips)[i].get()) f(*clip);
+}
+
+// A walk of owner's run ends after the clip that stopped the run or asked for a new one; a
+// list that is not the owner's run as the walk starts (a skip to the end) is walked whole.
+template <typename F>
+void ForEachOfRun(const ZelvoClipList* clips, const ZelvoPlayer* owner, F&& f) {
+    if (!clips) return;
+    const bool ofRun = owner && owner->IsRunOf(clips);
+    for (std::size_t i = 0; i < clips->size(); ++i) {
+        if (ofRun && !owner->IsRunOf(clips)) return;
+        if (ZelvoClip* clip = (*clips)[i].get()) f(*clip);
+    }
 }
 
 float Progress(float time, float start, float duration) {
@@ -35,23 +49,25 @@ void ZelvoClipsPlayUtility::InitClips(const ZelvoClipList* clips, ZelvoPlayer* p
 
 void ZelvoClipsPlayUtility::StartPlaying(const ZelvoClipList* clips, ZelvoPlayer* player, bool isPreviewing,
                                          Qd_PlayDirection d) {
-    ForEach(clips, [&](ZelvoClip& c) { c.OnStartPlaying(player, isPreviewing, d); });
+    ForEachOfRun(clips, player, [&](ZelvoClip& c) { c.OnStartPlaying(player, isPreviewing, d); });
 }
 
 void ZelvoClipsPlayUtility::CompletePlaying(const ZelvoClipList* clips) {
     ForEach(clips, [](ZelvoClip& c) { c.OnCompletePlaying(); });
 }
 
-void ZelvoClipsPlayUtility::StartLoop(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection d) {
-    ForEach(clips, [&](ZelvoClip& c) { c.OnStartLoop(isPreviewing, d); });
+void ZelvoClipsPlayUtility::StartLoop(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection d,
+                                      const ZelvoPlayer* owner) {
+    ForEachOfRun(clips, owner, [&](ZelvoClip& c) { c.OnStartLoop(isPreviewing, d); });
 }
 
-void ZelvoClipsPlayUtility::CompleteLoop(const ZelvoClipList* clips) {
-    ForEach(clips, [](ZelvoClip& c) { c.OnCompleteLoop(); });
+void ZelvoClipsPlayUtility::CompleteLoop(const ZelvoClipList* clips, const ZelvoPlayer* owner) {
+    ForEachOfRun(clips, owner, [](ZelvoClip& c) { c.OnCompleteLoop(); });
 }
 
-void ZelvoClipsPlayUtility::Evaluate(const ZelvoClipList* clips, float time, Qd_PlayDirection d) {
-    ForEach(clips, [&](ZelvoClip& c) { Evaluate(c, time, d); });
+void ZelvoClipsPlayUtility::Evaluate(const ZelvoClipList* clips, float time, Qd_PlayDirection d,
+                                     const ZelvoPlayer* owner) {
+    ForEachOfRun(clips, owner, [&](ZelvoClip& c) { Evaluate(c, time, d); });
 }
 
 void ZelvoClipsPlayUtility::Evaluate(ZelvoClip& clip, float t, Qd_PlayDirection direction) {

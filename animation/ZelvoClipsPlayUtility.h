@@ -16,13 +16,17 @@ public:
     static void ResetBeforeStartLoop(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection playDirection);
     static void InitClips(const ZelvoClipList* clips, ZelvoPlayer* player, bool isPreviewing,
                           Qd_PlayDirection playDirection);
+    // The walks of a run below stop after a clip that ended the run: given the player whose run
+    // the list is as they start, they go on only while it still is (not stopped or replaced).
     static void StartPlaying(const ZelvoClipList* clips, ZelvoPlayer* player, bool isPreviewing,
                              Qd_PlayDirection playDirection);
     static void CompletePlaying(const ZelvoClipList* clips);
-    static void StartLoop(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection playDirection);
-    static void CompleteLoop(const ZelvoClipList* clips);
+    static void StartLoop(const ZelvoClipList* clips, bool isPreviewing, Qd_PlayDirection playDirection,
+                          const ZelvoPlayer* owner = nullptr);
+    static void CompleteLoop(const ZelvoClipList* clips, const ZelvoPlayer* owner = nullptr);
     // A play pass: each clip that can be played is entered, evaluated and exited by the rule.
-    static void Evaluate(const ZelvoClipList* clips, float time, Qd_PlayDirection playDirection);
+    static void Evaluate(const ZelvoClipList* clips, float time, Qd_PlayDirection playDirection,
+                         const ZelvoPlayer* owner = nullptr);
     static void Evaluate(ZelvoClip& clip, float time, Qd_PlayDirection playDirection);
     // Every clip entered, evaluated at its end with progress 1, exited, flags cleared.
     static void SkipToTheEnd(const ZelvoClipList* clips, Qd_PlayDirection playDirection);

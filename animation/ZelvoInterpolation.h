@@ -17,6 +17,11 @@ namespace Qd::Zelvo::Runtime {
 
 enum class ZelvoInterpolationType : std::int32_t { FromZeroToOne = 0, FromCurrentToOne = 1, FromCurrentByOne = 2 };
 
+// Whether the number is one of the enumerators.
+constexpr bool IsZelvoEnumerator(ZelvoInterpolationType value) {
+    return value >= ZelvoInterpolationType::FromZeroToOne && value <= ZelvoInterpolationType::FromCurrentByOne;
+}
+
 template <typename T>
 struct ZelvoInterpolationData {
     T Zero{};
@@ -155,7 +160,14 @@ public:
     }
     bool SetMember(std::string_view name, const std::any& v) override {
         if (name == "enabled") return SetPlain(v, enabled, name);
-        if (name == "interpolationType") return SetPlain(v, interpolationType, name);
+        if (name == "interpolationType") {
+            // A number outside the enumerators would set nothing up from the current value.
+            const auto* type = std::any_cast<ZelvoInterpolationType>(&v);
+            if (type && !IsZelvoEnumerator(*type))
+                return ZelvoRefuseMember("ZelvoInterpolation", name,
+                                         std::to_string(static_cast<std::int32_t>(*type)) + " is not an enumerator");
+            return SetPlain(v, interpolationType, name);
+        }
         if (name == "randomizeForEach") return SetPlain(v, randomizeForEach, name);
         if (name == "ease") return SetPlain(v, ease, name);
         return ZelvoRefuseMember("ZelvoInterpolation", name, "no writable member of that name");

@@ -17,6 +17,7 @@ ZelvoManager* s_instance = nullptr;
 
 ZelvoManager::~ZelvoManager() {
     if (s_instance == this) s_instance = nullptr;
+    EmptyRegistry();
 }
 
 ZelvoManager* ZelvoManager::Instance() { return engine::IsLive(s_instance) ? s_instance : nullptr; }
@@ -45,7 +46,9 @@ void ZelvoManager::Init() {
             engine::SceneManager::sceneUnloaded().SubscribeScoped([this](engine::Scene& s) { OnSceneUnloaded(s); });
 }
 
-void ZelvoManager::OnSceneUnloaded(engine::Scene&) {
+void ZelvoManager::OnSceneUnloaded(engine::Scene&) { EmptyRegistry(); }
+
+void ZelvoManager::EmptyRegistry() {
     // A list handed out before keeps no player that would no longer leave it when disabled.
     for (auto& [name, entry] : _players) entry.Players->clear();
     _players.clear();

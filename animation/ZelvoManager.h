@@ -1,5 +1,5 @@
 // The application-wide registry of enabled players, filed by their unique id. Players join when
-// enabled and leave when disabled; unloading any scene empties the registry.
+// enabled and leave when disabled; unloading any scene, or the manager going, empties the registry.
 #pragma once
 #include <memory>
 #include <string>
@@ -49,6 +49,8 @@ public:
 
 private:
     void OnSceneUnloaded(engine::Scene& scene);
+    // Drops every entry, emptying the lists handed out (an unload, or the manager going).
+    void EmptyRegistry();
     ZelvoPlayerInstance* Find(std::string_view name);
 
     std::unordered_map<std::string, ZelvoPlayerInstance> _players;

@@ -96,21 +96,23 @@ tasks::Task<> ZelvoPlayer::PlayAnimationAsync() {
 void ZelvoPlayer::PauseAnimation() {
     if (_playState != Qd_PlayState::Playing) return;
     SetPlayState(Qd_PlayState::Paused);
-    auto clips = _clipsToPlay;
-    if (clips)
-        for (auto& clip : *clips)
-            if (clip) clip->OnPause();
-    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnPause();
+    TellClipsAndListeners(&ZelvoClip::OnPause, &ZelvoPlayerEvents::InvokeOnPause);
 }
 
 void ZelvoPlayer::ResumeAnimation() {
     if (_playState != Qd_PlayState::Paused) return;
     SetPlayState(Qd_PlayState::Playing);
-    auto clips = _clipsToPlay;
+    TellClipsAndListeners(&ZelvoClip::OnResume, &ZelvoPlayerEvents::InvokeOnResume);
+}
+
+void ZelvoPlayer::TellClipsAndListeners(void (ZelvoClip::*clipStep)(), void (ZelvoPlayerEvents::*notify)()) {
+    // A state listener or a clip may stop the run (or ask for a new one): the rest is not told.
+    const auto clips = _clipsToPlay;
+    const auto goesOn = [&] { return _playState != Qd_PlayState::Stopped && _clipsToPlay == clips; };
     if (clips)
-        for (auto& clip : *clips)
-            if (clip) clip->OnResume();
-    if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnResume();
+        for (std::size_t i = 0; i < clips->size() && goesOn(); ++i)
+            if (ZelvoClip* clip = (*clips)[i].get()) (clip->*clipStep)();
+    if (goesOn() && zelvoPlayerEvents) (zelvoPlayerEvents.get()->*notify)();
 }
 
 void ZelvoPlayer::StopAnimation() {
@@ -182,17 +184,17 @@ void ZelvoPlayer::EvaluateStep(float time, bool allowPassEnd) {
     if (!_hasStarted) {
         StartPlayingAndStartFirstLoop(defaultPlayDirection, false);
         auto clips = _clipsToPlay;
-        ZelvoClipsPlayUtility::Evaluate(clips.get(), PassStart(_currentPlayDirection), _currentPlayDirection);
+        ZelvoClipsPlayUtility::Evaluate(clips.get(), PassStart(_currentPlayDirection), _currentPlayDirection, this);
         return;
     }
     const bool forward = _currentPlayDirection == Qd_PlayDirection::Forward;
     const bool ended = allowPassEnd && (forward ? timelineDuration <= time : time <= 0);
     auto clips = _clipsToPlay;
     if (!ended) {
-        ZelvoClipsPlayUtility::Evaluate(clips.get(), _elapsedTime, _currentPlayDirection);
+        ZelvoClipsPlayUtility::Evaluate(clips.get(), _elapsedTime, _currentPlayDirection, this);
         return;
     }
-    ZelvoClipsPlayUtility::Evaluate(clips.get(), forward ? timelineDuration : 0.f, _currentPlayDirection);
+    ZelvoClipsPlayUtility::Evaluate(clips.get(), forward ? timelineDuration : 0.f, _currentPlayDirection, this);
     // A clip or listener that stopped the run (or asked for a new one) ends this pass end here.
     if (!RunGoesOn(clips)) return;
     CompleteLoop();
@@ -243,7 +245,7 @@ void ZelvoPlayer::StartPlayingAndStartFirstLoop(Qd_PlayDirection playDirection, 
     DebugLog(ZelvoPlayerDebugFlags::StartTimeline, "On Start Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
     if (!RunGoesOn(runList)) return;
-    ZelvoClipsPlayUtility::StartLoop(runList.get(), previewMode, playDirection);
+    ZelvoClipsPlayUtility::StartLoop(runList.get(), previewMode, playDirection, this);
 }
 
 void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
@@ -256,7 +258,7 @@ void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
     if (_playState != Qd_PlayState::Playing) SetPlayState(Qd_PlayState::Playing);
     const ZelvoClipList all = clipsManager->GetClips();
     ZelvoClipsPlayUtility::ResetBeforeStartLoop(&all, _isPreviewing, playDirection);
-    ZelvoClipsPlayUtility::StartLoop(clips.get(), _isPreviewing, playDirection);
+    ZelvoClipsPlayUtility::StartLoop(clips.get(), _isPreviewing, playDirection, this);
     if (_clipsToPlay != clips) return;  // a clip stopped the run
     DebugLog(ZelvoPlayerDebugFlags::StartTimeline, "On Start Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnStartLoop();
@@ -264,7 +266,7 @@ void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
 
 void ZelvoPlayer::CompleteLoop() {
     auto clips = _clipsToPlay;
-    ZelvoClipsPlayUtility::CompleteLoop(clips.get());
+    ZelvoClipsPlayUtility::CompleteLoop(clips.get(), this);
     if (_clipsToPlay != clips) return;  // a clip stopped the run
     DebugLog(ZelvoPlayerDebugFlags::CompleteTimeline, "On Complete Timeline");
     if (zelvoPlayerEvents) zelvoPlayerEvents->InvokeOnCompleteLoop();

@@ -55,6 +55,8 @@ public:
     float ElapsedTime() const { return _elapsedTime; }
     // The run's clips, fixed when the run starts; null outside a run.
     const ZelvoClipList* ClipsToPlay() const { return _clipsToPlay.get(); }
+    // Whether run is still the player's set-up run: not stopped, completed or replaced.
+    bool IsRunOf(const ZelvoClipList* run) const { return _hasStarted && run && _clipsToPlay.get() == run; }
     const std::string& PlayerUniqueID() const { return playerUniqueID; }
     ZelvoPlayerEvents* GetZelvoPlayerEvents() const { return zelvoPlayerEvents.get(); }
     ZelvoClipsManager* ClipsManager() const { return clipsManager.get(); }
@@ -120,8 +122,9 @@ private:
     void DebugLog(ZelvoPlayerDebugFlags flag, std::string_view text) const;
     void SetElapsedAndNotify(float time);
     float PassStart(Qd_PlayDirection direction) const;
-    // Whether run is still the player's set-up run: not stopped, completed or replaced.
-    bool RunGoesOn(const std::shared_ptr<ZelvoClipList>& run) const { return _hasStarted && _clipsToPlay == run; }
+    bool RunGoesOn(const std::shared_ptr<ZelvoClipList>& run) const { return IsRunOf(run.get()); }
+    // The pause or resume step of each clip of the run, then the listeners' notification.
+    void TellClipsAndListeners(void (ZelvoClip::*clipStep)(), void (ZelvoPlayerEvents::*notify)());
 
     std::string playerUniqueID = "ZelvoPlayer";
     ZelvoPlayMode playMode = ZelvoPlayMode::Manual;

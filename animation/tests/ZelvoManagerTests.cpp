@@ -31,8 +31,9 @@ TEST(ZelvoManager, SpawnsBeforeTheFirstSceneAndFilesEnabledPlayersByName) {
     EXPECT_TRUE(ZelvoManager::GetAllPlayersByName("Missing")->empty());
 }
 
-// A list handed out outlives its entry, whether the entry goes with its last player or with a
-// scene unload: it reads as empty and never holds a player that no longer leaves it.
+// A list handed out outlives its entry, whether the entry goes with its last player, with a
+// scene unload or with the manager: it reads as empty and never holds a player that no longer
+// leaves it.
 TEST(ZelvoManager, AListHandedOutStaysReadableAfterItsEntryGoes) {
     ZelvoScene scene;
     engine::SceneManager::RegisterScene("ZelvoTestScene", [](engine::Scene&) {});
@@ -58,6 +59,16 @@ TEST(ZelvoManager, AListHandedOutStaysReadableAfterItsEntryGoes) {
     EXPECT_TRUE(coinList->empty()) << "a new entry has a list of its own";
     EXPECT_EQ(*ZelvoManager::GetAllPlayersByName("Coins"), std::vector<ZelvoPlayer*>{coins});
     EXPECT_TRUE(gemList->empty());
+
+    const auto keptList = ZelvoManager::GetAllPlayersByName("Coins");
+    ASSERT_NE(ZelvoManager::Instance(), nullptr);
+    engine::Destroy(ZelvoManager::Instance()->gameObject());
+    scene.Step(1, 0.1f);
+    EXPECT_EQ(ZelvoManager::Instance(), nullptr);
+    EXPECT_TRUE(keptList->empty()) << "the manager's going empties the lists it handed out";
+    engine::Destroy(coins->gameObject());  // leaves no registry: the kept list must not hold it
+    scene.Step(1, 0.1f);
+    EXPECT_TRUE(keptList->empty());
 }
 
 TEST(ZelvoManager, SceneUnloadEmptiesTheRegistry) {

@@ -1,6 +1,8 @@
 #include "animation/ZelvoPlayer.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -347,8 +349,8 @@ private:
 
 // Every step of a run that calls out (state change, notifications, clip steps, in the set-up, at
 // a pass end and at the next pass's start) may stop the run or ask for a new one. A stopped run
-// goes no further: nothing is called after the stop notification and no error is logged; a new
-// request starts its run at the next update.
+// goes no further: nothing is called after the stop notification (not even on the clips after the
+// one that stopped it) and no error is logged; a new request starts its run at the next update.
 TEST(ZelvoPlayer, ARunStoppedInsideOneOfItsStepsGoesNoFurther) {
     struct Case {
         const char* step;
@@ -370,6 +372,8 @@ TEST(ZelvoPlayer, ARunStoppedInsideOneOfItsStepsGoesNoFurther) {
             player->SetLoopCount(3);
             auto clip = std::make_shared<HookedClip>(&trace, 0.f, 0.9f);  // exits at the pass end
             player->AddClip(clip);
+            // A later clip of the same walk: it is told nothing after the stop either.
+            player->AddClip(std::make_shared<RecordingClip>(&trace, 0.f, 0.9f, "B"));
             ZelvoScene::Observe(player, trace);
             int errors = 0;
             auto logSub = engine::Debug::logMessageReceived().SubscribeScoped(
@@ -474,6 +478,90 @@ TEST(ZelvoPlayer, RemovingAClipByItsListEntryNotifiesThatClip) {
         ASSERT_EQ(player->GetClips().size(), 1u);
         EXPECT_NE(player->GetClips()[0]->ClipName(), expected);
     }
+}
+
+// A recording clip that also writes its pause and resume steps, and runs a hook at the first.
+class PausedClip : public RecordingClip {
+public:
+    PausedClip(Trace* trace, std::string name) : RecordingClip(trace, 0.f, 1.f, name), _trace(trace), _name(name) {}
+    void OnPause() override { Step("Pause"); }
+    void OnResume() override { Step("Resume"); }
+    std::string step;
+    std::function<void()> hook;
+
+private:
+    void Step(const std::string& what) {
+        _trace->push_back(_name + "." + what);
+        if (hook && step == what) std::exchange(hook, nullptr)();
+    }
+    Trace* _trace;
+    std::string _name;
+};
+
+// A pause or a resume stopped (or replayed) from its state change, from a clip's step or from
+// its notification tells nothing more after the stop: no later clip, no pause or resume
+// notification; a replay starts at the next update.
+TEST(ZelvoPlayer, APauseOrResumeStoppedInsideGoesNoFurther) {
+    for (bool replay : {false, true}) {
+        for (const char* step : {"state:Paused", "Pause", "state:Playing", "Resume"}) {
+            SCOPED_TRACE(fmt::format("{} {}", step, replay ? "replay" : "stop"));
+            ZelvoScene scene;
+            Trace trace;
+            ZelvoPlayer* player = scene.NewPlayer(1.f);
+            auto first = std::make_shared<PausedClip>(&trace, "A");
+            player->AddClip(first);
+            player->AddClip(std::make_shared<PausedClip>(&trace, "B"));
+            ZelvoScene::Observe(player, trace);
+            auto* events = player->GetZelvoPlayerEvents();
+            events->AddOnPause([&] { trace.push_back("ev:Pause"); });
+            events->AddOnResume([&] { trace.push_back("ev:Resume"); });
+            std::function<void()> act = [&] {
+                if (replay) player->PlayAnimation();
+                else player->StopAnimation();
+            };
+            const auto fire = [&] {
+                if (act) std::exchange(act, nullptr)();
+            };
+            const std::string name = step;
+            if (name.starts_with("state:")) {
+                const Qd_PlayState at = name == "state:Paused" ? Qd_PlayState::Paused : Qd_PlayState::Playing;
+                player->OnPlayStateChanged.Subscribe([&, at](Qd_PlayState s) {
+                    if (s == at && player->ElapsedTime() > 0) fire();  // not the run's first Playing
+                });
+            } else {
+                first->step = name;
+                first->hook = fire;
+            }
+
+            player->PlayAnimation();
+            scene.Step(2, 0.25f);
+            player->PauseAnimation();
+            if (act) player->ResumeAnimation();
+            ASSERT_FALSE(act) << "the step was reached";
+            const auto stop = std::find(trace.rbegin(), trace.rend(), "ev:Stop");
+            ASSERT_NE(stop, trace.rend());
+            EXPECT_EQ(Trace(stop.base(), trace.end()), Trace{}) << "nothing is told after the stop";
+            EXPECT_EQ(player->PlayState(), Qd_PlayState::Stopped);
+            EXPECT_EQ(player->IsPlayingRequested(), replay);
+            const auto starts = std::count(trace.begin(), trace.end(), "ev:StartPlaying");
+            scene.Step(1, 0.25f);
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), "ev:StartPlaying"), starts + (replay ? 1 : 0));
+        }
+    }
+}
+
+// A skip to the end (an instant toggle) is no run of the player: every clip is shown at its end
+// and completes its loop, however the run walks stop when a run ends inside them.
+TEST(ZelvoPlayer, SkipToTheEndCompletesEveryClipOfAnIdlePlayer) {
+    ZelvoScene scene;
+    Trace trace;
+    ZelvoPlayer* player = scene.NewPlayer(1.f);
+    player->AddClip(std::make_shared<RecordingClip>(&trace, 0.f, 0.5f, "A"));
+    player->AddClip(std::make_shared<RecordingClip>(&trace, 0.5f, 0.5f, "B"));
+    ZelvoScene::Observe(player, trace);
+    player->SkipToTheEnd(Qd_PlayDirection::Forward);
+    EXPECT_EQ(trace, (Trace{"A.Enter", "A.Eval(0.5,0.5,1)", "A.Exit", "B.Enter", "B.Eval(1,0.5,1)", "B.Exit",
+                            "A.CompleteLoop", "B.CompleteLoop", "ev:CompleteLoop"}));
 }
 
 TEST(ZelvoPlayer, PauseHoldsTimeAndResumeContinues) {

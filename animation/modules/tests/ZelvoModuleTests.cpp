@@ -2,6 +2,8 @@
 #include <any>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include "animation/ZelvoTimelineBuilder.h"
@@ -427,30 +429,42 @@ TEST(ZelvoClipPosition, RetargetingByMemberNameEndsOnTheTransformAtEntry) {
     }
 }
 
-// A number outside the enumerators written by name is refused with an error, and the aimed
-// flight still ends on its transform.
+// A number outside the enumerators written by name, on the value or on its interpolation, is
+// refused with an error, and the aimed flight still ends by its transform: a relative one from
+// off the origin, so that a lost value, a fallback to the fixed value or a start from zero shows.
 TEST(ZelvoClipPosition, RetargetingRefusesANumberOutsideTheEnumerators) {
     struct Case {
         const char* member;
         std::any number;
     };
     const Case cases[] = {
-        {"valueType", 3},   {"valueType", -1},   {"valueType", static_cast<ZelvoValueType>(7)},
-        {"vector3Type", 6}, {"vector3Type", -2}, {"vector3Type", static_cast<ZelvoValueVector3Type>(9)},
+        {"valueType", 3},
+        {"valueType", -1},
+        {"valueType", static_cast<ZelvoValueType>(7)},
+        {"vector3Type", 6},
+        {"vector3Type", -2},
+        {"vector3Type", static_cast<ZelvoValueVector3Type>(9)},
+        {"interpolationType", static_cast<ZelvoInterpolationType>(3)},
+        {"interpolationType", static_cast<ZelvoInterpolationType>(-1)},
     };
     for (const Case& c : cases) {
         AimedFlight flight;
         engine::testing::LogCapture log;
+        flight.flier->SetPosition({1, 0, 0});
+        ASSERT_TRUE(flight.clip.Position().SetMember("interpolationType", ZelvoInterpolationType::FromCurrentByOne));
         auto* one = flight.One();
         ASSERT_NE(one, nullptr);
         ASSERT_TRUE(one->SetMember("targetTransform", flight.button));
         ASSERT_TRUE(one->SetMember("valueType", ZelvoValueType::Target));
         ASSERT_TRUE(one->SetMember("vector3Type", ZelvoValueVector3Type::Position));
 
-        EXPECT_FALSE(one->SetMember(c.member, c.number)) << c.member;
+        IZelvoMemberAccess& owner = std::string_view(c.member) == "interpolationType"
+                                        ? static_cast<IZelvoMemberAccess&>(flight.clip.Position())
+                                        : *one;
+        EXPECT_FALSE(owner.SetMember(c.member, c.number)) << c.member;
         EXPECT_TRUE(log.ErrorMentions(std::string("cannot set member '") + c.member + "'")) << c.member;
         flight.Play();
-        ExpectNear(flight.flier->position(), {5, 6, 7}, c.member);
+        ExpectNear(flight.flier->position(), {6, 6, 7}, c.member);
     }
 }
 
