@@ -1,6 +1,7 @@
 // Reading one member of a JSON object into a value that keeps what it held when the member is
 // missing or of another kind: the one read-with-default of the game and its tools.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,10 +15,21 @@ namespace engine {
 // What reading a member found.
 enum class eJsonMember { Missing, Read, WrongType };
 
+// A JSON number as a float; false for one that is not a number or lies past the float range
+// (it would read as infinity).
+template <typename Json>
+bool JsonToFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.template get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 // Reads the member `key` of `object` into `out` when it holds a value of out's kind: true or
-// false for bool, a whole number within the type's range for an integer type, any number for a
-// floating type, a text for std::string. Otherwise `out` keeps its value. A value that is not an
-// object has no members.
+// false for bool, a whole number within the type's range for an integer type, a number within
+// the type's range for a floating type, a text for std::string. Otherwise `out` keeps its value.
+// A value that is not an object has no members.
 template <typename T>
 eJsonMember ReadJsonMember(const nlohmann::json& object, std::string_view key, T& out) {
     if (!object.is_object()) return eJsonMember::Missing;
@@ -44,6 +56,8 @@ eJsonMember ReadJsonMember(const nlohmann::json& object, std::string_view key, T
             }
             out = static_cast<T>(n);
         }
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!JsonToFloat(v, out)) return eJsonMember::WrongType;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!v.is_number()) return eJsonMember::WrongType;
         out = v.get<T>();

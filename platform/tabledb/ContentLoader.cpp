@@ -11,6 +11,7 @@
 
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/DerivedIds.h"
@@ -225,20 +226,6 @@ Row* Loader::FindRelationTarget(Table* target, const json& value, std::string& e
     return nullptr;
 }
 
-namespace {
-
-// A JSON number as a float; false when it is not a number or lies past the float range (it
-// would load as infinity).
-bool ToFloat(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (std::abs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-}  // namespace
-
 bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string& error) const {
     switch (field.Kind()) {
         case FieldKind::Name:
@@ -270,7 +257,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Float: {
             if (!v.is_number()) break;
             float f = 0;
-            if (!ToFloat(v, f)) {
+            if (!engine::JsonToFloat(v, f)) {
                 error = "number out of the float range";
                 return false;
             }
@@ -307,7 +294,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
                     error = "expected numbers";
                     return false;
                 }
-                if (!ToFloat(v[i], c[i])) {
+                if (!engine::JsonToFloat(v[i], c[i])) {
                     error = "number out of the float range";
                     return false;
                 }

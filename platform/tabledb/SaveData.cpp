@@ -15,6 +15,7 @@
 
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Field.h"
 #include "platform/tabledb/JsonInts.h"
@@ -43,10 +44,7 @@ json FloatJson(float f) {
 }
 
 bool FloatFrom(const json& v, float& out) {
-    if (v.is_number()) {
-        out = v.get<float>();
-        return true;
-    }
+    if (v.is_number()) return engine::JsonToFloat(v, out);
     if (!v.is_string()) return false;
     const std::string s = v.get<std::string>();
     if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
