@@ -15,6 +15,28 @@ namespace engine {
 // What reading a member found.
 enum class eJsonMember { Missing, Read, WrongType };
 
+// A JSON whole number as an integer of type T; false for one that is not a whole number or does
+// not fit T (a number past 2^63 is not read as a wrapped negative one).
+template <typename T, typename Json>
+bool JsonToInt(const Json& v, T& out) {
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+        const std::uint64_t n = v.template get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(n);
+        return true;
+    }
+    const std::int64_t n = v.template get<std::int64_t>();
+    if constexpr (std::is_signed_v<T>) {
+        if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) return false;
+    } else {
+        if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max()) return false;
+    }
+    out = static_cast<T>(n);
+    return true;
+}
+
 // A JSON number as a float; false for one that is not a number or lies past the float range
 // (it would read as infinity).
 template <typename Json>
@@ -40,22 +62,7 @@ eJsonMember ReadJsonMember(const nlohmann::json& object, std::string_view key, T
         if (!v.is_boolean()) return eJsonMember::WrongType;
         out = v.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        if (!v.is_number_integer()) return eJsonMember::WrongType;
-        if (v.is_number_unsigned()) {
-            const std::uint64_t n = v.get<std::uint64_t>();
-            if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return eJsonMember::WrongType;
-            out = static_cast<T>(n);
-        } else {
-            const std::int64_t n = v.get<std::int64_t>();
-            if constexpr (std::is_signed_v<T>) {
-                if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
-                    return eJsonMember::WrongType;
-            } else {
-                if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<T>::max())
-                    return eJsonMember::WrongType;
-            }
-            out = static_cast<T>(n);
-        }
+        if (!JsonToInt(v, out)) return eJsonMember::WrongType;
     } else if constexpr (std::is_same_v<T, float>) {
         if (!JsonToFloat(v, out)) return eJsonMember::WrongType;
     } else if constexpr (std::is_floating_point_v<T>) {

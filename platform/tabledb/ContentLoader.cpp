@@ -17,7 +17,6 @@
 #include "platform/tabledb/DerivedIds.h"
 #include "platform/tabledb/Errors.h"
 #include "platform/tabledb/Fields.h"
-#include "platform/tabledb/JsonInts.h"
 #include "platform/tabledb/Row.h"
 
 namespace tabledb {
@@ -237,7 +236,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Int: {
             if (!v.is_number_integer()) break;
             std::int32_t n = 0;
-            if (!JsonToInt32(v, n)) {
+            if (!engine::JsonToInt(v, n)) {
                 error = "integer out of the 32-bit range";
                 return false;
             }
@@ -247,7 +246,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Long: {
             if (!v.is_number_integer()) break;
             std::int64_t n = 0;
-            if (!JsonToInt64(v, n)) {
+            if (!engine::JsonToInt(v, n)) {
                 error = "integer out of the 64-bit range";
                 return false;
             }
@@ -312,7 +311,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
                     error = "expected a list of integers";
                     return false;
                 }
-                if (!JsonToInt32(e, n)) {
+                if (!engine::JsonToInt(e, n)) {
                     error = "integer out of the 32-bit range in a list";
                     return false;
                 }
@@ -326,7 +325,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             if (v.is_number_integer()) {
                 // A number stands for the value of that number, which the list must have.
                 std::int32_t n = 0;
-                if (JsonToInt32(v, n) && enumField.HasValue(n)) {
+                if (engine::JsonToInt(v, n) && enumField.HasValue(n)) {
                     out = n;
                     return true;
                 }

@@ -142,6 +142,8 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAsideAndReplacedByEmptySettings) {
         "[1, 2, 3]",
         R"({"ints": {"A": "seven"}})",
         R"({"ints": {"A": 99999999999}})",
+        // Past 2^63 a number would read as a wrapped one (-1 here).
+        R"({"ints": {"A": 18446744073709551615}})",
         R"({"floats": {"A": true}})",
         // Past the float range a number would read as infinity.
         R"({"floats": {"A": 1e39}})",

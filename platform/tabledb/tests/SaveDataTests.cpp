@@ -126,6 +126,7 @@ TEST(SaveData, BadBytesChangeNothing) {
         good.substr(0, good.size() / 2),
         "[]",
         R"({"format": 2, "tables": []})",
+        R"({"format": 4294967297, "tables": []})",  // 2^32 + 1: cut to 32 bits it reads as 1
         R"({"format": 1})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": "xyz", "fields": {}}]}]})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1}},
