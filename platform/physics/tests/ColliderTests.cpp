@@ -12,6 +12,7 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
@@ -87,66 +88,37 @@ TEST(Collider, BadShapeValuesAreRefusedWithAnError) {
     EXPECT_EQ(capsule->direction(), 1);
 }
 
-// Every collider kind: a centre that is not finite is refused with an error, and the collider
-// is still met where it stood by a query.
+// A collider of kind T at z 20 with its centre at y 1 is given a centre that is not finite:
+// refused with an error naming the kind, and it is still met where it stood by a query.
+template <typename T>
+void ExpectCentreRefused(const char* kind, const glm::vec3& bad) {
+    SCOPED_TRACE(std::string(kind) + " " + std::to_string(bad.x) + " " + std::to_string(bad.y) + " " +
+                 std::to_string(bad.z));
+    GameObject* go = GameObject::Create("Shape");
+    go->transform()->SetPosition({0, 0, 20});
+    T* collider = go->AddComponent<T>();
+    collider->SetCenter({0, 1, 0});
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 20}, 0.1f), std::vector<Collider*>{collider});
+    {
+        testing::LogCapture log;
+        collider->SetCenter(bad);
+        const std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(kind), std::string::npos) << errors[0];
+    }
+    EXPECT_EQ(collider->center(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 20}, 0.1f), std::vector<Collider*>{collider});
+    ExpectNear(collider->bounds().center, {0, 1, 20});
+    DestroyImmediate(go);
+}
+
 TEST(Collider, ACentreThatIsNotFiniteIsRefusedByEveryKind) {
     testing::Harness h;
-    Debug::SetEchoToStderr(false);
-    struct Kind {
-        const char* name;
-        Collider* (*add)(GameObject*, const glm::vec3& center);
-        glm::vec3 (*center)(const Collider*);
-        void (*set)(Collider*, const glm::vec3&);
-    };
-    const Kind kinds[] = {
-        {"BoxCollider",
-         [](GameObject* go, const glm::vec3& c) -> Collider* {
-             auto* box = go->AddComponent<BoxCollider>();
-             box->SetCenter(c);
-             return box;
-         },
-         [](const Collider* c) { return static_cast<const BoxCollider*>(c)->center(); },
-         [](Collider* c, const glm::vec3& v) { static_cast<BoxCollider*>(c)->SetCenter(v); }},
-        {"SphereCollider",
-         [](GameObject* go, const glm::vec3& c) -> Collider* {
-             auto* sphere = go->AddComponent<SphereCollider>();
-             sphere->SetCenter(c);
-             return sphere;
-         },
-         [](const Collider* c) { return static_cast<const SphereCollider*>(c)->center(); },
-         [](Collider* c, const glm::vec3& v) { static_cast<SphereCollider*>(c)->SetCenter(v); }},
-        {"CapsuleCollider",
-         [](GameObject* go, const glm::vec3& c) -> Collider* {
-             auto* capsule = go->AddComponent<CapsuleCollider>();
-             capsule->SetCenter(c);
-             return capsule;
-         },
-         [](const Collider* c) { return static_cast<const CapsuleCollider*>(c)->center(); },
-         [](Collider* c, const glm::vec3& v) { static_cast<CapsuleCollider*>(c)->SetCenter(v); }},
-    };
-    for (const Kind& kind : kinds)
-        for (const glm::vec3 bad : {glm::vec3(NAN, 0, 0), glm::vec3(0, INFINITY, 0), glm::vec3(0, 0, -INFINITY)}) {
-            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(bad.x) + " " + std::to_string(bad.y) + " " +
-                         std::to_string(bad.z));
-            GameObject* go = GameObject::Create("Shape");
-            go->transform()->SetPosition({0, 0, 20});
-            Collider* collider = kind.add(go, {0, 1, 0});
-            EXPECT_EQ(Physics::OverlapSphere({0, 1, 20}, 0.1f), std::vector<Collider*>{collider});
-            std::vector<std::string> errors;
-            auto sub = Debug::logMessageReceived().Subscribe(
-                [&](const std::string& message, const std::string&, LogType type) {
-                    if (type == LogType::Error) errors.push_back(message);
-                });
-            kind.set(collider, bad);
-            Debug::logMessageReceived().Unsubscribe(sub);
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(kind.name), std::string::npos) << errors[0];
-            EXPECT_EQ(kind.center(collider), glm::vec3(0, 1, 0));
-            EXPECT_EQ(Physics::OverlapSphere({0, 1, 20}, 0.1f), std::vector<Collider*>{collider});
-            ExpectNear(collider->bounds().center, {0, 1, 20});
-            DestroyImmediate(go);
-        }
-    Debug::SetEchoToStderr(true);
+    for (const glm::vec3 bad : {glm::vec3(NAN, 0, 0), glm::vec3(0, INFINITY, 0), glm::vec3(0, 0, -INFINITY)}) {
+        ExpectCentreRefused<BoxCollider>("BoxCollider", bad);
+        ExpectCentreRefused<SphereCollider>("SphereCollider", bad);
+        ExpectCentreRefused<CapsuleCollider>("CapsuleCollider", bad);
+    }
 }
 
 TEST(Collider, AttachedBodyAndMaterials) {

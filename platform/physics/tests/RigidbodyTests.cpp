@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/physics/Physics.h"
 
 namespace engine {
@@ -193,7 +194,6 @@ TEST(Rigidbody, BadValuesAreRefusedWithAnErrorAndKeepTheOldOnes) {
 // body's pose and motion as they were, through the next step too, and is named in an error.
 TEST(Rigidbody, NonFiniteMotionAndPoseAreRefusedByEverySetter) {
     testing::Harness h;
-    Debug::SetEchoToStderr(false);
     struct Case {
         const char* what;
         void (*apply)(Rigidbody&, float bad);
@@ -246,13 +246,11 @@ TEST(Rigidbody, NonFiniteMotionAndPoseAreRefusedByEverySetter) {
             body->SetVelocity({0, 0, 1});
             const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
             body->MoveRotation(turn);
-            int errors = 0;
-            auto sub = Debug::logMessageReceived().Subscribe([&](const std::string&, const std::string&, LogType type) {
-                if (type == LogType::Error) ++errors;
-            });
-            c.apply(*body, bad);
-            Debug::logMessageReceived().Unsubscribe(sub);
-            EXPECT_EQ(errors, 1);
+            {
+                testing::LogCapture log;
+                c.apply(*body, bad);
+                EXPECT_EQ(log.Errors().size(), 1u);
+            }
             h.Step(1, kBodyStep);
             ExpectNearWithin(body->position(), {1, 2, 3 + kBodyStep});
             ExpectNearWithin(body->velocity(), {0, 0, 1});
@@ -260,7 +258,6 @@ TEST(Rigidbody, NonFiniteMotionAndPoseAreRefusedByEverySetter) {
             EXPECT_NEAR(std::abs(glm::dot(body->rotation(), turn)), 1.f, 1e-6f);
             DestroyImmediate(body->gameObject());
         }
-    Debug::SetEchoToStderr(true);
 }
 
 }  // namespace
