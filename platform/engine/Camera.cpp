@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -77,6 +78,10 @@ void Camera::SetScreenSize(int width, int height) {
 }
 
 void Camera::SetFieldOfView(float degrees) {
+    if (std::isnan(degrees)) {
+        Debug::LogError("Camera: the field of view is not a number; the old one is kept.", this);
+        return;
+    }
     const float clamped = std::clamp(degrees, 1.f, 179.f);
     if (_fieldOfView == clamped) return;
     _fieldOfView = clamped;

@@ -50,7 +50,7 @@ public:
     static std::vector<Camera*> allCameras();  // enabled ones on active objects
 
     float fieldOfView() const { return _fieldOfView; }  // vertical, degrees
-    void SetFieldOfView(float degrees);                 // clamped to [1, 179]
+    void SetFieldOfView(float degrees);                 // clamped to [1, 179]; NaN refused
     bool orthographic() const { return _orthographic; }
     void SetOrthographic(bool value) {
         if (_orthographic == value) return;

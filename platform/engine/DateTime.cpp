@@ -1,6 +1,9 @@
 #include "platform/engine/DateTime.h"
 
 #include <optional>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <stdexcept>
 
@@ -189,7 +192,12 @@ DateTime DateTime::AddMonths(int months) const {
     return DateTime(DaysFromCivil(ny, nm, nd) * TimeSpan::TicksPerDay + _ticks % TimeSpan::TicksPerDay, _kind);
 }
 
-DateTime DateTime::AddYears(int years) const { return AddMonths(years * 12); }
+DateTime DateTime::AddYears(int years) const {
+    // In 64 bits: past about 179 million years the months overflow an int; any such count
+    // reaches an end anyway.
+    const std::int64_t months = static_cast<std::int64_t>(years) * 12;
+    return AddMonths(static_cast<int>(std::clamp<std::int64_t>(months, INT_MIN, INT_MAX)));
+}
 
 void DateTime::SetLocalOffset(TimeSpan offset) { g_localOffset = offset; }
 void DateTime::ClearLocalOffset() { g_localOffset.reset(); }

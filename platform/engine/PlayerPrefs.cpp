@@ -22,6 +22,7 @@
 #include "platform/engine/DateTime.h"
 #include "platform/engine/DurableFile.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/engine/KeptAside.h"
 #include "platform/engine/ProcessState.h"
 
@@ -78,13 +79,16 @@ std::map<std::string, Value, std::less<>> Decode(const std::string& text) {
                 return std::runtime_error(fmt::format("\"{}\" in \"{}\" has a bad value", key, section));
             };
             if (section == "ints") {
-                if (!v.is_number_integer()) throw bad();
-                const auto n = v.get<std::int64_t>();
-                if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) throw bad();
-                values[key] = static_cast<int>(n);
+                // Past 2^63 a number would read as a wrapped negative one.
+                int n = 0;
+                if (!JsonToInt(v, n)) throw bad();
+                values[key] = n;
             } else if (section == "floats") {
+                float f = 0;
                 if (v.is_number()) {
-                    values[key] = static_cast<float>(v.get<double>());
+                    // Past the float range it would read as infinity.
+                    if (!JsonToFloat(v, f)) throw bad();
+                    values[key] = f;
                 } else if (v == "NaN") {
                     values[key] = std::numeric_limits<float>::quiet_NaN();
                 } else if (v == "Infinity" || v == "-Infinity") {

@@ -6,10 +6,7 @@
 
 namespace engine {
 
-void BoxCollider::SetCenter(const glm::vec3& center) {
-    _center = center;
-    ShapeChanged();
-}
+void BoxCollider::SetCenter(const glm::vec3& center) { SetCenterOf(_center, center, "BoxCollider"); }
 
 void BoxCollider::SetSize(const glm::vec3& size) {
     for (int i = 0; i < 3; ++i)

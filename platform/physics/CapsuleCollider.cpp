@@ -7,10 +7,7 @@
 
 namespace engine {
 
-void CapsuleCollider::SetCenter(const glm::vec3& center) {
-    _center = center;
-    ShapeChanged();
-}
+void CapsuleCollider::SetCenter(const glm::vec3& center) { SetCenterOf(_center, center, "CapsuleCollider"); }
 
 void CapsuleCollider::SetRadius(float radius) {
     if (!(radius >= 0.f) || !std::isfinite(radius)) {

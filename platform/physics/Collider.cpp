@@ -1,8 +1,11 @@
 #include "platform/physics/Collider.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <string>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -71,5 +74,14 @@ physics::Shape Collider::CurrentShape() const {
 }
 
 void Collider::ShapeChanged() { PhysicsWorld::Get().MarkChanged(this); }
+
+void Collider::SetCenterOf(glm::vec3& held, const glm::vec3& center, const char* kind) {
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
+        Debug::LogError(std::string(kind) + ": the centre must be a finite vector; the old centre is kept.", this);
+        return;
+    }
+    held = center;
+    ShapeChanged();
+}
 
 }  // namespace engine

@@ -63,6 +63,9 @@ protected:
     Collider();
     // Tells the broad phase that the shape changed.
     void ShapeChanged();
+    // Takes a new centre and tells the broad phase; one that is not finite is refused with an
+    // error naming the collider's kind, and the old centre is kept.
+    void SetCenterOf(glm::vec3& held, const glm::vec3& center, const char* kind);
     // DecomposeAxes of the matrix, kept for the last linear part it was asked for (a collider
     // that only moves has the same one step after step).
     void AxesOf(const glm::mat4& localToWorld, glm::mat3& axes, glm::vec3& scale) const;

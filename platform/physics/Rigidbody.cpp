@@ -82,6 +82,11 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
+    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+        !std::isfinite(rotation.w)) {
+        Debug::LogError("Rigidbody: the rotation is not a finite quaternion; it is ignored.", this);
+        return;
+    }
     if (!transform()) return;
     transform()->SetRotation(rotation);
 }

@@ -69,7 +69,8 @@ public:
     glm::vec3 angularVelocity() const { return _angularVelocity; }
     void SetAngularVelocity(const glm::vec3& velocity);
 
-    // The pose is the object's transform; moving it is immediate.
+    // The pose is the object's transform; moving it is immediate. Here, as for the motion and the
+    // forces, a value that is not finite is refused with an error.
     glm::vec3 position() const;
     glm::quat rotation() const;
     void MovePosition(const glm::vec3& position);

@@ -7,10 +7,7 @@
 
 namespace engine {
 
-void SphereCollider::SetCenter(const glm::vec3& center) {
-    _center = center;
-    ShapeChanged();
-}
+void SphereCollider::SetCenter(const glm::vec3& center) { SetCenterOf(_center, center, "SphereCollider"); }
 
 void SphereCollider::SetRadius(float radius) {
     if (!(radius >= 0.f) || !std::isfinite(radius)) {

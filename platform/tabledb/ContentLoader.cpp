@@ -11,12 +11,12 @@
 
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/engine/ProcessState.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/DerivedIds.h"
 #include "platform/tabledb/Errors.h"
 #include "platform/tabledb/Fields.h"
-#include "platform/tabledb/JsonInts.h"
 #include "platform/tabledb/Row.h"
 
 namespace tabledb {
@@ -225,20 +225,6 @@ Row* Loader::FindRelationTarget(Table* target, const json& value, std::string& e
     return nullptr;
 }
 
-namespace {
-
-// A JSON number as a float; false when it is not a number or lies past the float range (it
-// would load as infinity).
-bool ToFloat(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (std::abs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-}  // namespace
-
 bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string& error) const {
     switch (field.Kind()) {
         case FieldKind::Name:
@@ -250,7 +236,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Int: {
             if (!v.is_number_integer()) break;
             std::int32_t n = 0;
-            if (!JsonToInt32(v, n)) {
+            if (!engine::JsonToInt(v, n)) {
                 error = "integer out of the 32-bit range";
                 return false;
             }
@@ -260,7 +246,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Long: {
             if (!v.is_number_integer()) break;
             std::int64_t n = 0;
-            if (!JsonToInt64(v, n)) {
+            if (!engine::JsonToInt(v, n)) {
                 error = "integer out of the 64-bit range";
                 return false;
             }
@@ -270,7 +256,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
         case FieldKind::Float: {
             if (!v.is_number()) break;
             float f = 0;
-            if (!ToFloat(v, f)) {
+            if (!engine::JsonToFloat(v, f)) {
                 error = "number out of the float range";
                 return false;
             }
@@ -307,7 +293,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
                     error = "expected numbers";
                     return false;
                 }
-                if (!ToFloat(v[i], c[i])) {
+                if (!engine::JsonToFloat(v[i], c[i])) {
                     error = "number out of the float range";
                     return false;
                 }
@@ -325,7 +311,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
                     error = "expected a list of integers";
                     return false;
                 }
-                if (!JsonToInt32(e, n)) {
+                if (!engine::JsonToInt(e, n)) {
                     error = "integer out of the 32-bit range in a list";
                     return false;
                 }
@@ -339,7 +325,7 @@ bool Loader::ToValue(const Field& field, const json& v, Value& out, std::string&
             if (v.is_number_integer()) {
                 // A number stands for the value of that number, which the list must have.
                 std::int32_t n = 0;
-                if (JsonToInt32(v, n) && enumField.HasValue(n)) {
+                if (engine::JsonToInt(v, n) && enumField.HasValue(n)) {
                     out = n;
                     return true;
                 }

@@ -15,9 +15,9 @@
 
 #include "platform/engine/BoundedJson.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/JsonMember.h"
 #include "platform/tabledb/Database.h"
 #include "platform/tabledb/Field.h"
-#include "platform/tabledb/JsonInts.h"
 #include "platform/tabledb/Row.h"
 
 namespace tabledb {
@@ -43,10 +43,7 @@ json FloatJson(float f) {
 }
 
 bool FloatFrom(const json& v, float& out) {
-    if (v.is_number()) {
-        out = v.get<float>();
-        return true;
-    }
+    if (v.is_number()) return engine::JsonToFloat(v, out);
     if (!v.is_string()) return false;
     const std::string s = v.get<std::string>();
     if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
@@ -97,14 +94,14 @@ bool FromJson(const Field& field, const json& v, Value& out) {
         case FieldKind::Int:
         case FieldKind::Enum: {
             std::int32_t n = 0;
-            if (!JsonToInt32(v, n)) return false;
+            if (!engine::JsonToInt(v, n)) return false;
             if (field.Kind() == FieldKind::Enum && !static_cast<const EnumFieldBase&>(field).HasValue(n)) return false;
             out = n;
             return true;
         }
         case FieldKind::Long: {
             std::int64_t n = 0;
-            if (!JsonToInt64(v, n)) return false;
+            if (!engine::JsonToInt(v, n)) return false;
             out = n;
             return true;
         }
@@ -148,7 +145,7 @@ bool FromJson(const Field& field, const json& v, Value& out) {
             std::vector<std::int32_t> list;
             for (const json& e : v) {
                 std::int32_t n = 0;
-                if (!JsonToInt32(e, n)) return false;
+                if (!engine::JsonToInt(e, n)) return false;
                 list.push_back(n);
             }
             out = std::move(list);
@@ -481,7 +478,8 @@ MergeReport SaveData::Merge(Database& db, std::string_view bytes, const SavedVal
     if (!engine::ParseJsonBounded(bytes, doc, &unreadable))
         throw SaveDataError("Save data is not valid JSON: " + unreadable);
     if (!doc.is_object()) Fail("the top level must be an object");
-    if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<int>() != kFormat)
+    std::int32_t format = 0;
+    if (!doc.contains("format") || !engine::JsonToInt(doc["format"], format) || format != kFormat)
         Fail("\"format\" must be " + std::to_string(kFormat));
     if (!doc.contains("tables") || !doc["tables"].is_array()) Fail("\"tables\" must be a list");
 

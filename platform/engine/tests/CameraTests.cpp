@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 
 using namespace engine;
 
@@ -80,6 +82,18 @@ TEST(Camera, ScreenCentreIsStraightAheadAndEdgesFollowTheFieldOfView) {
     ExpectNear(cam->WorldToViewportPoint({0, 5, 3}), {0.5f, 1, 3});
     cam->SetFieldOfView(500);
     EXPECT_FLOAT_EQ(cam->fieldOfView(), 179.f);
+
+    // Not a number: refused with an error, and the points project as before.
+    cam->SetOrthographic(false);
+    cam->SetFieldOfView(90);
+    {
+        engine::testing::LogCapture log;
+        cam->SetFieldOfView(NAN);
+        EXPECT_EQ(log.Errors().size(), 1u);
+    }
+    EXPECT_FLOAT_EQ(cam->fieldOfView(), 90.f);
+    ExpectNear(cam->WorldToViewportPoint({0, d, d}), {0.5f, 1, d});
+    ExpectNear(cam->WorldToViewportPoint({0, 0, d}), {0.5f, 0.5f, d});
 }
 
 // The main camera is kept between asks: a tag given, a camera made, enabled or destroyed each

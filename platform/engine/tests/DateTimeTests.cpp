@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -84,6 +86,38 @@ TEST_F(DateTimeTest, ArithmeticCrossesMonthsYearsAndLeapDays) {
     EXPECT_DOUBLE_EQ((DateTime(2026, 1, 2, 6, 0, 0) - DateTime(2026, 1, 1)).TotalHours(), 30.0);
     EXPECT_EQ(DateTime(2026, 5, 5, 13, 14, 15, 16).Date(), DateTime(2026, 5, 5));
     EXPECT_EQ(DateTime(2026, 5, 5, 13, 14, 15, 16).Millisecond(), 16);
+}
+
+// Every way of adding: far past either end the result is MinValue or MaxValue, with the time of
+// day kept by the calendar ones.
+TEST_F(DateTimeTest, AddingPastEitherEndClampsInEveryForm) {
+    const DateTime mid(2026, 6, 15, 12, 0, 0);
+    struct Case {
+        const char* what;
+        DateTime (*add)(const DateTime&, bool forward);
+    };
+    const Case cases[] = {
+        {"AddTicks", [](const DateTime& t, bool f) { return t.AddTicks(f ? INT64_MAX : INT64_MIN); }},
+        {"Add", [](const DateTime& t, bool f) { return t.Add(f ? TimeSpan::MaxValue : TimeSpan::MinValue); }},
+        {"operator+", [](const DateTime& t, bool f) { return t + (f ? TimeSpan::MaxValue : TimeSpan::MinValue); }},
+        {"operator-", [](const DateTime& t, bool f) { return t - (f ? TimeSpan::MinValue : TimeSpan::MaxValue); }},
+        {"AddDays", [](const DateTime& t, bool f) { return t.AddDays(f ? 1e300 : -1e300); }},
+        {"AddHours", [](const DateTime& t, bool f) { return t.AddHours(f ? 1e9 : -1e9); }},
+        {"AddMinutes", [](const DateTime& t, bool f) { return t.AddMinutes(f ? 1e12 : -1e12); }},
+        {"AddSeconds", [](const DateTime& t, bool f) { return t.AddSeconds(f ? 1e15 : -1e15); }},
+        {"AddMilliseconds", [](const DateTime& t, bool f) { return t.AddMilliseconds(f ? 1e18 : -1e18); }},
+        {"AddMonths", [](const DateTime& t, bool f) { return t.AddMonths(f ? INT_MAX : INT_MIN); }},
+        {"AddYears", [](const DateTime& t, bool f) { return t.AddYears(f ? INT_MAX : INT_MIN); }},
+        {"AddYears", [](const DateTime& t, bool f) { return t.AddYears(f ? 200000000 : -200000000); }},
+        {"AddYears", [](const DateTime& t, bool f) { return t.AddYears(f ? 10000 : -10000); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.add(mid, true).Year(), DateTime::MaxValue.Year());
+        EXPECT_EQ(c.add(mid, false).Year(), DateTime::MinValue.Year());
+        EXPECT_EQ(c.add(DateTime::MaxValue, true), DateTime::MaxValue);
+        EXPECT_EQ(c.add(DateTime::MinValue, false), DateTime::MinValue);
+    }
 }
 
 TEST_F(DateTimeTest, ComparisonIgnoresKind) {

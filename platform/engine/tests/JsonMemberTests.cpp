@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <string>
 
@@ -54,6 +55,11 @@ TEST(JsonMember, OtherKindsReadOnlyFromTheirOwnJsonKind) {
     EXPECT_EQ(ReadOf(R"({"k": 2})", 0.5f), std::make_pair(eJsonMember::Read, 2.f));
     EXPECT_EQ(ReadOf(R"({"k": -1.25})", 0.5), std::make_pair(eJsonMember::Read, -1.25));
     EXPECT_EQ(ReadOf(R"({"k": "2"})", 0.5f), std::make_pair(eJsonMember::WrongType, 0.5f));
+    // Past the float range a number would read as infinity; a double takes it.
+    EXPECT_EQ(ReadOf(R"({"k": 1e39})", 0.5f), std::make_pair(eJsonMember::WrongType, 0.5f));
+    EXPECT_EQ(ReadOf(R"({"k": -1e39})", 0.5f), std::make_pair(eJsonMember::WrongType, 0.5f));
+    EXPECT_EQ(ReadOf(R"({"k": 3.4028234663852886e38})", 0.5f), std::make_pair(eJsonMember::Read, FLT_MAX));
+    EXPECT_EQ(ReadOf(R"({"k": 1e39})", 0.5), std::make_pair(eJsonMember::Read, 1e39));
     EXPECT_EQ(ReadOf(R"({"k": "text"})", std::string("kept")), std::make_pair(eJsonMember::Read, std::string("text")));
     EXPECT_EQ(ReadOf(R"({"k": ["text"]})", std::string("kept")),
               std::make_pair(eJsonMember::WrongType, std::string("kept")));

@@ -66,6 +66,7 @@ TEST_F(PlayerPrefsTest, SavedValuesSurviveAHarnessRestart) {
     PlayerPrefs::SetFloat("Volume", 0.35f);
     PlayerPrefs::SetFloat("Odd", -std::numeric_limits<float>::infinity());
     PlayerPrefs::SetFloat("Undefined", std::nanf(""));
+    PlayerPrefs::SetFloat("Largest", -std::numeric_limits<float>::max());
     PlayerPrefs::SetString("Name", "Ünïcode \"quoted\"\n");
     PlayerPrefs::SetInt("Removed", 1);
     PlayerPrefs::DeleteKey("Removed");
@@ -79,6 +80,7 @@ TEST_F(PlayerPrefsTest, SavedValuesSurviveAHarnessRestart) {
     EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.35f);
     EXPECT_EQ(PlayerPrefs::GetFloat("Odd"), -std::numeric_limits<float>::infinity());
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("Undefined")));
+    EXPECT_EQ(PlayerPrefs::GetFloat("Largest"), -std::numeric_limits<float>::max());
     EXPECT_EQ(PlayerPrefs::GetString("Name"), "Ünïcode \"quoted\"\n");
     EXPECT_FALSE(PlayerPrefs::HasKey("Removed"));
     EXPECT_TRUE(errors.empty());
@@ -140,7 +142,12 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAsideAndReplacedByEmptySettings) {
         "[1, 2, 3]",
         R"({"ints": {"A": "seven"}})",
         R"({"ints": {"A": 99999999999}})",
+        // Past 2^63 a number would read as a wrapped one (-1 here).
+        R"({"ints": {"A": 18446744073709551615}})",
         R"({"floats": {"A": true}})",
+        // Past the float range a number would read as infinity.
+        R"({"floats": {"A": 1e39}})",
+        R"({"floats": {"A": -1e300}})",
         R"({"strings": {"A": 1}})",
         R"({"ints": 3})",
         R"({"colours": {}})",

@@ -2,6 +2,7 @@
 #include "platform/physics/Collider.h"
 
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -83,6 +86,39 @@ TEST(Collider, BadShapeValuesAreRefusedWithAnError) {
     EXPECT_EQ(capsule->height(), 2.f);
     EXPECT_EQ(capsule->radius(), 0.5f);
     EXPECT_EQ(capsule->direction(), 1);
+}
+
+// A collider of kind T at z 20 with its centre at y 1 is given a centre that is not finite:
+// refused with an error naming the kind, and it is still met where it stood by a query.
+template <typename T>
+void ExpectCentreRefused(const char* kind, const glm::vec3& bad) {
+    SCOPED_TRACE(std::string(kind) + " " + std::to_string(bad.x) + " " + std::to_string(bad.y) + " " +
+                 std::to_string(bad.z));
+    GameObject* go = GameObject::Create("Shape");
+    go->transform()->SetPosition({0, 0, 20});
+    T* collider = go->AddComponent<T>();
+    collider->SetCenter({0, 1, 0});
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 20}, 0.1f), std::vector<Collider*>{collider});
+    {
+        testing::LogCapture log;
+        collider->SetCenter(bad);
+        const std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(kind), std::string::npos) << errors[0];
+    }
+    EXPECT_EQ(collider->center(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(Physics::OverlapSphere({0, 1, 20}, 0.1f), std::vector<Collider*>{collider});
+    ExpectNear(collider->bounds().center, {0, 1, 20});
+    DestroyImmediate(go);
+}
+
+TEST(Collider, ACentreThatIsNotFiniteIsRefusedByEveryKind) {
+    testing::Harness h;
+    for (const glm::vec3 bad : {glm::vec3(NAN, 0, 0), glm::vec3(0, INFINITY, 0), glm::vec3(0, 0, -INFINITY)}) {
+        ExpectCentreRefused<BoxCollider>("BoxCollider", bad);
+        ExpectCentreRefused<SphereCollider>("SphereCollider", bad);
+        ExpectCentreRefused<CapsuleCollider>("CapsuleCollider", bad);
+    }
 }
 
 TEST(Collider, AttachedBodyAndMaterials) {

@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/physics/Physics.h"
 
 namespace engine {
@@ -187,6 +188,76 @@ TEST(Rigidbody, BadValuesAreRefusedWithAnErrorAndKeepTheOldOnes) {
     EXPECT_EQ(body->drag(), 0.f);
     EXPECT_EQ(body->angularDrag(), 0.05f);
     ExpectNearWithin(body->velocity(), {1, 2, 3});
+}
+
+// Every setter of the pose, the motion and the forces: a value that is not finite leaves the
+// body's pose and motion as they were, through the next step too, and is named in an error.
+TEST(Rigidbody, NonFiniteMotionAndPoseAreRefusedByEverySetter) {
+    testing::Harness h;
+    struct Case {
+        const char* what;
+        void (*apply)(Rigidbody&, float bad);
+    };
+    const Case cases[] = {
+        {"SetVelocity",
+         [](Rigidbody& b, float bad) {
+             b.SetVelocity({0, bad, 0});
+         }},
+        {"SetAngularVelocity",
+         [](Rigidbody& b, float bad) {
+             b.SetAngularVelocity({bad, 0, 0});
+         }},
+        {"MovePosition",
+         [](Rigidbody& b, float bad) {
+             b.MovePosition({0, 0, bad});
+         }},
+        {"MoveRotation", [](Rigidbody& b, float bad) { b.MoveRotation(glm::quat(bad, 0, 0, 0)); }},
+        {"MoveRotation", [](Rigidbody& b, float bad) { b.MoveRotation(glm::quat(1, 0, bad, 0)); }},
+        {"AddForce",
+         [](Rigidbody& b, float bad) {
+             b.AddForce({bad, 0, 0}, ForceMode::Force);
+         }},
+        {"AddForce",
+         [](Rigidbody& b, float bad) {
+             b.AddForce({0, bad, 0}, ForceMode::VelocityChange);
+         }},
+        {"AddTorque",
+         [](Rigidbody& b, float bad) {
+             b.AddTorque({0, 0, bad}, ForceMode::Acceleration);
+         }},
+        {"AddTorque",
+         [](Rigidbody& b, float bad) {
+             b.AddTorque({bad, 0, 0}, ForceMode::Impulse);
+         }},
+        {"AddExplosionForce",
+         [](Rigidbody& b, float bad) {
+             b.AddExplosionForce(10.f, {bad, 0, 0}, 5.f);
+         }},
+        {"AddExplosionForce",
+         [](Rigidbody& b, float bad) {
+             b.AddExplosionForce(10.f, {0, 0, 1}, bad);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const float bad : {NAN, INFINITY, -INFINITY}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(bad));
+            Rigidbody* body = Body({1, 2, 3});
+            body->SetUseGravity(false);
+            body->SetVelocity({0, 0, 1});
+            const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+            body->MoveRotation(turn);
+            {
+                testing::LogCapture log;
+                c.apply(*body, bad);
+                EXPECT_EQ(log.Errors().size(), 1u);
+            }
+            h.Step(1, kBodyStep);
+            ExpectNearWithin(body->position(), {1, 2, 3 + kBodyStep});
+            ExpectNearWithin(body->velocity(), {0, 0, 1});
+            ExpectNearWithin(body->angularVelocity(), glm::vec3(0.f));
+            EXPECT_NEAR(std::abs(glm::dot(body->rotation(), turn)), 1.f, 1e-6f);
+            DestroyImmediate(body->gameObject());
+        }
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(SaveData, BadBytesChangeNothing) {
         good.substr(0, good.size() / 2),
         "[]",
         R"({"format": 2, "tables": []})",
+        R"({"format": 4294967297, "tables": []})",  // 2^32 + 1: cut to 32 bits it reads as 1
         R"({"format": 1})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": "xyz", "fields": {}}]}]})",
         R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")" + id + R"(", "fields": {"Level": 1}},
@@ -329,6 +330,57 @@ TEST(SaveData, EnumNumbersOutsideTheirListAreRefused) {
                 << report.refusedValues[0];
         }
     }
+}
+
+// A float, colour or vector number past the float range would load as infinity: it is refused
+// alone; the ends of the range and the written infinities load as they were.
+TEST(SaveData, FloatsPastTheFloatRangeAreRefused) {
+    FixtureDb f;
+    DB_Hero* hero = DB_Hero::NewEntity();
+    const std::string id = hero->Id().ToString();
+    const auto merge = [&](const std::string& fields) {
+        return SaveData::Merge(*f.db, std::string(R"({"format": 1, "tables": [{"table": "Hero", "rows": [{"id": ")") +
+                                          id + R"(", "fields": {)" + fields + "}}]}]}");
+    };
+    struct Case {
+        const char* fields;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {R"("Power": 1e39, "Notes": "kept")", "Hero.Power"},
+        {R"("Power": -1e300, "Notes": "kept")", "Hero.Power"},
+        {R"("Tint": [1, 1, 1e39, 1], "Notes": "kept")", "Hero.Tint"},
+        {R"("Offset": [0, -1e39], "Notes": "kept")", "Hero.Offset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        hero->SetPower(2.f);
+        hero->SetTint(glm::vec4(1.f));
+        hero->SetOffset(glm::vec2(3.f));
+        hero->SetNotes("");
+        engine::testing::LogCapture log;
+        const auto report = merge(c.fields);
+        EXPECT_EQ(hero->Power(), 2.f);
+        EXPECT_EQ(hero->Tint(), glm::vec4(1.f));
+        EXPECT_EQ(hero->Offset(), glm::vec2(3.f));
+        EXPECT_EQ(hero->Notes(), "kept");
+        ASSERT_EQ(report.refusedValues.size(), 1u);
+        EXPECT_NE(report.refusedValues[0].find(c.refused), std::string::npos) << report.refusedValues[0];
+        ASSERT_EQ(log.Warnings().size(), 1u);
+    }
+
+    const float top = std::numeric_limits<float>::max(), inf = std::numeric_limits<float>::infinity();
+    hero->SetPower(-top);
+    hero->SetTint(glm::vec4(top, -inf, inf, 0.f));
+    hero->SetOffset(glm::vec2(-top, top));
+    const std::string saved = SaveData::Write(*f.db);
+    hero->SetPower(0.f);
+    hero->SetTint(glm::vec4(0.f));
+    hero->SetOffset(glm::vec2(0.f));
+    EXPECT_TRUE(SaveData::Merge(*f.db, saved).refusedValues.empty());
+    EXPECT_EQ(hero->Power(), -top);
+    EXPECT_EQ(hero->Tint(), glm::vec4(top, -inf, inf, 0.f));
+    EXPECT_EQ(hero->Offset(), glm::vec2(-top, top));
 }
 
 TEST(SaveData, NonFiniteAndExtremeValuesRoundTrip) {
