@@ -284,33 +284,38 @@ TEST_F(Progression, RunTalliesAndProgress) {
 TEST_F(Progression, RunTalliesHoldAtTheLimitsInsteadOfWrapping) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    LevelManager* level = manager;
     struct Tally {
         const char* name;
-        void (LevelManager::*add)(std::int64_t);
-        std::int64_t (LevelManager::*get)() const;
+        std::function<void(std::int64_t)> add;
+        std::function<std::int64_t()> get;
     };
     const Tally tallies[] = {
-        {"Cash", &LevelManager::AddLevelGainedCash, &LevelManager::GetLevelTotalGainedCash},
-        {"Coin", &LevelManager::AddLevelGainedCoin, &LevelManager::GetLevelTotalGainedCoin},
-        {"Gem", &LevelManager::AddLevelGainedGem, &LevelManager::GetLevelTotalGainedGem},
-        {"Gold", &LevelManager::AddLevelGainedGold, &LevelManager::GetLevelTotalGainedGold},
+        {"Cash", [level](std::int64_t v) { level->AddLevelGainedCash(v); },
+         [level] { return level->GetLevelTotalGainedCash(); }},
+        {"Coin", [level](std::int64_t v) { level->AddLevelGainedCoin(v); },
+         [level] { return level->GetLevelTotalGainedCoin(); }},
+        {"Gem", [level](std::int64_t v) { level->AddLevelGainedGem(v); },
+         [level] { return level->GetLevelTotalGainedGem(); }},
+        {"Gold", [level](std::int64_t v) { level->AddLevelGainedGold(v); },
+         [level] { return level->GetLevelTotalGainedGold(); }},
     };
     for (const Tally& t : tallies) {
-        manager->StartEventLevel();
-        (manager->*t.add)(kMax);
-        (manager->*t.add)(kMax);
-        EXPECT_EQ((manager->*t.get)(), kMax) << t.name;
-        manager->DoubleLevelRewards();
-        EXPECT_EQ((manager->*t.get)(), kMax) << t.name;
-        (manager->*t.add)(-1);
-        EXPECT_EQ((manager->*t.get)(), kMax - 1) << t.name;
+        level->StartEventLevel();
+        t.add(kMax);
+        t.add(kMax);
+        EXPECT_EQ(t.get(), kMax) << t.name;
+        level->DoubleLevelRewards();
+        EXPECT_EQ(t.get(), kMax) << t.name;
+        t.add(-1);
+        EXPECT_EQ(t.get(), kMax - 1) << t.name;
 
-        manager->StartEventLevel();
-        (manager->*t.add)(kMin);
-        (manager->*t.add)(-1);
-        EXPECT_EQ((manager->*t.get)(), kMin) << t.name;
-        manager->DoubleLevelRewards();
-        EXPECT_EQ((manager->*t.get)(), kMin) << t.name;
+        level->StartEventLevel();
+        t.add(kMin);
+        t.add(-1);
+        EXPECT_EQ(t.get(), kMin) << t.name;
+        level->DoubleLevelRewards();
+        EXPECT_EQ(t.get(), kMin) << t.name;
     }
 }
 
