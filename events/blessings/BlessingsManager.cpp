@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
+#include "core/SaturatingCast.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -34,7 +35,6 @@
 #include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticManager.h"
 #include "services/iap/InAppPurchaseManager.h"
-#include "core/SaturatingCast.h"
 
 namespace Vexa::Game::Managers::Blessings {
 

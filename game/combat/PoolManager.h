@@ -44,6 +44,10 @@ public:
     // After _delay seconds of scaled game time; dropped when the manager is disabled meanwhile.
     template <typename T>
     void Return(T* _obj, float _delay);
+    // Back to its pool once done with; one whose id names no pool is hidden. Without a pool
+    // manager or an id it stays as it is.
+    template <typename T>
+    static void ReturnOrHide(T* _obj);
 
     // Scene values.
     std::vector<PoolEntry> poolEntries;
@@ -102,6 +106,17 @@ template <typename T>
 void PoolManager::Return(T* _obj) {
     if (!_obj) return;
     PoolOf<T>(_obj->PoolId()).Return(_obj);
+}
+
+template <typename T>
+void PoolManager::ReturnOrHide(T* _obj) {
+    PoolManager* manager = Instance();
+    if (manager == nullptr || _obj == nullptr || _obj->PoolId().empty()) return;
+    try {
+        manager->Return(_obj);
+    } catch (const std::out_of_range&) {
+        _obj->gameObject()->SetActive(false);
+    }
 }
 
 template <typename T>

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/EventManager.h"
-#include "core/IntExtensions.h"
 #include "core/SaturatingCast.h"
 #include "core/LogSystem.h"
 #include "core/MemoryCleanupUtility.h"
@@ -319,12 +318,10 @@ Data::Local::Analytic::AnalyticParams LevelManager::LevelEndAnalyticParams(eFini
                                    : 0;
     auto params = Data::Local::Analytic::AnalyticParams::New();
     // A looped column's health or a long play time past the int range reports the largest int.
-    using Core::Utilities::IntExtensions;
-    params
-        .Set("last_obstacle_initial_health", ::Vexa::Core::Utilities::TruncateSaturated<int>(lastObstacleInitialHealth))
+    using Core::Utilities::TruncateSaturated;
+    params.Set("last_obstacle_initial_health", TruncateSaturated<int>(lastObstacleInitialHealth))
         .Set("last_obstacle_row_index", lastObstacleRowIndex)
-        .Set("levelPlayTime",
-             progress != nullptr ? ::Vexa::Core::Utilities::TruncateSaturated<int>(progress->PlayTimeMinute()) : 0)
+        .Set("levelPlayTime", progress != nullptr ? TruncateSaturated<int>(progress->PlayTimeMinute()) : 0)
         .Set("era_progression", eraProgression)
         .Set("era_transition", _isPortalFinish)
         .Set("timeline_transition", timelineTransition);

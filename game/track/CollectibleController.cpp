@@ -109,13 +109,7 @@ void CollectiblePart::Break() {
 void CollectiblePart::Collect() {
     if (auto* feedback = fbAnyParticleFinished.get()) feedback->PlayAnimation();
     if (engine::Rigidbody* body = Body()) body->SetIsKinematic(true);
-    if (auto* pool = Pooling::PoolManager::Instance(); pool && !poolId.empty()) {
-        try {
-            pool->Return(this);
-        } catch (const std::out_of_range&) {
-            gameObject()->SetActive(false);
-        }
-    }
+    Pooling::PoolManager::ReturnOrHide(this);
 }
 
 // CollectibleController

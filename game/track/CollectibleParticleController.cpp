@@ -53,7 +53,7 @@ void CollectibleParticleController::Land() {
             incremental->AddTemporaryXP(row, xpAmount);
     }
     ActionOnAnimationComplete.Invoke(this);
-    ReturnToPool(this);
+    Pooling::PoolManager::ReturnOrHide(this);
 }
 
 void CollectibleParticleController::OnGetFromPool() {

@@ -92,7 +92,7 @@ engine::Transform* CurrencyParticleController::FlightTarget() const {
 void CurrencyParticleController::Land() {
     if (isFirst)
         if (auto* bar = resourceBar.get()) bar->StartAdjusting(0.5f, endValue);
-    ReturnToPool(this);
+    Pooling::PoolManager::ReturnOrHide(this);
 }
 
 void CurrencyParticleController::OnGetFromPool() {

@@ -2,12 +2,9 @@
 // the model put back at rest on reuse, and the hooks that land a particle when its flight ends
 // or is cut short (the animation stopped, the particle disabled or destroyed on the way).
 #pragma once
-#include <stdexcept>
 #include <string>
 
 #include "core/IPoolable.h"
-#include "game/combat/PoolManager.h"
-#include "platform/engine/GameObject.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Cloneable.h"
 #include "platform/engine/Event.h"
@@ -37,10 +34,7 @@ public:
 protected:
     // A flight cut short lands at once, so what the particle carries is not lost.
     void OnDisable() override { Arrive(); }
-    void OnDestroy() override {
-        Arrive();
-        RemoveArrivalHook();
-    }
+    void OnDestroy() override { Arrive(); }
 
     // Re-aims the flight at its run-screen widget, then plays it and lands when it ends or is
     // stopped. A particle without its animation lands at once, so what it carries is not lost.
@@ -53,18 +47,6 @@ protected:
     void RemoveArrivalHook();
     // Scale 1, and the model at rest under it.
     void ResetPose();
-    // Back to its pool once landed. One whose id names no pool is hidden; without a pool manager
-    // or an id it stays where it landed.
-    template <typename Self>
-    static void ReturnToPool(Self* self) {
-        auto* pool = Pooling::PoolManager::Instance();
-        if (!pool || self->poolId.empty()) return;
-        try {
-            pool->Return(self);
-        } catch (const std::out_of_range&) {
-            self->gameObject()->SetActive(false);
-        }
-    }
 
 private:
     // Lands a particle in flight once; nothing for one that has landed or never flew.

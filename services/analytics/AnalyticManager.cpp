@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "core/CancellationTokenSourceExtensions.h"
-#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
+#include "core/SaturatingCast.h"
 #include "core/StringExtensions.h"
 #include "core/MemoryPressureGate.h"
 #include "data/core/DB_Currency.h"
@@ -32,7 +32,6 @@
 #include "platform/sdk/CrashReporter.h"
 #include "platform/sdk/SocialSdk.h"
 #include "platform/tabledb/RowId.h"
-#include "core/SaturatingCast.h"
 #include "platform/tasks/FrameAwaitables.h"
 #include "services/ads/AdManager.h"
 #include "services/attribution/AdjustManager.h"
