@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/events/DB_FundDefinition.h"
 #include "data/events/DB_FundInstantReward.h"
@@ -24,6 +25,7 @@
 namespace Vexa::Game::Managers::Funds {
 
 using Core::Utilities::LogSystem;
+using Core::Utilities::LongExtensions;
 using LiveOps::AddRewardTotal;
 using LiveOps::ClaimedTierMask;
 using OfferPopup::OfferPopupManager;
@@ -184,7 +186,7 @@ void FundManager::AddRaidProgress(std::int64_t amount) {
     if (amount <= 0 || !IsFeatureEnabled() || !IsFundUnlocked(eFundType::Raid)) return;
     DB_FundProgress* progress = GetProgress(eFundType::Raid);
     if (progress == nullptr) return;
-    progress->SetMetricProgress(progress->MetricProgress() + amount);
+    progress->SetMetricProgress(LongExtensions::SaturatingAdd(progress->MetricProgress(), amount));
     Save();
     OnProgressChanged.Invoke();
 }

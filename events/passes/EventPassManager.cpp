@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/events/DB_EventPassDefinition.h"
 #include "data/events/DB_EventPassProgress.h"
@@ -20,6 +21,7 @@
 namespace Vexa::Game::Managers::EventPass {
 
 using Core::Utilities::LogSystem;
+using Core::Utilities::LongExtensions;
 using engine::DateTime;
 using LiveOps::AddRewardTotal;
 using LiveOps::ClaimedTierMask;
@@ -140,7 +142,7 @@ void EventPassManager::AddProgress(eEventPassTrackerType trackerType, std::int64
     EnsureCurrentSlot(true);
     DB_EventPassProgress* progress = Progress();
     if (activeDefinition == nullptr || activeDefinition->TrackerType() != trackerType || progress == nullptr) return;
-    progress->SetMetricProgress(progress->MetricProgress() + amount);
+    progress->SetMetricProgress(LongExtensions::SaturatingAdd(progress->MetricProgress(), amount));
     Save();
     OnProgressChanged.Invoke();
 }

@@ -4,6 +4,7 @@
 
 #include "data/events/DB_EventPassDefinition.h"
 #include "data/events/DB_EventPassSettings.h"
+#include "core/SaturatingCast.h"
 
 namespace Vexa::Game::Managers::EventPass {
 
@@ -42,8 +43,9 @@ bool EventPassScheduler::TryGetSlot(std::int64_t& slotIndex, DateTime& slotEndUt
     }
     const double duration = static_cast<double>(settings->DurationHours());
     const double hours = (now - start).TotalHours();
-    slotIndex = static_cast<std::int64_t>(hours / duration);
-    slotEndUtc = start.AddHours(duration * static_cast<double>(slotIndex + 1));
+    // A slot length too short for the clock's range gives the last index, not a wrapped one.
+    slotIndex = ::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(hours / duration);
+    slotEndUtc = start.AddHours(duration * (static_cast<double>(slotIndex) + 1.0));
     const auto n = static_cast<std::int64_t>(rotation.size());
     std::int64_t at = slotIndex % n;
     if (at < 0) at += n;

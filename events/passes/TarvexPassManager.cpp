@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/LogSystem.h"
+#include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/events/DB_TarvexPassDefinition.h"
@@ -24,6 +25,7 @@
 namespace Vexa::Game::Managers::TarvexPass {
 
 using Core::Utilities::LogSystem;
+using Core::Utilities::LongExtensions;
 using engine::DateTime;
 using LiveOps::ClaimedTierMask;
 
@@ -154,7 +156,7 @@ void TarvexPassManager::AddXp(std::int64_t amount, bool save) {
     EnsureCurrentSeason(false);
     DB_TarvexPassProgress* progress = GetProgress();
     if (progress == nullptr) return;
-    progress->SetXp(progress->Xp() + amount);
+    progress->SetXp(LongExtensions::SaturatingAdd(progress->Xp(), amount));
     if (save) Save();
     ActionProgressChanged.Invoke();
 }

@@ -2,6 +2,7 @@
 
 #include "data/events/DB_TarvexPassDefinition.h"
 #include "data/events/DB_TarvexPassSettings.h"
+#include "core/SaturatingCast.h"
 
 namespace Vexa::Game::Managers::TarvexPass {
 
@@ -40,8 +41,9 @@ bool TarvexPassScheduler::TryGetSeason(std::int64_t& seasonIndex, DateTime& seas
         return true;
     }
     const double hours = (now - start).TotalHours();
-    seasonIndex = static_cast<std::int64_t>(hours / static_cast<double>(duration));
-    const float span = duration * static_cast<float>(seasonIndex + 1);
+    // A season length too short for the clock's range gives the last index, not a wrapped one.
+    seasonIndex = ::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(hours / static_cast<double>(duration));
+    const float span = duration * (static_cast<float>(seasonIndex) + 1.f);
     seasonEnd = start.AddHours(static_cast<double>(span));
     return true;
 }

@@ -74,11 +74,16 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
     const double n = Number(value);
     if (std::holds_alternative<float>(value) && !std::isfinite(n)) return "not a finite number";
     if (table == "CurrencyBalance" && name == "Amount") return n < 0 ? "a balance below 0" : "";
-    // Opens since the last guaranteed chest piece, rewarded-ad claims in a chest card's window and
-    // the level-end double's free ads used.
+    // Opens since the last guaranteed chest piece, rewarded-ad claims in a chest card's window, and
+    // the uses counted against a limit: below 0 each would hand out that many extra claims (the
+    // level-end double's and the blessings' free ads, the game speed and weapon bonus rewards, the
+    // chance meter's spins, the hunt's rewarded tickets of the day).
     if ((table == "PlayerGearSettings" && (name == "RareChestOpenCount" || name == "EpicChestOpenCount")) ||
         (table == "ShopPurchasedItems" && name == "PurchasedAmount") ||
-        (table == "DoubleRewardSettings" && name == "FreeAdsUsed"))
+        ((table == "DoubleRewardSettings" || table == "Blessings") && name == "FreeAdsUsed") ||
+        ((table == "GameSpeedBonusSettings" || table == "WeaponBonusSettings") && name == "ShowedRewardsCount") ||
+        (table == "ChanceMeter" && name == "UseCount") ||
+        (table == "GameEvent" && name == "TicketRewardedDailyWatchCount"))
         return n < 0 ? "a count below 0" : "";
     if (table != "PlayerProgress") return "";
 

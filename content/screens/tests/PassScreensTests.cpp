@@ -4,6 +4,7 @@
 // and claimed by pressing the rows' buttons.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@
 #include "data/events/DB_EventPassDefinition.h"
 #include "data/events/DB_EventPassProgress.h"
 #include "data/events/DB_EventPassSettings.h"
+#include "data/events/DB_EventPassTier.h"
+#include "data/events/DB_FundTier.h"
+#include "events/common/LiveOpsHooks.h"
 #include "data/events/DB_TarvexPassDefinition.h"
 #include "data/events/DB_TarvexPassProgress.h"
 #include "data/events/DB_TarvexPassSettings.h"
@@ -275,6 +279,91 @@ TEST_F(PassScreens, SlotAndSeasonIndicesFromTheirStartMoments) {
         ASSERT_TRUE(TarvexPassScheduler::TryGetSeason(seasonIndex, seasonEnd, current));
         EXPECT_EQ(seasonIndex, c.index);
     }
+}
+
+// A slot or season length too short for the clock's range: the index is the last one, not a
+// wrapped one before the start, and its end is not before the start.
+TEST_F(PassScreens, ASlotOrSeasonTooShortForTheClockGivesTheLastIndex) {
+    using Vexa::Game::Managers::EventPass::EventPassScheduler;
+    using Vexa::Game::Managers::TarvexPass::TarvexPassScheduler;
+    constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+    DB_EventPassSettings* event = DB_EventPassSettings::E_Default();
+    DB_TarvexPassSettings* season = SeasonSettings();
+    event->SetEnabled(true);
+    season->SetEnabled(true);
+    const engine::DateTime now = engine::DateTime::Now();
+    const auto expectLast = [&](const std::function<bool(std::int64_t&, engine::DateTime&)>& get,
+                                const engine::DateTime& start) {
+        std::int64_t index = 0;
+        engine::DateTime end;
+        ASSERT_TRUE(get(index, end));
+        EXPECT_EQ(index, kLast);
+        EXPECT_GE(end, start);
+    };
+    for (const float hours : {1e-30f, std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(hours);
+        event->SetDurationHours(hours);
+        event->SetEpochStart(now.AddHours(-10.0));
+        season->SetDurationHours(hours);
+        season->SetEpochStart(now.AddHours(-10.0));
+        expectLast(
+            [](std::int64_t& index, engine::DateTime& end) {
+                DB_EventPassDefinition* definition = nullptr;
+                return EventPassScheduler::TryGetSlot(index, end, definition) && definition != nullptr;
+            },
+            event->EpochStart());
+        expectLast(
+            [](std::int64_t& index, engine::DateTime& end) {
+                DB_TarvexPassDefinition* definition = nullptr;
+                return TarvexPassScheduler::TryGetSeason(index, end, definition);
+            },
+            season->EpochStart());
+    }
+    // The running pass takes that slot as its own and keeps it.
+    EventPassManager::Instance()->ActivateFromIntro(true);
+    event->SetDurationHours(1e-30f);
+    h.Step(3);
+    EXPECT_EQ(DB_EventPassProgress::E_Default()->LastSlotIndex(), kLast);
+    EXPECT_NE(EventPassManager::Instance()->ActiveDefinition(), nullptr);
+}
+
+// Progress saved near the 64-bit limit holds there as more comes in: the event pass from play,
+// the raid fund from hunt wins and the season pass's XP. Every tier stays reached.
+TEST_F(PassScreens, MetricsAndXpHoldAtThe64BitLimitAndKeepEveryTierReached) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    using Vexa::Game::LiveOps::LiveOpsHooks;
+
+    EventPassManager* event = EventPassManager::Instance();
+    event->ActivateFromIntro(true);
+    ASSERT_NE(event->ActiveDefinition(), nullptr);
+    const int tracker = static_cast<int>(event->ActiveDefinition()->TrackerType());
+    DB_EventPassProgress::E_Default()->SetMetricProgress(kMax - 2);
+    LiveOpsHooks::EventPassStep(tracker, 5);
+    LiveOpsHooks::EventPassStep(tracker, kMax);
+    EXPECT_EQ(event->MetricProgress(), kMax);
+    EXPECT_GT(event->ClaimAllClaimable(false), 0);
+    for (const DB_EventPassTier* tier : event->GetActiveTiers()) EXPECT_GE(event->MetricProgress(), tier->Threshold());
+    EXPECT_FALSE(event->HasAnyClaimable());
+
+    FundManager* funds = FundManager::TryGetInstance();
+    ASSERT_NE(funds, nullptr);
+    funds->EnableFeature();
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    FundManager::GetProgress(eFundType::Raid)->SetMetricProgress(kMax);
+    funds->AddRaidProgress(1);  // a hunt win
+    EXPECT_EQ(FundManager::GetMetric(eFundType::Raid), kMax);
+    EXPECT_GT(funds->ClaimAllClaimable(eFundType::Raid, false), 0);
+    for (const DB_FundTier* tier : FundManager::GetTiers(eFundType::Raid))
+        EXPECT_GE(FundManager::GetMetric(eFundType::Raid), tier->Threshold());
+
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* pass = TarvexPassManager::GetOrCreate();
+    ASSERT_TRUE(pass->IsFeatureEnabled());
+    pass->AddXp(kMax - 1, true);
+    pass->AddXp(kMax, true);
+    EXPECT_EQ(pass->GetXp(), kMax);
+    EXPECT_EQ(SeasonProgress()->Xp(), kMax);
+    for (int tier = 1; tier <= 3; ++tier) EXPECT_TRUE(pass->IsTierReached(SeasonTier(tier))) << tier;
 }
 
 TEST_F(PassScreens, TheCountdownTexts) {

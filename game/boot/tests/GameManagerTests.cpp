@@ -28,8 +28,11 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
+#include "platform/tabledb/Calculators.h"
 #include "platform/tabledb/ContentLoader.h"
 #include "platform/tabledb/Database.h"
+#include "platform/tabledb/Fields.h"
+#include "platform/tabledb/Table.h"
 
 namespace Vexa::Game::Managers {
 namespace {
@@ -221,6 +224,24 @@ TEST_F(GameManagerChain, FirstLaunchStartsEveryRegenerationClockAtOneInstantOnce
     GameManager* second = engine::GameObject::Create("GameManager 2")->AddComponent<GameManager>();
     ASSERT_TRUE(RunToInitialized(second, 120));
     EXPECT_EQ(rows.front()->LastUpdateTime(), stamped);
+}
+
+// Every computed field of the shipped tables finds its calculator once the start-up has run:
+// the names registered by the core, shop and inventory calculators are the names the tables ask for.
+TEST_F(GameManagerChain, EveryComputedFieldFindsTheCalculatorItNames) {
+    GameManager* manager = Start({});
+    ASSERT_TRUE(RunToInitialized(manager, 120));
+    int walked = 0;
+    for (tabledb::Table* table : db.Tables())
+        for (tabledb::Field* field : table->Fields()) {
+            if (field->Kind() != tabledb::FieldKind::Computed) continue;
+            ++walked;
+            const auto* computed = static_cast<const tabledb::ComputedField*>(field);
+            EXPECT_NE(tabledb::Calculators::Find(computed->CalculatorName()), nullptr)
+                << table->Name() << "." << field->Name() << " asks for " << computed->CalculatorName();
+        }
+    EXPECT_GE(walked, 20);
+    EXPECT_FALSE(log.Contains("is not registered; the field reads as empty"));
 }
 
 TEST_F(GameManagerChain, SchedulesNotificationsOnceWhetherPausedThenKilledOrQuitting) {

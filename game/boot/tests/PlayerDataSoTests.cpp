@@ -9,11 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "data/core/DB_Timeline.h"
+#include "data/events/DB_GameEvent.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "data/gear/DB_PlayerGearSettings.h"
+#include "data/skills/DB_Blessings.h"
+#include "data/shop/DB_ChanceMeter.h"
 #include "data/shop/DB_DoubleRewardSettings.h"
+#include "data/shop/DB_GameSpeedBonusSettings.h"
 #include "data/shop/DB_ShopPurchasedItems.h"
+#include "data/weapons/DB_WeaponBonusSettings.h"
 #include "data/world/DB_Era.h"
 #include "game/boot/tests/SaveFixture.h"
 #include "platform/engine/Clock.h"
@@ -143,6 +148,13 @@ TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
         r->Setname("Default");
         r->SetFreeAdsUsed(1);
     });
+    DB_Blessings* blessing = DB_Blessings::NewEntity([](DB_Blessings* r) { r->SetFreeAdsUsed(1); });
+    DB_GameSpeedBonusSettings* speed =
+        DB_GameSpeedBonusSettings::NewEntity([](DB_GameSpeedBonusSettings* r) { r->SetShowedRewardsCount(2); });
+    DB_WeaponBonusSettings* weaponBonus =
+        DB_WeaponBonusSettings::NewEntity([](DB_WeaponBonusSettings* r) { r->SetShowedRewardsCount(1); });
+    DB_ChanceMeter* meter = DB_ChanceMeter::NewEntity([](DB_ChanceMeter* r) { r->SetUseCount(3); });
+    DB_GameEvent* hunt = DB_GameEvent::NewEntity([](DB_GameEvent* r) { r->SetTicketRewardedDailyWatchCount(1); });
     struct Case {
         const char* field;
         const tabledb::Row* row;
@@ -159,6 +171,12 @@ TEST_F(PlayerDataSoTest, OutOfRangeValuesAreRefusedAndTheLastGoodValueStays) {
         // A chest card's rewarded-ad claims and the level-end double's free ads used.
         {"PurchasedAmount", claims, -1, [&] { return claims->PurchasedAmount(); }},
         {"FreeAdsUsed", doubles, -100, [&] { return doubles->FreeAdsUsed(); }},
+        // Every other use counted against a limit: each below 0 would be that many extra claims.
+        {"FreeAdsUsed", blessing, -1, [&] { return blessing->FreeAdsUsed(); }},
+        {"ShowedRewardsCount", speed, -2147483647 - 1, [&] { return speed->ShowedRewardsCount(); }},
+        {"ShowedRewardsCount", weaponBonus, -4, [&] { return weaponBonus->ShowedRewardsCount(); }},
+        {"UseCount", meter, -1, [&] { return meter->UseCount(); }},
+        {"TicketRewardedDailyWatchCount", hunt, -3, [&] { return hunt->TicketRewardedDailyWatchCount(); }},
         // An enumeration number outside its list, as content refuses it.
         {"Rarity", gear, 99, [&] { return static_cast<std::int64_t>(gear->Rarity()); }},
         {"Rarity", gear, -1, [&] { return static_cast<std::int64_t>(gear->Rarity()); }},
