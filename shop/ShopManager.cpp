@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
+#include "core/LongExtensions.h"
 #include "core/LogSystem.h"
 #include "events/common/LiveOpsHooks.h"
 #include "data/core/DB_Currency.h"
@@ -339,7 +341,8 @@ tasks::Task<> ShopManager::DOTryRewardedAdPurchase(DB_ShopItem* item, ResultPtr 
             std::shared_ptr<PurchaseResult> r = weak.lock();
             if (r == nullptr || r->State != State::Pending) return;
             if (!countAds) return Succeed(*r, true);
-            item->SetAmountPaid(item->AmountPaid() + 1);
+            // Held at the top: a saved count there pays out instead of wrapping below 0.
+            item->SetAmountPaid(Core::Utilities::LongExtensions::SaturatingAdd(item->AmountPaid(), 1));
             bool payout = false;
             if (item->AmountPaid() >= item->Price()) {
                 item->SetAmountPaid(0);
@@ -482,7 +485,8 @@ void ShopManager::SaveProductToDB(DB_ShopItem* item) {
     DB_ShopPurchasedItems* row = ShopPurchasedItemsLookup::FindByItem(item);
     if (row != nullptr) {
         if (!item->PurchaseLimitReached()) {
-            row->SetPurchasedAmount(row->PurchasedAmount() + 1);
+            // An item without a limit stays at the largest count: a wrapped one is refused at load.
+            row->SetPurchasedAmount(Core::Utilities::IntExtensions::NextSaturated(row->PurchasedAmount()));
             row->SetPurchasedTime(engine::DateTime::Now());
         }
     } else {

@@ -30,7 +30,7 @@ engine::DateTime TimeField(const std::any& value) {
 
 bool IsCandidate(const DB_ShopOffer* offer, const DB_PlayerProgress* progress) {
     return offer->IsEnabled() && !offer->IsPurchased() && progress != nullptr &&
-           offer->TriggerLevel() >= progress->CurrentLevelIndex() + 1;
+           offer->TriggerLevel() > progress->CurrentLevelIndex();
 }
 
 }  // namespace

@@ -306,6 +306,12 @@ bool AdManager::ShowInterstitialAd(const std::string& placement, bool _force) {
 
 void AdManager::OnInterstitialDisplayedEvent(const std::string& unitId, const sdk::AdInfo& info) {
     try {
+        // Another unit's display is not the shown ad's: no watch is counted for it.
+        if (IsFromOtherInterstitial(unitId)) {
+            LogSystem::LogWarning(LOG_KEY,
+                                  "Interstitial display from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            return;
+        }
         isFullscreenAdVisible = true;
         SyncMemoryPressureGate();
         EmitAuctionLog(fmt::format("Interstitial DISPLAYED {0}: {1} | mem={2}MB", ShortId(unitId), FormatAdInfo(&info),

@@ -83,8 +83,8 @@ struct ProgressNumbers {
 ProgressNumbers Numbers() {
     ProgressNumbers n;
     if (const DB_PlayerProgress* p = DB_PlayerProgress::E_Default()) {
-        n.t = p->CurrentTimelineIndex() + 1;
-        n.e = p->CurrentEraIndex() + 1;
+        n.t = FirebaseEventRules::ToOneBasedIndex(p->CurrentTimelineIndex());
+        n.e = FirebaseEventRules::ToOneBasedIndex(p->CurrentEraIndex());
         n.levelIndex = p->CurrentLevelIndex();
     }
     return n;
@@ -303,10 +303,11 @@ void AnalyticManager::ButtonClicked(const std::string& buttonName) {
 
 void AnalyticManager::LevelStarted(int currentLevelIndex, const Params*) {
     GameAnalytics::NewProgressionEvent(GameAnalytics::eProgressionStatus::Start, "Level",
-                                       fmt::format("Level{}", currentLevelIndex + 1));
+                                       fmt::format("Level{}", FirebaseEventRules::ToOneBasedIndex(currentLevelIndex)));
     const ProgressNumbers n = Numbers();
     GameAnalytics::NewProgressionEvent(GameAnalytics::eProgressionStatus::Start, fmt::format("Timeline_{}", n.t),
-                                       fmt::format("Era_{}", n.e), fmt::format("Level_{}", n.levelIndex + 1));
+                                       fmt::format("Era_{}", n.e),
+                                       fmt::format("Level_{}", FirebaseEventRules::ToOneBasedIndex(n.levelIndex)));
     SendFirebaseEvent("level_start", WithCommon({}));
     _pendingSimAreaIndex = -1;
     _pendingSprayerLv = -1;
@@ -322,18 +323,18 @@ void AnalyticManager::LevelFinished(Components::RunnerLevel::LevelManager::eFini
 }
 
 void AnalyticManager::LevelCompleted(int currentLevelIndex, const Params* params) {
-    const int n = currentLevelIndex + 1;
+    const int n = FirebaseEventRules::ToOneBasedIndex(currentLevelIndex);
     const int h = IntVal(params, "last_obstacle_initial_health");
     const ProgressNumbers p = Numbers();
+    const int level = FirebaseEventRules::ToOneBasedIndex(p.levelIndex);
     GameAnalytics::NewProgressionEvent(GameAnalytics::eProgressionStatus::Complete, "Level", fmt::format("Level{}", n),
                                        std::nullopt, h);
     GameAnalytics::NewProgressionEvent(GameAnalytics::eProgressionStatus::Complete, fmt::format("Timeline_{}", p.t),
-                                       fmt::format("Era_{}", p.e), fmt::format("Level_{}", p.levelIndex + 1), h);
+                                       fmt::format("Era_{}", p.e), fmt::format("Level_{}", level), h);
     if (HasIntVal(params, "last_obstacle_row_index")) {
-        GameAnalytics::NewDesignEvent(fmt::format("Timeline_{0}:Era_{1}:Level_{2}", p.t, p.e, p.levelIndex + 1),
+        GameAnalytics::NewDesignEvent(fmt::format("Timeline_{0}:Era_{1}:Level_{2}", p.t, p.e, level),
                                       static_cast<float>(h));
-        LogSystem::Log(
-            LOG_KEY, fmt::format("Timeline_{0}:Era_{1}:Level_{2}, InitialHealth: {3}", p.t, p.e, p.levelIndex + 1, h));
+        LogSystem::Log(LOG_KEY, fmt::format("Timeline_{0}:Era_{1}:Level_{2}, InitialHealth: {3}", p.t, p.e, level, h));
     }
     if (HasIntVal(params, "levelPlayTime")) {
         const int playTime = IntVal(params, "levelPlayTime");
@@ -352,7 +353,7 @@ void AnalyticManager::LevelCompleted(int currentLevelIndex, const Params* params
 
 void AnalyticManager::LevelFailed(int currentLevelIndex, const Params* params) {
     GameAnalytics::NewProgressionEvent(GameAnalytics::eProgressionStatus::Fail, "Level",
-                                       fmt::format("Level{}", currentLevelIndex + 1));
+                                       fmt::format("Level{}", FirebaseEventRules::ToOneBasedIndex(currentLevelIndex)));
     SendFirebaseEvent("level_end", GetLevelEndParameters(false, params));
     LogSystem::Log(LOG_KEY, "LevelFailed");
 }
@@ -392,8 +393,9 @@ void AnalyticManager::IncrementalPropertyUpgrade(DB_IncrementalProperty* propert
     GameAnalytics::NewDesignEvent(fmt::format("incremental_property_upgrade :{0}Timeline_{1}:Era_{2}:Level_{3}",
                                               property->name(), n.t, n.e, n.levelIndex),
                                   static_cast<float>(level));
-    LogSystem::Log(LOG_KEY, fmt::format("Timeline_{0}:Era_{1}:Level_{2}:incremental_property_upgrade:{3}:Level{4}", n.t,
-                                        n.e, n.levelIndex + 1, property->name(), level));
+    LogSystem::Log(LOG_KEY,
+                   fmt::format("Timeline_{0}:Era_{1}:Level_{2}:incremental_property_upgrade:{3}:Level{4}", n.t, n.e,
+                               FirebaseEventRules::ToOneBasedIndex(n.levelIndex), property->name(), level));
     SendFirebaseEvent("incremental_stat_upgrade",
                       WithCommon({{"name", property->name()}, {"stat_level", std::int64_t{level}}}));
 }
@@ -405,8 +407,9 @@ void AnalyticManager::StatPropertyUpgrade(DB_StatsPlayerBase* stat) {
     GameAnalytics::NewDesignEvent(
         fmt::format("stat_upgrade:{0}:Timeline_{1}:Era_{2}:Level_{3}", stat->name(), n.t, n.e, n.levelIndex),
         static_cast<float>(level));
-    SendFirebaseEvent("era_stat_upgrade",
-                      WithCommon({{"name", stat->name()}, {"stat_level", std::int64_t{level + 1}}}));
+    SendFirebaseEvent(
+        "era_stat_upgrade",
+        WithCommon({{"name", stat->name()}, {"stat_level", std::int64_t{FirebaseEventRules::ToOneBasedIndex(level)}}}));
 }
 
 void AnalyticManager::AnvilItemCraft(int itemLevel) {
@@ -432,8 +435,9 @@ void AnalyticManager::PrestigeUpgrade(int prestigeLevel, std::int64_t prestigeCl
 }
 
 void AnalyticManager::PrestigeStatUpgrade(const std::string& property, int statLevel) {
-    SendFirebaseEvent("prestige_stat_upgrade",
-                      WithCommon({{"name", property}, {"stat_level", std::int64_t{statLevel + 1}}}));
+    SendFirebaseEvent(
+        "prestige_stat_upgrade",
+        WithCommon({{"name", property}, {"stat_level", std::int64_t{FirebaseEventRules::ToOneBasedIndex(statLevel)}}}));
 }
 
 void AnalyticManager::PrepareSimulationSkillClaimContext(int sprayerLv) {
@@ -517,7 +521,9 @@ void AnalyticManager::SendCrashlyticsAdInfo(const std::string& status, const std
                                             const std::string& format, const std::string& placement,
                                             const std::string& unitId, const std::string& creativeId) {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    sdk::CrashReporter::SetCustomKey("current_level", std::to_string(progress ? progress->CurrentLevelIndex() + 1 : 1));
+    sdk::CrashReporter::SetCustomKey(
+        "current_level",
+        std::to_string(progress ? FirebaseEventRules::ToOneBasedIndex(progress->CurrentLevelIndex()) : 1));
     sdk::CrashReporter::SetCustomKey("ad_status", status);
     sdk::CrashReporter::SetCustomKey("last_ad_source", source);
     sdk::CrashReporter::SetCustomKey("last_ad_format", format);

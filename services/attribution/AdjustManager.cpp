@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
@@ -228,7 +229,8 @@ void AdjustManager::TryTrackPlayTimeEvent(int currentMinute) {
 
 void AdjustManager::TrackRewardedWatch() {
     auto& d = Data();
-    d.RewardedWatchCount += 1;
+    // The kept counts stay at the largest int instead of wrapping below every step.
+    d.RewardedWatchCount = Core::Utilities::IntExtensions::NextSaturated(d.RewardedWatchCount);
     if (auto token = AdjustFunnelRules::ResolveRewardedWatchToken(d.RewardedWatchCount)) TrackEvent(*token);
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
         TryTrackRwLevelComboEvents(progress->ActualLevelIndex());
@@ -237,7 +239,7 @@ void AdjustManager::TrackRewardedWatch() {
 
 void AdjustManager::TrackInterstitialWatch() {
     auto& d = Data();
-    d.InterstitialWatchCount += 1;
+    d.InterstitialWatchCount = Core::Utilities::IntExtensions::NextSaturated(d.InterstitialWatchCount);
     if (auto token = AdjustFunnelRules::ResolveInterstitialWatchToken(d.InterstitialWatchCount)) TrackEvent(*token);
     SaveTrackingData();
 }

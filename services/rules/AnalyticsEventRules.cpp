@@ -14,7 +14,7 @@ int FirebaseEventRules::ClampToInt(std::int64_t value) {
 }
 
 int FirebaseEventRules::ResolvePrestigeParam(bool prestigeUnlocked, int prestigeLevel) {
-    return prestigeUnlocked ? prestigeLevel + 1 : 0;
+    return prestigeUnlocked ? FirebaseEventRules::ToOneBasedIndex(prestigeLevel) : 0;
 }
 
 int PurchaseEventRules::ToRevenueCents(double price) {

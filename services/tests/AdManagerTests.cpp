@@ -1,6 +1,8 @@
 #include "services/ads/AdManager.h"
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 
 #include "core/MemoryPressureGate.h"
 #include "data/shop/DB_TestDevices.h"
@@ -9,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/CrashReporter.h"
+#include "services/adjustrules/AdjustRules.h"
 #include "services/analytics/AnalyticManager.h"
 #include "services/attribution/AdjustManager.h"
 #include "services/tests/ServicesFixture.h"
@@ -350,6 +353,34 @@ TEST_F(AdManagerTest, ARewardedRewardRestartsTheInterstitialCooldownAndCountsWat
     EXPECT_EQ(adjust->TrackingData().InterstitialWatchCount, 1);
 }
 
+// The kept watch counts at the largest int stay there through a rewarded and an interstitial
+// watch, so the rewarded combos of the funnel still see ten watches and more.
+TEST_F(AdManagerTest, WatchCountsKeptAtTheLargestIntStayThere) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    std::ofstream(Game::Managers::AdjustManager::TrackingFilePath())
+        << R"({"RewardedWatchCount":2147483647,"InterstitialWatchCount":2147483647,"RwLevelMaskMigrated":true})";
+    auto* adjust = Make<Game::Managers::AdjustManager>("AdjustManager");
+    AddUnit(eAdUnitType::Rewarded, "rew-unit");
+    AddUnit(eAdUnitType::Interstitial, "int-unit");
+    progress->SetActualLevelIndex(AdjustRules::AdjustFunnelRules::RW_LEVEL_THRESHOLDS.front());
+    Boot();
+    LoadAll();
+    h.StepSeconds(40.f);
+    ads->ShowRewardedAd("level_end_double_reward", nullptr, nullptr, nullptr, nullptr);
+    h.Step(6);
+    EXPECT_EQ(adjust->TrackingData().RewardedWatchCount, kTop);
+    EXPECT_EQ(adjust->TrackingData().SentRw10LevelMask, 1) << "the ten-watch combo of the level";
+    h.StepSeconds(31.f);
+    ASSERT_TRUE(ads->ShowInterstitialAd("level_complete", false));
+    h.Step(2);
+    EXPECT_EQ(adjust->TrackingData().InterstitialWatchCount, kTop);
+    engine::DestroyImmediate(adjust->gameObject());
+    h.Step();
+    auto* again = Make<Game::Managers::AdjustManager>("AdjustManager");
+    EXPECT_EQ(again->TrackingData().RewardedWatchCount, kTop) << "kept so";
+    EXPECT_EQ(again->TrackingData().InterstitialWatchCount, kTop);
+}
+
 TEST_F(AdManagerTest, RebuildingSlotsKeepsTheStateOfUnitsStillThere) {
     AddUnit(eAdUnitType::Rewarded, "rew-keep");
     DB_AdUnits* dropped = AddUnit(eAdUnitType::Rewarded, "rew-drop");
@@ -373,26 +404,33 @@ TEST_F(AdManagerTest, RebuildingSlotsKeepsTheStateOfUnitsStillThere) {
 }
 
 // The level flow waits on the shown interstitial only: another unit's close or display failure
-// neither ends that wait nor stops the shown ad's own close from ending it.
+// neither ends that wait nor stops the shown ad's own close from ending it, and another unit's
+// display counts no watch.
 TEST_F(AdManagerTest, InterstitialEventsFromAnotherUnitLeaveTheShownAdAlone) {
+    auto* adjust = Make<Game::Managers::AdjustManager>("AdjustManager");
     AddUnit(eAdUnitType::Interstitial, "int-shown");
     AddUnit(eAdUnitType::Interstitial, "int-other");
     sdk::AdMediation::SetUnitScript("int-shown", {.Revenue = 0.02, .ShowFrames = 1000000});
     Boot();
     LoadAll();
-    const char* others[] = {"hidden", "failed"};
+    const char* others[] = {"hidden", "failed", "displayed"};
+    int shows = 0;
     for (const char* other : others) {
         SCOPED_TRACE(other);
         h.StepSeconds(31.f);
         ASSERT_TRUE(ads->ShowInterstitialAd("level_complete", true));
         h.Step(2);
+        ++shows;
         sdk::AdInfo info;
         info.AdUnitIdentifier = "int-other";
         if (std::string(other) == "hidden") sdk::AdMediation::Interstitial().Hidden.Invoke("int-other", info);
+        else if (std::string(other) == "displayed")
+            sdk::AdMediation::Interstitial().Displayed.Invoke("int-other", info);
         else sdk::AdMediation::Interstitial().DisplayFailed.Invoke("int-other", sdk::AdError{1, "gone"}, info);
         h.Step(1);
         EXPECT_TRUE(MemoryPressureGate::BlocksLevelTransition());
         EXPECT_TRUE(ads->IsInterstitialShowPending());
+        EXPECT_EQ(adjust->TrackingData().InterstitialWatchCount, shows) << "one watch a shown ad";
         info.AdUnitIdentifier = "int-shown";
         sdk::AdMediation::Interstitial().Hidden.Invoke("int-shown", info);
         h.Step(1);

@@ -441,3 +441,49 @@ TEST_F(AnalyticManagerTest, OneBasedNumbersOfTheLargestCountsSaturate) {
 
 }  // namespace
 }  // namespace Vexa::Game::Managers
+
+namespace Vexa::Game::Managers {
+namespace {
+
+// Every number counted from one that the analytics services receive, with the level, era,
+// timeline, prestige and stat counters at the largest count: event names, progression names,
+// parameters and the crash reporter's level all read the largest count, none wraps below 0.
+TEST_F(AnalyticManagerTest, EveryOneBasedNumberOfTheLargestCountsSaturates) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    const std::string top = std::to_string(Largest);
+    progress->SetCurrentLevelIndex(Largest);
+    progress->SetCurrentEraIndex(Largest);
+    progress->SetCurrentTimelineIndex(Largest);
+    progress->SetActualLevelIndex(Largest);
+    progress->SetActualTimelineIndex(Largest);
+    progress->SetPrestigeLevel(Largest);
+    Make<PrestigeManager>("PrestigeManager");
+    Params finished;
+    finished.IntVals["last_obstacle_initial_health"] = 10;
+    finished.IntVals["last_obstacle_row_index"] = 0;
+    analytics->LevelStarted(Largest, nullptr);
+    analytics->LevelFinished(Finish::Win, Largest, &finished);
+    analytics->LevelFinished(Finish::Lose, Largest, nullptr);
+    analytics->ButtonClicked("era_info");
+    analytics->PrestigeStatUpgrade("Damage", Largest);
+    analytics->AdLoadFailed(AnalyticManager::AdType::RewardedVideo, "p", nullptr);
+
+    std::string received;
+    for (const auto& call : sdk::GameAnalytics::Calls()) received += call.dump() + "\n";
+    for (const auto& call : sdk::ProductAnalytics::Calls()) received += call.dump() + "\n";
+    for (const auto& [key, value] : sdk::CrashReporter::CustomKeys()) received += key + "=" + value + "\n";
+    EXPECT_EQ(received.find("-2147483648"), std::string::npos) << received;
+    for (const std::string& part : {"Level" + top, "Level_" + top, "Timeline_" + top, "Era_" + top,
+                                    "Timeline_" + top + ":Era_" + top + ":Level_" + top})
+        EXPECT_NE(received.find(part), std::string::npos) << part;
+    EXPECT_EQ(sdk::CrashReporter::CustomKeys().at("current_level"), top);
+    const auto stat = sdk::ProductAnalytics::Events("prestige_stat_upgrade");
+    ASSERT_EQ(stat.size(), 1u);
+    EXPECT_EQ(stat[0]["stat_level"], Largest);
+    const auto sent = PrestigeLevelsSent();
+    ASSERT_FALSE(sent.empty());
+    for (const auto& [event, level] : sent) EXPECT_EQ(level, Largest) << event;
+}
+
+}  // namespace
+}  // namespace Vexa::Game::Managers

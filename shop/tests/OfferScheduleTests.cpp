@@ -1,6 +1,7 @@
 // Offers that come on their own: the offer popups after level loads, and the timed offers on
 // the simulated wall clock while the player stays on the main page.
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -308,6 +309,23 @@ TEST_F(TimedOffers, AnOfferStartingAfterTenMinutesForThirtyOpensAtTwelveTenAndCl
     EXPECT_FALSE(offer->IsActive());
     h.Step(2);
     EXPECT_TRUE(buttons->OfferButtons().empty());
+}
+
+// A timed offer runs while its trigger level is ahead of the level played: at that level or past
+// it, the largest level too, the offer does not start.
+TEST_F(TimedOffers, AnOfferDoesNotStartFromItsTriggerLevelOnUpToTheLargestLevel) {
+    const struct {
+        int level;
+        std::size_t starts;
+    } cases[] = {{std::numeric_limits<int>::max(), 0}, {100, 0}, {99, 1}};
+    int minute = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(c.level);
+        starts.clear();
+        At(12, minute++);
+        EXPECT_EQ(starts.size(), c.starts);
+    }
 }
 
 // From a prestige to the load after it the presentation comes first: an offer due meanwhile

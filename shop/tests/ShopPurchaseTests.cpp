@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -244,6 +245,59 @@ TEST_F(ShopPurchases, AThreeAdItemPaysOnTheThirdAdAndASkippedAdLeavesNothingPend
     EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 500) << "the third completed ad pays";
     EXPECT_EQ(pack->AmountPaid(), 0);
     EXPECT_EQ(pack->PurchasedAmount(), 1);
+}
+
+// Every item the shop logs, its purchase count saved at the largest int, bought once more on its
+// own path: the count stays there (a wrapped count is refused at the next load), whether the
+// purchase goes through (no limit) or is refused (its limit used up). Every ad item with its ad
+// count saved at the largest value pays on its next ad and starts its count over.
+TEST_F(ShopPurchases, PurchaseAndAdCountsSavedAtTheTopStayThere) {
+    using Vexa::Game::Components::Gear::GearChestShopItemResolver;
+    using Vexa::Game::Components::Shop::ShopPurchasedItemsLookup;
+    constexpr int kTopCount = std::numeric_limits<int>::max();
+    constexpr std::int64_t kTopAds = std::numeric_limits<std::int64_t>::max();
+    SetBalance(DB_Currency::E_Diamond(), 1'000'000);
+    const auto buy = [&](DB_ShopItem* item) {
+        bool answered = false, paid = false;
+        ShopManager::Instance()->DOPurchase(
+            item, nullptr, [&] { answered = paid = true; }, [&] { answered = true; }, "shop_btn");
+        EXPECT_TRUE(h.StepUntil([&] { return answered && !ShopManager::Instance()->HasPendingPurchase(); }, 60 * 20));
+        h.StepSeconds(3.f);  // the store's overlays
+        HideChestRewards();
+        return paid;
+    };
+    int boughtPastTheTop = 0, ads = 0;
+    for (DB_ShopItem* item : DB_ShopItem::FindEntities()) {
+        DB_GearChest* chest = nullptr;
+        std::string refusal;
+        if (GearChestShopItemResolver::TryGetGearChest(item, chest) ||
+            Vexa::Game::Components::Shop::ShopActivations::IsRefused(item, refusal))
+            continue;
+        SCOPED_TRACE(item->name());
+        DB_ShopPurchasedItems* row = ShopPurchasedItemsLookup::FindByItem(item);
+        if (item->PriceCurrency() != nullptr && item->PriceCurrency()->Equals(DB_Currency::E_AdWatch())) {
+            if (row != nullptr) row->SetPurchasedAmount(0);
+            item->SetAmountPaid(kTopAds);
+            ASSERT_TRUE(WaitForAds());
+            EXPECT_TRUE(buy(item));
+            EXPECT_EQ(item->AmountPaid(), 0) << "the ad count pays out and starts over";
+            EXPECT_EQ(item->PurchasedAmount(), 1);
+            ++ads;
+            continue;
+        }
+        if (row == nullptr) {
+            row = DB_ShopPurchasedItems::NewEntity();
+            row->SetItem(item);
+        }
+        row->SetPurchasedAmount(kTopCount);
+        row->SetPurchasedTime(engine::DateTime::Now());
+        const bool paid = buy(item);
+        EXPECT_EQ(row->PurchasedAmount(), kTopCount);
+        EXPECT_EQ(paid, ShopPurchasePhaseHelper::GetTotalCyclePurchaseCapacity(item) == 0);
+        boughtPastTheTop += paid ? 1 : 0;
+    }
+    EXPECT_GT(boughtPastTheTop, 5) << "the packs without a limit, in-game and store";
+    EXPECT_EQ(ads, 3);
 }
 
 TEST_F(ShopPurchases, TwentyFourHoursOnTheClockRefillASoldOutDailyItem) {
