@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -961,6 +962,30 @@ TEST_F(PrestigeFlow, APrestigeClearsTheGiantHuntHealthAndCountsTheStagesButtonsD
     EXPECT_NE(full, "0");
     EXPECT_EQ(anvil->txtCraftInfo->text().rfind("0/", 0), 0u) << anvil->txtCraftInfo->text();
     for (DB_EventProperty* tier : tiers) EXPECT_EQ(tier->CalculatedBaseHP(), -1) << tier->name();
+}
+
+// The tier stops at the largest int; the rebuild's line counts it from 1 without wrapping.
+TEST_F(PrestigeFlow, APrestigeAtATierHeldAtTheLargestIntNamesItsTier) {
+    PrepareForPrestige(h);
+    DB_PlayerProgress::E_Default()->SetCurrentTier(INT_MAX);
+    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
+    h.Step(30);
+    Tap("ButtonPrestige");
+    h.Step(30);
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+    Tap("ButtonPrestigeConfirm");
+    PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));
+    const auto& lines = log.Texts();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.starts_with(
+                                   "[PrestigeRebuildManager] Rebuilt after prestige 1: tier "
+                                   "2147483648, ");
+                           }),
+              lines.end());
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentTier(), INT_MAX);
 }
 
 // Income bought up to Lv.4 and a craft on the anvil: after the reload the stages page's
