@@ -175,6 +175,16 @@ protected:
         h.Step(3);
     }
 
+    // The prestige button refreshed, then the popup's prestige button: the confirmation shows.
+    void OpenTheConfirmation() {
+        Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
+        h.Step(30);
+        Tap("ButtonPrestige");
+        h.Step(30);
+        Tap("ButtonDoPrestige");
+        h.Step(30);
+    }
+
     engine::testing::Harness h;
     engine::testing::LogCapture log;
 };
@@ -923,12 +933,7 @@ TEST_F(PrestigeFlow, APrestigeClearsTheGiantHuntHealthAndCountsTheStagesButtonsD
     const std::vector<DB_EventProperty*> tiers = GiantHuntTiers();
     ASSERT_FALSE(tiers.empty()) << "the shipped game has a giant hunt";
     for (DB_EventProperty* tier : tiers) tier->SetCalculatedBaseHP(17);
-    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
-    h.Step(30);
-    Tap("ButtonPrestige");
-    h.Step(30);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
+    OpenTheConfirmation();
 
     // The income button's cost and the anvil's crafts, frame by frame, from the confirmation on.
     auto* stages = UIScreenMain::Instance()->GetStagesPage();
@@ -968,12 +973,7 @@ TEST_F(PrestigeFlow, APrestigeClearsTheGiantHuntHealthAndCountsTheStagesButtonsD
 TEST_F(PrestigeFlow, APrestigeAtATierHeldAtTheLargestIntNamesItsTier) {
     PrepareForPrestige(h);
     DB_PlayerProgress::E_Default()->SetCurrentTier(INT_MAX);
-    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
-    h.Step(30);
-    Tap("ButtonPrestige");
-    h.Step(30);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
+    OpenTheConfirmation();
     Tap("ButtonPrestigeConfirm");
     PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
     ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));
@@ -1005,12 +1005,7 @@ TEST_F(PrestigeFlow, TheStagesCountDownStartsFromTheBoughtValues) {
     const std::string boughtCrafts = anvil->txtCraftInfo->text();
     ASSERT_NE(boughtCrafts.rfind("0/", 0), 0u) << boughtCrafts;
 
-    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
-    h.Step(30);
-    Tap("ButtonPrestige");
-    h.Step(30);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
+    OpenTheConfirmation();
     Tap("ButtonPrestigeConfirm");
     PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
     ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));
