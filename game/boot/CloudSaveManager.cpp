@@ -1,6 +1,7 @@
 #include "game/boot/CloudSaveManager.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -627,7 +628,8 @@ void CloudSaveManager::HandleOnLevelLoad(const Core::EventPayload*) {
     const DB_PlayerProgress* progress = Progress();
     if (!settings || !progress || settings->IsCloudSaveOn() || !settings->IsEnabled()) return;
     const int level = progress->ActualLevelIndex();
-    if (level + 1 < settings->PromptFirstLevel()) return;
+    // In 64 bits: the level count stops at INT_MAX, and the prompt still comes there.
+    if (static_cast<std::int64_t>(level) + 1 < settings->PromptFirstLevel()) return;
     const int every = settings->PromptEveryNLevels() < 2 ? 1 : settings->PromptEveryNLevels();
     if (settings->LastPromptActualLevel() >= 0 && level - settings->LastPromptActualLevel() < every) return;
     // A prestige's presentation comes first, as it does for the offer popups: the prompt waits

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include <fmt/format.h>
@@ -33,6 +34,45 @@ double Number(const tabledb::Value& value) {
 }
 
 int RowCount(const tabledb::Table* table) { return table != nullptr ? table->Count() : 0; }
+
+// Saved counts that only grow from 0 (or are reset to it). Below 0 one hands out claims again,
+// loses the next grant or XP, or bars the next step.
+constexpr std::pair<std::string_view, std::string_view> SavedCounts[] = {
+    // Opens since the last guaranteed chest piece.
+    {"PlayerGearSettings", "RareChestOpenCount"},
+    {"PlayerGearSettings", "EpicChestOpenCount"},
+    // Rewarded-ad claims and uses in their window, free ads used.
+    {"ShopPurchasedItems", "PurchasedAmount"},
+    {"DoubleRewardSettings", "FreeAdsUsed"},
+    {"Blessings", "FreeAdsUsed"},
+    {"WeaponBonusSettings", "ShowedRewardsCount"},
+    {"GameSpeedBonusSettings", "ShowedRewardsCount"},
+    {"ChanceMeter", "UseCount"},
+    {"GameEvent", "TicketRewardedDailyWatchCount"},
+    {"ShopItem", "AmountPaid"},
+    {"ReviewUsSettings", "ReviewRequestCount"},
+    // Copies, crafts, levels, XP and progress.
+    {"PlayerGearInventory", "DuplicateCount"},
+    {"GearSlotConfig", "CurrentLevel"},
+    {"Anvil", "CraftedAmount"},
+    {"Incremental", "CurrentLevel"},
+    {"Upgrade", "CurrentLevel"},
+    {"StatPrestige", "CurrentLevel"},
+    {"PlayerHero", "CompletedNodeCount"},
+    {"Blessings", "CurrentLevel"},
+    {"Blessings", "CurrentXP"},
+    {"Blessings", "RemainingLevels"},
+    {"WeaponBonusSettings", "PendingTapPlayBonusCount"},
+    {"EventPassProgress", "MetricProgress"},
+    {"FundProgress", "MetricProgress"},
+    {"TarvexPassProgress", "Xp"},
+};
+
+bool IsSavedCount(std::string_view table, std::string_view name) {
+    for (const auto& [t, n] : SavedCounts)
+        if (t == table && n == name) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -74,17 +114,7 @@ std::string SavedValueRangeProblem(const tabledb::Field& field, const tabledb::V
     const double n = Number(value);
     if (std::holds_alternative<float>(value) && !std::isfinite(n)) return "not a finite number";
     if (table == "CurrencyBalance" && name == "Amount") return n < 0 ? "a balance below 0" : "";
-    // Opens since the last guaranteed chest piece, rewarded-ad claims in a chest card's window, and
-    // the uses counted against a limit: below 0 each would hand out that many extra claims (the
-    // level-end double's and the blessings' free ads, the game speed and weapon bonus rewards, the
-    // chance meter's spins, the hunt's rewarded tickets of the day).
-    if ((table == "PlayerGearSettings" && (name == "RareChestOpenCount" || name == "EpicChestOpenCount")) ||
-        (table == "ShopPurchasedItems" && name == "PurchasedAmount") ||
-        ((table == "DoubleRewardSettings" || table == "Blessings") && name == "FreeAdsUsed") ||
-        ((table == "GameSpeedBonusSettings" || table == "WeaponBonusSettings") && name == "ShowedRewardsCount") ||
-        (table == "ChanceMeter" && name == "UseCount") ||
-        (table == "GameEvent" && name == "TicketRewardedDailyWatchCount"))
-        return n < 0 ? "a count below 0" : "";
+    if (IsSavedCount(table, name)) return n < 0 ? "a count below 0" : "";
     if (table != "PlayerProgress") return "";
 
     const auto within = [&](int count, const char* of) -> std::string {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -647,6 +648,20 @@ TEST_F(FlowScreens, CloudSavePromptAfterALevelLoadAndEnableTurnsCloudSaveOn) {
     Tap(prompt, "Container/Panel/ButtonEnable");
     EXPECT_TRUE(cloud->IsCloudSaveOn());
     ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
+}
+
+// A level count held at the largest int is past any first prompt level: the prompt still comes.
+TEST_F(FlowScreens, CloudSavePromptComesAtALevelCountHeldAtTheLargestInt) {
+    DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default();
+    cloud->SetIsCloudSaveOn(false);
+    cloud->SetPromptFirstLevel(5);
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(INT_MAX);
+    StartRun();
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+    ASSERT_TRUE(StepUntil([prompt] { return prompt->IsVisible(); }, 1200));
+    EXPECT_EQ(cloud->LastPromptActualLevel(), INT_MAX);
 }
 
 // The load after a prestige belongs to its presentation: the cloud-save prompt due then waits

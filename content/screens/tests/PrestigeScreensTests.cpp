@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -172,6 +173,16 @@ protected:
         ASSERT_NE(button, nullptr) << name << " is not on screen";
         engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button->transform()));
         h.Step(3);
+    }
+
+    // The prestige button refreshed, then the popup's prestige button: the confirmation shows.
+    void OpenTheConfirmation() {
+        Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
+        h.Step(30);
+        Tap("ButtonPrestige");
+        h.Step(30);
+        Tap("ButtonDoPrestige");
+        h.Step(30);
     }
 
     engine::testing::Harness h;
@@ -922,12 +933,7 @@ TEST_F(PrestigeFlow, APrestigeClearsTheGiantHuntHealthAndCountsTheStagesButtonsD
     const std::vector<DB_EventProperty*> tiers = GiantHuntTiers();
     ASSERT_FALSE(tiers.empty()) << "the shipped game has a giant hunt";
     for (DB_EventProperty* tier : tiers) tier->SetCalculatedBaseHP(17);
-    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
-    h.Step(30);
-    Tap("ButtonPrestige");
-    h.Step(30);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
+    OpenTheConfirmation();
 
     // The income button's cost and the anvil's crafts, frame by frame, from the confirmation on.
     auto* stages = UIScreenMain::Instance()->GetStagesPage();
@@ -963,6 +969,25 @@ TEST_F(PrestigeFlow, APrestigeClearsTheGiantHuntHealthAndCountsTheStagesButtonsD
     for (DB_EventProperty* tier : tiers) EXPECT_EQ(tier->CalculatedBaseHP(), -1) << tier->name();
 }
 
+// The tier stops at the largest int; the rebuild's line counts it from 1 without wrapping.
+TEST_F(PrestigeFlow, APrestigeAtATierHeldAtTheLargestIntNamesItsTier) {
+    PrepareForPrestige(h);
+    DB_PlayerProgress::E_Default()->SetCurrentTier(INT_MAX);
+    OpenTheConfirmation();
+    Tap("ButtonPrestigeConfirm");
+    PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));
+    const auto& lines = log.Texts();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) {
+                               return line.starts_with(
+                                   "[PrestigeRebuildManager] Rebuilt after prestige 1: tier "
+                                   "2147483648, ");
+                           }),
+              lines.end());
+    EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentTier(), INT_MAX);
+}
+
 // Income bought up to Lv.4 and a craft on the anvil: after the reload the stages page's
 // buttons count down from the bought level, cost and crafts, not from the reset ones.
 TEST_F(PrestigeFlow, TheStagesCountDownStartsFromTheBoughtValues) {
@@ -980,12 +1005,7 @@ TEST_F(PrestigeFlow, TheStagesCountDownStartsFromTheBoughtValues) {
     const std::string boughtCrafts = anvil->txtCraftInfo->text();
     ASSERT_NE(boughtCrafts.rfind("0/", 0), 0u) << boughtCrafts;
 
-    Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
-    h.Step(30);
-    Tap("ButtonPrestige");
-    h.Step(30);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
+    OpenTheConfirmation();
     Tap("ButtonPrestigeConfirm");
     PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
     ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -236,6 +237,58 @@ TEST_F(PlayerDataSoTest, SavedEnumNumbersOutsideTheirTypeAreRefused) {
             table->DeleteRow(row);
         }
     EXPECT_GE(walked, 2) << "the gear rarity and the premium card type";
+}
+
+// Every saved whole-number field of the game is refused below 0, as a count is, unless below 0 is
+// a value it is written with: "none yet" (-1) markers, an index read clamped, a time. A count
+// below 0 would hand claims out again or lose the next grant.
+TEST_F(PlayerDataSoTest, EverySavedCountBelowZeroIsRefused) {
+    const std::set<std::string> mayBeBelowZero = {
+        "CloudSaveSettings.LastPromptActualLevel",
+        "OfferPopupSettings.LastShownActualLevel",
+        "ReviewUsSettings.LastReviewLevelIndex",
+        "EventPassProgress.LastSlotIndex",
+        "TarvexPassProgress.LastSeasonIndex",
+        "PlayerHero.EquippedSlot",
+        "WeaponBonusSettings.TapPlayBonusClaimLevelIndex",
+        "EventProperty.CalculatedBaseHP",  // -1 until the tier is measured
+        "GameEvent.EventLevelIndex",       // read clamped into the tiers
+        "ShopStoreOrder.PurchaseTime",
+        "PremiumCardEnergyConfig.OriginalMaxBalance",  // 0 or below: none kept
+    };
+    int walked = 0;
+    for (tabledb::Table* table : db.Tables())
+        for (tabledb::Field* field : table->Fields()) {
+            const bool whole = field->Kind() == tabledb::FieldKind::Int || field->Kind() == tabledb::FieldKind::Long;
+            const std::string key = table->Name() + "." + field->Name();
+            // The progress row and the balances have checks of their own, walked above.
+            if (!whole || !field->IsSaved() || table->Name() == "PlayerProgress" ||
+                table->Name() == "CurrencyBalance" || mayBeBelowZero.contains(key))
+                continue;
+            SCOPED_TRACE(key);
+            ++walked;
+            const auto value = [&](std::int64_t v) {
+                return field->Kind() == tabledb::FieldKind::Int ? tabledb::Value{static_cast<std::int32_t>(v)}
+                                                                : tabledb::Value{v};
+            };
+            tabledb::Row* row = table->CreateRow();
+            field->SetValueRaw(*row, value(3));
+            Set("Diamond", 9);
+            ASSERT_TRUE(PlayerDataSo::SaveToFile());
+            EditSavedRow(row, [&](auto& fields) { fields[field->Name()] = -1; });
+            EditSavedRow(Balance("Diamond"), [](auto& fields) { fields["Amount"] = 11; });
+            for (const auto& old : FilesStartingWith("SaveData.json.refused-")) std::filesystem::remove(old);
+            ClearLog();
+
+            PlayerDataSo::LoadFile();
+            EXPECT_EQ(field->GetValue(*row), value(3));
+            EXPECT_EQ(Get("Diamond"), 11);
+            EXPECT_TRUE(LoggedContaining(engine::LogType::Warning,
+                                         fmt::format("{} of row {} (a count below 0)", key, row->Id().ToString())));
+            EXPECT_EQ(FilesStartingWith("SaveData.json.refused-").size(), 1u);
+            table->DeleteRow(row);
+        }
+    EXPECT_GE(walked, 25) << "the gear copies and levels, the tracks, the claim counters";
 }
 
 // The timelines played count every loop back, so a looped player's count passes the timelines the

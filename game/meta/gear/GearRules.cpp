@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include <fmt/format.h>
@@ -102,7 +103,8 @@ float GearSlotConfigResolver::GetLevelBonusPercent(eGearSlotType _slotType, int 
 }
 
 float GearSlotConfigResolver::GetNextLevelBonusDelta(eGearSlotType _slotType, int _currentLevel) {
-    if (_currentLevel < 1) return 0.f;
+    // A saved level of INT_MAX has no next level to compare with.
+    if (_currentLevel < 1 || _currentLevel == std::numeric_limits<int>::max()) return 0.f;
     return std::max(
         0.f, GetLevelBonusPercent(_slotType, _currentLevel + 1) - GetLevelBonusPercent(_slotType, _currentLevel));
 }

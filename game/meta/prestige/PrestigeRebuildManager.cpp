@@ -1,6 +1,7 @@
 #include "game/meta/prestige/PrestigeRebuildManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include <fmt/format.h>
@@ -344,13 +345,14 @@ void PrestigeRebuildManager::OnRebuildComplete() {
     }
     CommitPrestigeTransaction();
     if (PrestigeManager* prestige = PrestigeManager::Instance())
-        LogSystem::Log(LOG_KEY,
-                       fmt::format("Rebuilt after prestige {}: tier {}, damage multiplier x{:.2f}, critical damage "
-                                   "multiplier x{:.2f}, obstacle health x{:.2f}",
-                                   prestige->GetCurrentPrestigeLevel(), prestige->GetCurrentTier() + 1,
-                                   1.f + prestige->GetPrestigeDamageMultiplier() / 100.f,
-                                   1.f + prestige->GetPrestigeCritDamageMultiplier() / 100.f,
-                                   prestige->GetObstacleHealthMultiplier()));
+        LogSystem::Log(
+            LOG_KEY,
+            fmt::format("Rebuilt after prestige {}: tier {}, damage multiplier x{:.2f}, critical damage "
+                        "multiplier x{:.2f}, obstacle health x{:.2f}",
+                        prestige->GetCurrentPrestigeLevel(), static_cast<std::int64_t>(prestige->GetCurrentTier()) + 1,
+                        1.f + prestige->GetPrestigeDamageMultiplier() / 100.f,
+                        1.f + prestige->GetPrestigeCritDamageMultiplier() / 100.f,
+                        prestige->GetObstacleHealthMultiplier()));
     if (auto* levels = Components::RunnerLevel::LevelManager::Instance())
         levels->ReloadLevel([] { GrantPostPrestigeCardRewardsAfterReload(); });
     phase = ePhase::Idle;

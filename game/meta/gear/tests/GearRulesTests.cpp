@@ -2,6 +2,8 @@
 // that follow from the equipped pieces.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/gear/DB_GearSlotConfig.h"
 #include "data/gear/DB_GearSlotRarityTier.h"
 #include "data/weapons/DB_StatParameters.h"
@@ -31,6 +33,9 @@ TEST_F(GearRules, MissingSlotRowsFallBackToFixedFormulas) {
     };
     for (const BonusCase& c : {BonusCase{0, 0.f}, {1, 2.f}, {2, 3.f}, {10, 11.f}})
         EXPECT_FLOAT_EQ(GearSlotConfigResolver::GetLevelBonusPercent(slot, c.level), c.percent) << c.level;
+    // The next level's gain, none below level 1 or from a saved level with no next.
+    for (const BonusCase& c : {BonusCase{0, 0.f}, {1, 1.f}, {10, 1.f}, {INT_MAX, 0.f}})
+        EXPECT_FLOAT_EQ(GearSlotConfigResolver::GetNextLevelBonusDelta(slot, c.level), c.percent) << c.level;
     const auto cost = GearSlotConfigResolver::GetUpgradeCostInfo(slot, eGearRarity::Rare, 3);
     EXPECT_EQ(cost.Cost, 15);
     EXPECT_EQ(cost.Currency, DB_Currency::E_GearStone());
