@@ -407,7 +407,14 @@ void PlayerWeaponSpawner::SyncCharacterPositionsToWeaponPoints() {
             character->transform()->SetLocalPosition(point->Position);
 }
 
-void PlayerWeaponSpawner::RaiseActiveTroopCountChanged() const {
+void PlayerWeaponSpawner::ResyncFireAnimations() {
+    if (PlayerShooting* shooting = GetComponent<PlayerShooting>()) shooting->UpdateAllAnimatorSpeeds();
+}
+
+void PlayerWeaponSpawner::RaiseActiveTroopCountChanged() {
+    // Each weapon's fire rate can follow the troop count (per-troop skills, the King set), so
+    // every troop's fire animation is re-derived with it.
+    ResyncFireAnimations();
     DB_EventBus* key = DB_EventBus::E_OnActiveTroopCountChanged();
     if (!key) return;
     Core::EventPayload payload{{"troopCount", GetActiveTroopCount()}};
@@ -621,8 +628,9 @@ void PlayerWeaponSpawner::TransferWeapon(const std::shared_ptr<WeaponPoint>& _po
     _point->weaponController = _weaponController;
     Characters::CharacterManager* driver = _point->characterManager.get();
     if (driver) driver->SetWeaponController(_weaponController);
+    // One more armed point: every troop's rate may follow the count.
+    ResyncFireAnimations();
     PlayerShooting* shooting = GetComponent<PlayerShooting>();
-    if (shooting && driver) driver->UpdateAnimatorSpeedFromWeapon(_weaponController);
     if (shooting && shooting->IsShooting()) {
         _weaponController->Equip();
         _weaponController->StartShooting();

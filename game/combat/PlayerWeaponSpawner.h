@@ -110,7 +110,8 @@ private:
     void SpawnPermanentTroops();
     void CreateDefaultWeapon();
     Weapons::WeaponController* CreateWeaponInternal(DB_Weapons* _weapon);
-    void RaiseActiveTroopCountChanged() const;
+    void RaiseActiveTroopCountChanged();
+    void ResyncFireAnimations();
     void PlayAddTroopFeedback(Weapons::WeaponController* _weapon) const;
     void HandleGameManagerInitialize(const Core::EventPayload* _payload);
     void HandleWeaponStartCountUpdate(const Core::EventPayload* _payload);

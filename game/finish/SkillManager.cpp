@@ -347,8 +347,10 @@ void SkillManager::ApplyActiveSkill(DB_SkillsActive* skill) {
     else if (type == "PiercingShot") Debug::Log("[SkillManager] Piercing Shot applied (placeholder)");
     else if (type == "MultiShot") Debug::Log("[SkillManager] Multi Shot applied (placeholder)");
     else if (type == "AddBullet") extraBulletsPerShot += std::max(value, 1);
-    else if (type == "FireRatePerTroop") fireRatePerTroopPercent += static_cast<float>(value);
-    else if (type == "DamagePerTroop") damagePerTroopPercent += static_cast<float>(value);
+    else if (type == "FireRatePerTroop") {
+        fireRatePerTroopPercent += static_cast<float>(value);
+        UpdateSquadAnimatorSpeeds();
+    } else if (type == "DamagePerTroop") damagePerTroopPercent += static_cast<float>(value);
     else if (type == "GrantCash") ApplyGrantCurrency(DB_Currency::E_Cash(), value);
     else if (type == "GrantDiamond") ApplyGrantCurrency(DB_Currency::E_Diamond(), value);
     else if (type == "AddTroop")

@@ -2,6 +2,7 @@
 // a run started through the level manager and steered through the scripted input driver.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,20 @@ protected:
         for (const auto& point : Player::PlayerController::Instance()->GetPlayerWeaponSpawner()->WeaponPoints())
             if (point && point->weaponController && point->characterManager) ++armed;
         return armed;
+    }
+
+    // The armed troops whose animator "Speed" is not their weapon's fire rate, with both values.
+    static std::vector<std::string> TroopsOffTheirWeaponsBeat(Player::PlayerWeaponSpawner* squad) {
+        std::vector<std::string> wrong;
+        for (const auto& point : squad->WeaponPoints()) {
+            Characters::CharacterManager* troop = point ? point->characterManager.get() : nullptr;
+            if (troop == nullptr || !point->weaponController || troop->animator == nullptr) continue;
+            const float rate = point->weaponController->GetFireRate();
+            if (troop->animator->GetFloat("Speed") != rate)
+                wrong.push_back(troop->name() + ": " + std::to_string(troop->animator->GetFloat("Speed")) + " for " +
+                                std::to_string(rate));
+        }
+        return wrong;
     }
 
     static int ActiveBullets() {
@@ -289,14 +304,19 @@ TEST_F(PlayedLevel, TroopSkillsGrowTheSquadAndTheClearTakesTheExtrasAway) {
 namespace {
 
 // The Dragon set worn and chosen: four of its pieces equipped, its bonus on.
-void WearTheDragonSet() {
-    for (const char* name : {"Dragon Blade", "Dragon Gauntlets", "Dragon Boots", "Dragon Armor"}) {
+
+void WearTheSet(std::initializer_list<const char*> pieces, eGearSet set) {
+    for (const char* name : pieces) {
         DB_PlayerGearInventory* row = DB_PlayerGearInventory::NewEntity();
         row->SetGear(DB_Gear::GetEntity(std::string_view(name)));
         row->SetDuplicateCount(1);
         row->SetIsEquipped(true);
     }
-    ASSERT_TRUE(Vexa::Game::Managers::GearManager::GetOrCreate()->TryActivateSetBonus(eGearSet::Dragon));
+    ASSERT_TRUE(Vexa::Game::Managers::GearManager::GetOrCreate()->TryActivateSetBonus(set));
+}
+
+void WearTheDragonSet() {
+    WearTheSet({"Dragon Blade", "Dragon Gauntlets", "Dragon Boots", "Dragon Armor"}, eGearSet::Dragon);
 }
 
 int TroopsWithABarrier() {
@@ -413,18 +433,7 @@ TEST_F(PlayedLevel, TheTroopsFireAnimationsFollowTheirWeaponsRateThroughTheRun) 
     Player::PlayerWeaponSpawner* squad = player->GetPlayerWeaponSpawner();
     LevelManager::Instance()->StartLevel();
     h.Step(30);
-    const auto mismatched = [&] {
-        std::vector<std::string> wrong;
-        for (const auto& point : squad->WeaponPoints()) {
-            Characters::CharacterManager* troop = point ? point->characterManager.get() : nullptr;
-            if (troop == nullptr || !point->weaponController || troop->animator == nullptr) continue;
-            const float rate = point->weaponController->GetFireRate();
-            if (troop->animator->GetFloat("Speed") != rate)
-                wrong.push_back(troop->name() + ": " + std::to_string(troop->animator->GetFloat("Speed")) + " for " +
-                                std::to_string(rate));
-        }
-        return wrong;
-    };
+    const auto mismatched = [&] { return TroopsOffTheirWeaponsBeat(squad); };
     ASSERT_GE(ArmedTroops(), 1);
     EXPECT_EQ(mismatched(), std::vector<std::string>{}) << "at the start";
 
@@ -456,6 +465,73 @@ TEST_F(PlayedLevel, TheTroopsFireAnimationsFollowTheirWeaponsRateThroughTheRun) 
         if (point && point->weaponController) after.push_back(point->weaponController->GetFireRate());
     EXPECT_EQ(after, before) << "the clear takes the skill's rate away";
 }
+
+// Each weapon's rate can grow with the troop count (the "Fire Rate Per Troop" card, the King set's
+// giant troop), so every troop's fire animation follows each way a troop joins the run: an
+// add-troop card, a washed weapon put on a free point and a giant's troop the squad adopts.
+class RateByTroopCount : public PlayedLevel, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RateByTroopCount, EveryTroopsBeatFollowsTheTroopCount) {
+    using Vexa::Game::Managers::SkillManager;
+    const bool king = GetParam();
+    Boot();
+    if (king) {
+        ASSERT_NO_FATAL_FAILURE(
+            WearTheSet({"King Blade", "King Gauntlets", "King Boots", "King Armor"}, eGearSet::King));
+    }
+    Player::PlayerWeaponSpawner* squad = Player::PlayerController::Instance()->GetPlayerWeaponSpawner();
+    LevelManager::Instance()->StartLevel();
+    h.Step(30);
+    SkillManager* skills = SkillManager::Instance();
+    ASSERT_NE(skills, nullptr);
+    ASSERT_GE(ArmedTroops(), 1);
+    EXPECT_EQ(TroopsOffTheirWeaponsBeat(squad), std::vector<std::string>{}) << "at the start";
+    DB_SkillsActive* addTroops = DB_SkillsActive::GetEntity(std::string("Add Troop 2"));
+    ASSERT_NE(addTroops, nullptr);
+    Weapons::WeaponController* first = squad->WeaponPoints().front()->weaponController.get();
+    ASSERT_NE(first, nullptr);
+    float rate = first->GetFireRate();
+    if (!king) {
+        DB_SkillsActive* perTroop = DB_SkillsActive::GetEntity(std::string("Fire Rate Per Troop"));
+        ASSERT_NE(perTroop, nullptr);
+        skills->ApplyActiveSkill(perTroop);
+        h.Step(2);
+        EXPECT_GT(first->GetFireRate(), rate);
+        EXPECT_EQ(TroopsOffTheirWeaponsBeat(squad), std::vector<std::string>{}) << "with the card";
+        rate = first->GetFireRate();
+    }
+
+    int troops = ArmedTroops();
+    skills->ApplyActiveSkill(addTroops);
+    h.Step(2);
+    EXPECT_GT(ArmedTroops(), troops);
+    EXPECT_GT(first->GetFireRate(), rate);
+    EXPECT_EQ(TroopsOffTheirWeaponsBeat(squad), std::vector<std::string>{}) << "after an add-troop card";
+
+    // A washed weapon lands on the first free point.
+    const auto point = squad->GetFreeWeaponPoint();
+    ASSERT_NE(point, nullptr);
+    DB_Weapons* lead = squad->LeadTroopWeaponEntity();
+    ASSERT_NE(lead, nullptr);
+    auto* washed = engine::Instantiate(lead->Prefab())->GetComponent<Weapons::WeaponController>();
+    ASSERT_NE(washed, nullptr);
+    washed->SetEntity(lead);
+    point->weaponController = washed;
+    squad->TransferWeapon(point, washed);
+    h.Step(2);
+    EXPECT_EQ(TroopsOffTheirWeaponsBeat(squad), std::vector<std::string>{}) << "after a washed weapon joined";
+
+    // The squad shoots the level's first giant down and runs over the troops it drops.
+    troops = ArmedTroops();
+    ASSERT_TRUE(h.StepUntil([&] { return ArmedTroops() > troops; }, 60 * 60)) << "no giant troop was adopted";
+    h.Step(2);
+    EXPECT_EQ(TroopsOffTheirWeaponsBeat(squad), std::vector<std::string>{}) << "after a giant's troop joined";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayedLevel, RateByTroopCount, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "KingSet" : "PerTroopCard");
+                         });
 
 struct StackingCase {
     float extraPercent;  // the VIP manager's bonus while the buff is also on
