@@ -52,6 +52,16 @@ struct SlotLists {
     std::vector<std::uint32_t> lists;
 };
 
+// An object as the record of which objects had a type keeps it.
+struct Had {
+    GameObject* object;
+    int id;
+    friend bool operator<(const Had& a, const Had& b) {
+        return std::less<const GameObject*>()(a.object, b.object) || (a.object == b.object && a.id < b.id);
+    }
+    friend bool operator==(const Had& a, const Had& b) { return a.object == b.object && a.id == b.id; }
+};
+
 struct Scenes {
     std::map<std::string, std::function<void(Scene&)>, std::less<>> builders;  // kept across resets
     std::vector<std::unique_ptr<Scene>> loaded;
@@ -69,11 +79,30 @@ struct Scenes {
     std::vector<SlotLists> listsBySlot;  // by component type slot
     std::uint64_t moves = 0;             // objects moved to another scene: their visit order changed
     std::vector<std::pair<std::pair<std::size_t, std::uint64_t>, GameObject*>> sortKeys;  // reused
+    // By component type slot, the objects given a component of it, until their memory goes (a
+    // type list asked for late fills from here, not from a walk of every object and component).
+    // Freed objects leave in batches: they are noted in freed (their id tells them from a later
+    // object at the same address) and taken out once enough were.
+    std::vector<std::vector<Had>> objectsBySlot;
+    std::vector<Had> freed;
+    std::size_t slotEntries = 0;
 };
 
 Scenes& S() {
     static Scenes& s = engine::ProcessState::Make<Scenes>();
     return s;
+}
+
+// Takes the freed objects out of the record of which objects had a type.
+void DropFreedFromSlots(Scenes& s) {
+    if (s.freed.empty()) return;
+    std::sort(s.freed.begin(), s.freed.end());
+    s.slotEntries = 0;
+    for (std::vector<Had>& had : s.objectsBySlot) {
+        std::erase_if(had, [&s](const Had& h) { return std::binary_search(s.freed.begin(), s.freed.end(), h); });
+        s.slotEntries += had.size();
+    }
+    s.freed.clear();
 }
 
 Scene* FindLoaded(std::string_view name) {
@@ -382,7 +411,10 @@ void SceneManager::FreeDestroyed() {
         auto kept = objects.begin() + std::ptrdiff_t(first);
         for (auto it = kept; it != objects.end(); ++it) {
             GameObject* go = it->get();
-            if (!IsLive(go)) continue;
+            if (!IsLive(go)) {
+                s.freed.push_back({go, go->GetInstanceID()});
+                continue;
+            }
             if (go->_hasDeadComponents) {
                 auto& owned = go->_owned;
                 owned.erase(std::remove_if(owned.begin(), owned.end(), [](auto& c) { return !IsLive(c.get()); }),
@@ -398,6 +430,9 @@ void SceneManager::FreeDestroyed() {
     for (auto& scene : s.loaded) sweep(*scene);
     for (auto& scene : s.unloaded) sweep(*scene);
     if (s.kept) sweep(*s.kept);
+    // The record keeps a freed object until a quarter of its entries are: its upkeep stays in
+    // proportion to the objects made and freed.
+    if (s.freed.size() >= 1024 && s.freed.size() * 4 >= s.slotEntries) DropFreedFromSlots(s);
 }
 
 void SceneManager::Reset() {
@@ -417,6 +452,9 @@ void SceneManager::Reset() {
     s.sceneLoaded.Clear();
     s.sceneUnloaded.Clear();
     s.actives.clear();
+    s.objectsBySlot.clear();
+    s.freed.clear();
+    s.slotEntries = 0;
     for (TypeList& list : s.typeLists) {
         list.objects.clear();
         list.sorted = true;
@@ -428,39 +466,61 @@ std::size_t SceneManager::AddTypeList(bool (*isA)(Component*)) {
     auto& s = S();
     TypeList& list = s.typeLists.emplace_back();
     list.isA = isA;
-    // The objects there are now; later ones are added as their components come. The answer
-    // depends on the component's type alone: asked once a type slot.
-    enum : std::uint8_t { kUnasked, kIs, kIsNot };
-    std::vector<std::uint8_t> bySlot;
-    auto is = [&](Component* c) {
-        const std::uint32_t slot = c->typeSlot();
-        if (slot == 0) return isA(c);
-        if (slot >= bySlot.size()) bySlot.resize(std::size_t(slot) + 16, kUnasked);
-        if (bySlot[slot] == kUnasked) bySlot[slot] = isA(c) ? kIs : kIsNot;
-        return bySlot[slot] == kIs;
+    // The objects there are now, from the record of which objects had each type (later ones are
+    // added as their components come): a live object of a loaded or the kept scene with a live
+    // component of a type that is a T. The answer depends on the component's type alone: asked
+    // once a type slot, of the first component of it found. Only the slots that are a T are read
+    // through, and lose their freed objects first.
+    std::sort(s.freed.begin(), s.freed.end());
+    const auto freed = [&s](const Had& h) {
+        return !s.freed.empty() && std::binary_search(s.freed.begin(), s.freed.end(), h);
     };
-    auto fill = [&](Scene& scene) {
-        for (auto& owned : scene._objects) {
-            GameObject* go = owned.get();
-            if (!IsLive(go)) continue;
+    const auto listed = [&s](const Scene* scene) {
+        if (scene == s.kept.get()) return true;
+        for (const auto& loaded : s.loaded)
+            if (loaded.get() == scene) return true;
+        return false;
+    };
+    for (std::size_t slot = 1; slot < s.objectsBySlot.size(); ++slot) {
+        std::vector<Had>& had = s.objectsBySlot[slot];
+        enum : std::uint8_t { kUnasked, kIs, kIsNot } answer = kUnasked;
+        for (std::size_t k = 0; k < had.size() && answer == kUnasked; ++k) {
+            if (freed(had[k])) continue;
+            for (Component* c : had[k].object->_components)
+                if (c->typeSlot() == slot) {
+                    answer = isA(c) ? kIs : kIsNot;
+                    break;
+                }
+        }
+        if (answer != kIs) continue;
+        const std::size_t before = had.size();
+        std::erase_if(had, freed);
+        s.slotEntries -= before - had.size();
+        for (const Had& h : had) {
+            GameObject* go = h.object;
+            if (!IsLive(go) || !listed(go->_scene)) continue;
             for (Component* c : go->_components)
-                if (IsLive(c) && is(c)) {
+                if (c->typeSlot() == slot && IsLive(c)) {
                     list.objects.push_back(go);
                     break;
                 }
         }
-    };
-    for (auto& scene : s.loaded) fill(*scene);
-    if (s.kept) fill(*s.kept);
+    }
     list.sorted = false;
     return s.typeLists.size() - 1;
 }
 
 void SceneManager::NoteComponent(GameObject* object, Component* component) {
     auto& s = S();
-    if (s.typeLists.empty()) return;
     const std::uint32_t slot = component->typeSlot();
     if (slot == 0) return;
+    if (slot >= s.objectsBySlot.size()) s.objectsBySlot.resize(std::size_t(slot) + 16);
+    std::vector<Had>& had = s.objectsBySlot[slot];
+    if (had.empty() || had.back().object != object) {
+        had.push_back({object, object->GetInstanceID()});
+        ++s.slotEntries;
+    }
+    if (s.typeLists.empty()) return;
     if (slot >= s.listsBySlot.size()) s.listsBySlot.resize(std::size_t(slot) + 16);
     SlotLists& in = s.listsBySlot[slot];
     for (; in.known < s.typeLists.size(); ++in.known)

@@ -312,6 +312,59 @@ TEST(SceneManager, TypeQueriesAnswerAsAWalkOfEveryObject) {
     EXPECT_EQ(SceneManager::FindObjectsByType<LateBase>(true).size(), 5u);
 }
 
+// Types no query asked for until their objects had come and gone, one type a history.
+template <int N>
+class FirstAskedLate : public Behaviour {};
+
+// Makes an object from its OnDestroy, while its scene unloads: live in a scene no query reads.
+class MakesOneOnDestroy : public Behaviour {
+public:
+    void OnDestroy() override { GameObject::Create("made as its scene unloads")->AddComponent<FirstAskedLate<2>>(); }
+};
+
+constexpr int kManyLate = 1500;  // more freed than the type record keeps before it sweeps
+
+TEST(SceneManager, TypesFirstAskedAfterObjectsCameAndWentFindTheLiveOnes) {
+    {
+        // Objects from before a reset are gone from a type asked for after it.
+        testing::Harness before;
+        GameObject::Create("before a reset")->AddComponent<FirstAskedLate<3>>();
+    }
+    testing::Harness h;
+    SceneManager::RegisterScene("ManyLate", [](Scene&) {
+        for (int i = 0; i < kManyLate; ++i) GameObject::Create("many")->AddComponent<FirstAskedLate<0>>();
+    });
+    SceneManager::RegisterScene("HostLate",
+                                [](Scene&) { GameObject::Create("host")->AddComponent<MakesOneOnDestroy>(); });
+    SceneManager::RegisterScene("QuietLate", [](Scene&) {});
+    // Made, destroyed with their scene and freed, then made again where their memory was, twice:
+    // the second time the record sweeps what went.
+    ASSERT_TRUE(SceneManager::LoadScene("ManyLate"));
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_TRUE(SceneManager::LoadScene("QuietLate"));
+        h.Step();
+        ASSERT_TRUE(SceneManager::LoadScene("ManyLate"));
+    }
+    // A component destroyed and freed from an object that lives on, beside one that keeps its own.
+    GameObject* lost = GameObject::Create("lost its one");
+    DestroyImmediate(lost->AddComponent<FirstAskedLate<1>>());
+    GameObject::Create("keeps its one")->AddComponent<FirstAskedLate<1>>();
+    // An object made as its scene unloads.
+    ASSERT_TRUE(SceneManager::LoadScene("HostLate", true));
+    SceneManager::UnloadSceneAsync("HostLate");
+    h.Step();
+    GameObject::Create("after a reset")->AddComponent<FirstAskedLate<3>>();
+    GameObject::Create("one more")->AddComponent<FirstAskedLate<0>>();
+
+    EXPECT_TRUE(QueriesMatchAScan<FirstAskedLate<0>>("many freed and made again"));
+    EXPECT_EQ(SceneManager::FindObjectsByType<FirstAskedLate<0>>(true).size(), std::size_t(kManyLate) + 1);
+    EXPECT_TRUE(QueriesMatchAScan<FirstAskedLate<1>>("a component freed from a live object"));
+    EXPECT_EQ(SceneManager::FindObjectsByType<FirstAskedLate<1>>(true).size(), 1u);
+    EXPECT_TRUE(QueriesMatchAScan<FirstAskedLate<2>>("an object made as its scene unloaded"));
+    EXPECT_TRUE(QueriesMatchAScan<FirstAskedLate<3>>("a reset"));
+    EXPECT_EQ(SceneManager::FindObjectsByType<FirstAskedLate<3>>(true).size(), 1u);
+}
+
 TEST(SceneManager, AsyncAdditiveLoadCompletesDuringTheNextStep) {
     testing::Harness h;
     SceneManager::RegisterScene("Main", [](Scene&) { GameObject::Create("main"); });
