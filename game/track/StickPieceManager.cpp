@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -118,14 +119,21 @@ void StickPieceManager::AddSinglePiece(const glm::vec3& _spawnWorldPos, bool _is
     const glm::vec3 control = start + (target - start) * 0.5f + side * pieceFlySideOffset * static_cast<float>(s);
     engine::Ref<StickPieceManager> self(this);
     engine::Ref<engine::Transform> pieceRef(flying);
+    auto landed = std::make_shared<bool>(false);
     tween::DORotate(flying, flying->eulerAngles() + glm::vec3(360.f), pieceFlyDuration, tween::RotateMode::WorldAxisAdd)
         .SetEase(pieceRotateEase)
         .SetLink(gameObject());
     tween::DOPath(flying, {start, control, target}, pieceFlyDuration, tween::PathType::CatmullRom, 10)
         .SetEase(pieceFlyEase)
         .SetLink(gameObject())
-        .OnComplete([self, pieceRef, slot, _isRightSide] {
+        .OnComplete([self, pieceRef, slot, _isRightSide, landed] {
+            *landed = true;
             if (self && pieceRef) self->Land(pieceRef.get(), slot, _isRightSide);
+        })
+        // A flight cut short (the stick gone with its level) takes its piece along: it flies
+        // outside the stick and would stay behind in the scene.
+        .OnKill([pieceRef, landed] {
+            if (!*landed && pieceRef) engine::Destroy(pieceRef->gameObject());
         });
 }
 

@@ -503,8 +503,14 @@ void WaterJetSelectorArea::MoveCardToPosition(WaterJetCard* _card, engine::Trans
 
 void WaterJetSelectorArea::FastForwardRemainingCurrency(std::int64_t _remaining, std::int64_t _inFlight) {
     if (_remaining <= 0) return;
-    currentSliderValue += _remaining;
-    ProcessSliderValueWithOverflow();
+    // While the bar fills up to a paid jet, water beyond its cost waits as the overflow, as a
+    // landing unit's does; added to the slider value it would be lost when the bar moves on.
+    if (pendingOverflow) {
+        *pendingOverflow += _remaining;
+    } else {
+        currentSliderValue += _remaining;
+        ProcessSliderValueWithOverflow();
+    }
     if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->SetWaterCounterAmount(_inFlight);
 }
 

@@ -683,6 +683,36 @@ TEST_F(ShippedRun, ALevelEndingAsItsStickGrowsLiftsNoTroopToTheStick) {
     }
 }
 
+// A level that ends while its stick still grows, and is played again at once, takes the stick's
+// pieces still in the air along: none is left behind in the scene outside a stick.
+TEST_F(ShippedRun, ALevelReloadedAsItsStickGrowsLeavesNoFlyingPieceBehind) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    ASSERT_TRUE(Reload());
+    Slide cut;
+    Sticks::StickGrowthArea* area = nullptr;
+    ASSERT_TRUE(RunUpToTheStick(400, area, cut)) << cut.stopped;
+    ASSERT_NE(area->stickPieceManager.get(), nullptr);
+    ASSERT_NE(area->stickPieceManager->stickPiecePrefab.get(), nullptr);
+    const std::string pieceName = area->stickPieceManager->stickPiecePrefab->name();
+    // Flying pieces have no parent until they land on their stick.
+    const auto loosePieces = [&pieceName] {
+        int n = 0;
+        engine::SceneManager::ForEachObject(false, [&](engine::GameObject* o) {
+            if (o->name().rfind(pieceName, 0) == 0 && o->transform()->parent() == nullptr) ++n;
+            return true;
+        });
+        return n;
+    };
+    ASSERT_TRUE(h.StepUntil([&] { return loosePieces() > 0; }, 60 * 30)) << "no piece flew";
+    ASSERT_TRUE(sdk::DebugPanel::Run("FailLevel"));
+    h.Step(2);
+    ASSERT_GT(loosePieces(), 0) << "the water stopped flowing with the level's end";
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(loosePieces(), 0);
+}
+
 // While playing, the debug keys add a temporary troop (T) and take one away (R); a release build
 // never reads them.
 TEST_F(ShippedRun, TheDebugKeysAddAndRemoveATemporaryTroop) {

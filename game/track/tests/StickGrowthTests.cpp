@@ -6,6 +6,8 @@
 #include "game/track/StickGrowthArea.h"
 #include "game/track/StickPieceManager.h"
 #include "game/track/tests/WaterFixture.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/SceneManager.h"
 
 using Vexa::Game::Components::Detectors::PlayerInteractionDetector;
 using Vexa::Game::Components::Sticks::StickGrowthArea;
@@ -122,4 +124,29 @@ TEST_F(StickTest, TheAreaHearsTheSquadOnlyWhileEnabled) {
     EXPECT_EQ(Balance("Water"), 0);
     ASSERT_TRUE(h.StepUntil([&] { return completions == 1; }, 60 * 10));
     EXPECT_EQ(stick->PieceCount(), 3);
+}
+
+// The area goes with its level while its water still flows (the level ended, the next one is
+// loaded): the pieces in the air go with it instead of staying behind in the scene, outside
+// any stick, where the next level would show them.
+TEST_F(StickTest, PiecesStillFlyingWhenTheAreaGoesGoWithIt) {
+    const auto piecesInTheScene = [] {
+        int n = 0;
+        engine::SceneManager::ForEachObject(false, [&n](engine::GameObject* o) {
+            if (o->name().rfind("Piece", 0) == 0 && o->name() != "Pieces") ++n;
+            return true;
+        });
+        return n;
+    };
+    SetWater(40);
+    MoveSquadTo(10.f);
+    h.Step(2);
+    ASSERT_TRUE(area->IsActive());
+    ASSERT_TRUE(h.StepUntil([&] { return stick->PieceCount() >= 3; }, 60 * 10));
+    ASSERT_GT(piecesInTheScene(), stick->PieceCount()) << "no piece is in the air";
+    engine::Destroy(area->gameObject());
+    h.Step(3);
+    EXPECT_EQ(piecesInTheScene(), 0);
+    h.StepSeconds(1.f);
+    EXPECT_EQ(piecesInTheScene(), 0);
 }

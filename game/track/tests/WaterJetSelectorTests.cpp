@@ -109,3 +109,29 @@ TEST_F(SelectorTest, AMissingUnitTemplateSpendsNoWater) {
     h.Step(2);
     EXPECT_EQ(Balance("Water"), 25);
 }
+
+// A long flow is cut short at the time budget and the rest of the water counts at once. However
+// the budget falls (also while the slider is still filling up to a paid jet's cost and the units
+// that land wait as its overflow), all 150 units count: both jets are paid.
+TEST_F(SelectorTest, WaterFastForwardedAtTheTimeBudgetCountsInFull) {
+    std::vector<float> budgets;
+    for (int step = 1; step <= 150; ++step) budgets.push_back(0.05f * static_cast<float>(step));
+    std::vector<float> lost;
+    for (float budget : budgets) {
+        area->maxTotalTime = budget;
+        SetWater(150);
+        announced.clear();
+        area->playerInteractionDetector->ToggleActivation(true);
+        area->Initialize();
+        MoveSquadTo(area->transform()->position().z);
+        h.Step(2);
+        ASSERT_EQ(Balance("Water"), 0);
+        ASSERT_TRUE(h.StepUntil([&] { return !announced.empty(); }, 60 * 60)) << budget;
+        if (area->GetSelectedWaterJet() != jets[2]) lost.push_back(budget);
+        EXPECT_EQ(counter->CurrentWaterAmount(), 0) << budget;
+        MoveSquadTo(-50.f);
+        h.Step(2);
+    }
+    EXPECT_TRUE(lost.empty()) << "budgets whose fast-forwarded water went uncounted: "
+                              << ::testing::PrintToString(lost);
+}
