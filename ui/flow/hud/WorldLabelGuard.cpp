@@ -118,16 +118,23 @@ const ScreenTextBands& GatherScreenTexts(int frame) {
             texts.texts.push_back(part.Area());
     }
     Area changed;
-    if (texts.previous.size() != texts.texts.size()) {
+    bool same = texts.previous.size() == texts.texts.size();
+    if (!same) {
         changed.low = glm::vec2(-std::numeric_limits<float>::infinity());
         changed.high = glm::vec2(std::numeric_limits<float>::infinity());
     } else {
         for (std::size_t i = 0; i < texts.texts.size(); ++i)
             if (std::memcmp(&texts.texts[i], &texts.previous[i], sizeof(Area)) != 0) {
+                same = false;
                 changed.Add(texts.texts[i].low);
                 changed.Add(texts.texts[i].high);
             }
     }
+    // The same texts on a screen of the same size: the last gathering stands, and with it every
+    // verdict that read it.
+    if (same && texts.builds > 0 && texts.width == std::max(1.f, float(engine::Screen::width())) &&
+        texts.height == std::max(1.f, float(engine::Screen::height())))
+        return texts;
     texts.Build();
     texts.changes[texts.builds % ScreenTextBands::kChangesKept] = changed;
     return texts;

@@ -445,6 +445,16 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
              box->SetAnchoredPosition({900.f, 100.f});
          },
          true},
+        // The screens read again to the same texts and boxes, then one moved: the move is seen.
+        {"the box fades a little where it is",
+         [&] { box->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0.8f); }, true},
+        {"and fades a little more", [&] { box->GetComponent<engine::CanvasGroup>()->SetAlpha(0.7f); }, true},
+        {"then comes over a corner again", [&] { box->SetAnchoredPosition((ink.low + ink.high) * 0.5f); }, false},
+        {"and goes again",
+         [&] {
+             box->SetAnchoredPosition({900.f, 100.f});
+         },
+         true},
         // Written again after the camera moved while it was empty, it keeps no room for that move.
         {"its text empties", write(""), true},
         {"the camera steps aside while it is empty", step({2.f, 0.f, 0.f}), true},
