@@ -175,10 +175,12 @@ tasks::Task<> LevelManager::DOLoadLevelAsync(bool firstInit, int mainMenuPageInd
         if (const auto& showMain = ScreenHooks::ShowMainScreenAtPage()) showMain(mainMenuPageIndex);
 
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
-        co_await TransitionAsync(false);
+        // The main menu is up as the cover starts to lift; the level is loaded once it has.
+        tasks::Task<> hidden = TransitionAsync(false);
+        SetGameState(GameManager::eGameState::MainMenu);
+        co_await hidden;
         token.ThrowIfCancellationRequested();
 
-        SetGameState(GameManager::eGameState::MainMenu);
         RaiseLevelEvent(DB_EventBus::E_OnLevelLoad());
         if (onTransitionComplete) onTransitionComplete();
     } catch (const tasks::OperationCanceled&) {

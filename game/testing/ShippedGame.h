@@ -12,17 +12,21 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/testing/Harness.h"
+#include "ui/flow/screens/UIScreenLevelTransition.h"
 #include "ui/flow/screens/UIScreenMain.h"
 
 namespace Vexa::Testing {
 
-// The start-up chain is done, the game is in the main menu and its screen shows.
+// The start-up chain is done, the game is in the main menu and its screen shows, the level
+// transition's cover gone (the state is the main menu's from the start of its lift).
 inline bool InMainMenu() {
     using Vexa::Game::Managers::GameManager;
     const GameManager* game = GameManager::TryGetInstance();
     const auto* main = Vexa::Game::UI::Screens::Main::UIScreenMain::Instance();
+    const auto* cover = Vexa::Game::UI::Screens::LevelTransition::UIScreenLevelTransition::Instance();
     return game && game->InitState == GameManager::eInitState::Initialized &&
-           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible();
+           game->GameState == GameManager::eGameState::MainMenu && main && main->IsVisible() &&
+           (cover == nullptr || !cover->Container || !cover->Container->activeInHierarchy());
 }
 
 // The start-up chain is done, wherever the game stands.

@@ -26,6 +26,7 @@
 #include "platform/sdk/ProductAnalytics.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "ui/pages/stages/UIPopupUpgrade.h"
+#include "core/EventListener.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
 #include "data/shop/DB_Shop.h"
@@ -207,13 +208,33 @@ TEST_F(FlowScreens, PlayRunsTheLevelToTheCompleteScreenAndNoThanksLoadsTheNextLe
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->GetComponent<engine::Text>()->text(), "120");
 
-    // Pressed three times while it hides: one next level.
+    // Pressed three times while it hides: one next level. The main menu's state comes as the cover
+    // starts to lift, the level's load once it has lifted.
+    int loads = 0;
+    Vexa::Core::EventListener onLoad([&](const Vexa::Core::EventPayload*) { ++loads; });
+    Vexa::Core::Managers::EventManager::StartListening(DB_EventBus::E_OnLevelLoad(), onLoad);
     for (int i = 0; i < 3; ++i) {
         engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(
             UIScreenComplete::Instance()->transform()->Find("Container/ButtonNoThanks")));
         h.Step(2);
     }
+    UIScreenLevelTransition* cover = UIScreenLevelTransition::Instance();
+    const auto lifting = [cover] { return !cover->IsVisible() && cover->Container->activeInHierarchy(); };
+    ASSERT_TRUE(StepUntil([cover] { return cover->IsVisible(); }, 600)) << "the cover comes down";
+    ASSERT_TRUE(StepUntil(lifting, 1200)) << "the cover lifts";
+    EXPECT_EQ(State(), GameManager::eGameState::MainMenu) << "from the start of the lift";
+    int liftingFrames = 0;
+    while (lifting() && liftingFrames < 600) {
+        EXPECT_EQ(loads, 0) << "no load while the cover lifts";
+        EXPECT_EQ(State(), GameManager::eGameState::MainMenu);
+        h.Step(1);
+        ++liftingFrames;
+    }
+    EXPECT_GT(liftingFrames, 1) << "the lift is animated";
+    EXPECT_EQ(loads, 1) << "the load as the lift ends";
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    EXPECT_EQ(loads, 1);
+    Vexa::Core::Managers::EventManager::StopListening(DB_EventBus::E_OnLevelLoad(), onLoad);
     EXPECT_EQ(ActualLevel(), 1);
     EXPECT_EQ(MainLevelText(), "Level 2");
     EXPECT_TRUE(log.HasLine("[UIManager] Show UIScreenLevelTransition"));
