@@ -40,7 +40,7 @@ namespace {
 const engine::DateTime kStart(2026, 1, 5, 9, 0, 0, engine::DateTimeKind::Utc);
 // The seed and the levels after which a plain play has passed an era and prestiged.
 constexpr int kPrestigeJourneyLevels = 25;
-constexpr const char* kPrestigeJourneySeed = "4";
+constexpr const char* kPrestigeJourneySeed = "11";
 constexpr const char* kStartText = "2026-01-05T09:00:00Z";
 
 std::string ReadFile(const std::filesystem::path& file) {
