@@ -649,6 +649,39 @@ TEST_F(FlowScreens, CloudSavePromptAfterALevelLoadAndEnableTurnsCloudSaveOn) {
     ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
 }
 
+// Every popup's object disabled and enabled again keeps each of its buttons' handlers, once; the
+// cloud-save prompt's own Enable then still turns cloud save on.
+TEST_F(FlowScreens, APopupEnabledAgainKeepsEachButtonsHandlersOnce) {
+    using Vexa::UI::Core::Components::Button::UIButton;
+    using Vexa::UI::Core::Components::Element::UIElement;
+    std::vector<engine::GameObject*> popups;
+    for (UIElement* element : engine::SceneManager::FindObjectsByType<UIElement>(true)) {
+        engine::GameObject* root = element->gameObject();
+        if (root->name().rfind("UIPop", 0) == 0 && root->activeSelf() &&
+            std::find(popups.begin(), popups.end(), root) == popups.end())
+            popups.push_back(root);
+    }
+    EXPECT_GE(popups.size(), 5u);
+    for (engine::GameObject* root : popups) {
+        std::vector<std::pair<UIButton*, std::size_t>> handlers;
+        for (UIButton* button : root->GetComponentsInChildren<UIButton>(true))
+            handlers.emplace_back(button, button->OnClickedEvent.Count());
+        root->SetActive(false);
+        root->SetActive(true);
+        for (const auto& [button, count] : handlers)
+            EXPECT_EQ(button->OnClickedEvent.Count(), count) << root->name() << " / " << button->gameObject()->name();
+    }
+
+    DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default();
+    cloud->SetIsCloudSaveOn(false);
+    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+    prompt->Show(true);
+    h.StepSeconds(0.6f);
+    Tap(prompt, "Container/Panel/ButtonEnable");
+    EXPECT_TRUE(cloud->IsCloudSaveOn());
+    ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
+}
+
 // The load after a prestige belongs to its presentation: the cloud-save prompt due then waits
 // for the next load, as the offer popups do.
 TEST_F(FlowScreens, TheCloudSavePromptWaitsOutTheLevelLoadAfterAPrestige) {
