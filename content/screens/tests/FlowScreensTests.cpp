@@ -39,6 +39,7 @@
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
 #include "game/meta/prestige/PrestigeAnimationHelper.h"
+#include "data/skills/DB_Blessings.h"
 #include "data/skills/DB_PlayerHero.h"
 #include "platform/sdk/InAppReview.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -333,6 +334,53 @@ TEST_F(FlowScreens, EraCompleteContinueWithoutTheEnergyRowStillLoadsTheNextEra) 
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
 }
+
+// Every way out of a result screen of the level flow, pressed three times while the screen fades
+// away, goes once: one level load, and a retry counts one level for an active blessing.
+struct ResultWayOut {
+    const char* name;
+    LevelManager::eFinishState finish;
+    bool portal;
+    const char* button;
+};
+
+class FlowScreensWayOut : public FlowScreens, public ::testing::WithParamInterface<ResultWayOut> {};
+
+TEST_P(FlowScreensWayOut, PressedWhileTheScreenHidesLoadsOneLevel) {
+    const ResultWayOut& c = GetParam();
+    DB_Blessings* blessing = DB_Blessings::GetEntity("Blessing of Power");
+    ASSERT_NE(blessing, nullptr);
+    StartRun();
+    blessing->SetIsActive(true);
+    blessing->SetRemainingLevels(5);
+    LevelManager::Instance()->FinishLevel(c.finish, c.portal);
+    Vexa::UI::Core::Components::Element::UIElement* screen = nullptr;
+    if (c.finish == LevelManager::eFinishState::Lose) screen = UIScreenFail::Instance();
+    else if (c.portal) screen = UIScreenEraComplete::Instance();
+    else screen = UIScreenComplete::Instance();
+    ASSERT_TRUE(StepUntil([screen] { return screen->IsVisible(); }));
+    h.Step(30);
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    engine::Transform* button = screen->transform()->Find(c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    for (int i = 0; i < 3 && button->gameObject()->activeInHierarchy(); ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
+        h.Step(2);
+    }
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+    EXPECT_EQ(blessing->RemainingLevels(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultScreens, FlowScreensWayOut,
+                         ::testing::Values(ResultWayOut{"FailRetry", LevelManager::eFinishState::Lose, false,
+                                                        "Container/ButtonRetry"},
+                                           ResultWayOut{"CompleteNoThanks", LevelManager::eFinishState::Win, false,
+                                                        "Container/ButtonNoThanks"},
+                                           ResultWayOut{"EraCompleteContinue", LevelManager::eFinishState::Win, true,
+                                                        "Container/ButtonContinue"}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The first era cleared, the Bronze era's first step shows and asks the store for a review: the
 // request, then the launch of the review flow, both answered.
