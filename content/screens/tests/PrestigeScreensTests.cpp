@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@
 #include "ui/flow/prestige/UIPopUpAreYouSure.h"
 #include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/flow/screens/UIScreenComplete.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
@@ -645,6 +647,45 @@ TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
     EXPECT_EQ(toasts, std::vector<int>{3});
     EXPECT_FALSE(UIPopUpAreYouSure::Instance()->IsVisible());
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PrestigeLevel(), 0);
+}
+
+// Prestige counters held at the int limit show as the limit wherever a screen counts on from
+// them, never a wrapped number: the complete screen's next level and its bar's levels, the
+// popup's level and, after a prestige, the presentation's next level.
+TEST_F(PrestigeFlow, CountersAtTheIntLimitShowAsTheLimit) {
+    const std::string max = std::to_string(std::numeric_limits<int>::max());
+    PrepareForPrestige(h);
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    progress->SetPrestigeLevel(std::numeric_limits<int>::max());
+    progress->SetPrestigeLevelProgress(std::numeric_limits<int>::max());
+
+    LevelManager::Instance()->StartLevel();
+    h.Step(10);
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    ASSERT_TRUE(h.StepUntil([] { return Named("ButtonNoThanks") != nullptr; }, 60 * 20));
+    h.StepSeconds(3.f);
+    const auto* complete = Vexa::Game::UI::Screens::Complete::UIScreenComplete::Instance();
+    EXPECT_EQ(complete->txtPrestigeLevel->text(), max);
+    EXPECT_EQ(complete->txtPrestigeBar->text(), max + "/" + std::to_string(PrestigeManager::LevelInterval()));
+    Tap("ButtonNoThanks");
+    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    h.StepSeconds(2.f);
+
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+    EXPECT_EQ(UIPopUpPrestige::Instance()->txtPrestigeLevel->text(), "LEVEL " + max);
+    Tap("ButtonDoPrestige");
+    h.Step(30);
+    Tap("ButtonPrestigeConfirm");
+    ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
+    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    h.StepSeconds(1.f);
+    EXPECT_EQ(progress->PrestigeLevel(), std::numeric_limits<int>::max());
+    auto* presentation = engine::SceneManager::FindFirstObjectByType<content::screens::PrestigePresentation>(true);
+    ASSERT_NE(presentation, nullptr);
+    EXPECT_EQ(presentation->helper->txtCurrentPrestigeLevel->text(), "Level " + max);
+    EXPECT_EQ(presentation->helper->txtNextPrestigeLevel->text(), "Level " + max);
 }
 
 // Level-end columns and an emptied platform earn pending prestige currency once prestige is

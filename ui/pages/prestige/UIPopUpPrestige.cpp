@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -33,6 +34,7 @@
 
 namespace Vexa::Game::UI::Popups::Prestige {
 
+using Core::Utilities::IntExtensions;
 using Core::Utilities::LongExtensions;
 using Managers::PrestigeManager;
 using Managers::WalletManager;
@@ -159,12 +161,12 @@ void UIPopUpPrestige::RefreshPrestigeLevel() {
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!prestige) return;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    const int level = prestige->GetCurrentPrestigeLevel();
+    const int shown = IntExtensions::NextSaturated(prestige->GetCurrentPrestigeLevel());
     engine::Debug::Log(
         fmt::format("[UIPopUpPrestige] RefreshPrestigeLevel: DB_PlayerProgress.PrestigeLevel = {}, "
                     "Displayed = {}",
-                    progress ? progress->PrestigeLevel() : -1, level + 1));
-    SetText(txtPrestigeLevel, fmt::format("LEVEL {}", level + 1));
+                    progress ? progress->PrestigeLevel() : -1, shown));
+    SetText(txtPrestigeLevel, fmt::format("LEVEL {}", shown));
 }
 
 void UIPopUpPrestige::RefreshTierDisplay(bool _snapFill) {
