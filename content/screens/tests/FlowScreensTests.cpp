@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -1356,6 +1357,25 @@ TEST_F(FlowScreens, GoToLevelShowsTheNewLevelOnTheMainScreen) {
         1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 2);
     EXPECT_EQ(MainLevelText(), "Level 3");
+}
+
+// Level and timeline counters held at the int limit show as the limit on the main screen, never
+// a wrapped number: the level label and the era button's timeline.
+TEST_F(FlowScreens, TheMainScreensCountersAtTheIntLimitShowAsTheLimit) {
+    StartRun();
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(std::numeric_limits<int>::max());
+    DB_PlayerProgress::E_Default()->SetActualTimelineIndex(std::numeric_limits<int>::max());
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    const std::string max = std::to_string(std::numeric_limits<int>::max());
+    EXPECT_EQ(MainLevelText(), "Level " + max);
+    EXPECT_EQ(UIScreenMain::Instance()
+                  ->transform()
+                  ->Find("Container/Pagination/UIPageStages/Container/ButtonEraInfo/Timeline")
+                  ->GetComponent<engine::Text>()
+                  ->text(),
+              "Timeline " + max);
 }
 
 }  // namespace
