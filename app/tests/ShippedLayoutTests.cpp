@@ -25,6 +25,7 @@
 #include "data/world/DB_Era.h"
 #include "game/boot/ScreenHooks.h"
 #include "ui/flow/popups/UIPopUpNextEra.h"
+#include "ui/flow/popups/UIPopupEraInfo.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "game/boot/WalletManager.h"
@@ -631,6 +632,27 @@ TEST(ShippedLayout, TheNextErasPreviewInTheLastEraLeavesNoEmptyPictureBox) {
     std::string faults;
     for (const auto& [key, entry] : walk.found)
         if (entry.first.screen == "UIPopUpNextEra") faults += "\n  " + LayoutCheck::Describe(entry.first);
+    EXPECT_TRUE(faults.empty()) << "faults:" << faults;
+    play.Close();
+}
+
+// The era info popup in the first era: no era left behind to show, and no empty picture box in
+// its place.
+TEST(ShippedLayout, TheEraInfoPopupInTheFirstEraLeavesNoEmptyPictureBox) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    PlaySession play(TesterOptions(h, "first-era"));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    Walk walk(play);
+    ASSERT_NO_FATAL_FAILURE(walk.Run("wait-for ButtonPlay 20\nwait 3\npress ButtonEraInfo\nwait 1.5\n"));
+    auto* popup = Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo::Instance();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsVisible());
+    walk.Look("era info");
+    std::string faults;
+    for (const auto& [key, entry] : walk.found)
+        if (entry.first.screen == "UIPopupEraInfo") faults += "\n  " + LayoutCheck::Describe(entry.first);
     EXPECT_TRUE(faults.empty()) << "faults:" << faults;
     play.Close();
 }
