@@ -176,6 +176,15 @@ protected:
         h.Step(3);
     }
 
+    // Do Prestige on the open popup and confirm it; back once the rebuild and its load are done.
+    void ConfirmPrestige() {
+        Tap("ButtonDoPrestige");
+        h.Step(30);
+        Tap("ButtonPrestigeConfirm");
+        ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
+        ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    }
+
     engine::testing::Harness h;
     engine::testing::LogCapture log;
 };
@@ -675,11 +684,7 @@ TEST_F(PrestigeFlow, CountersAtTheIntLimitShowAsTheLimit) {
     h.Step(30);
     ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
     EXPECT_EQ(UIPopUpPrestige::Instance()->txtPrestigeLevel->text(), "LEVEL " + max);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
-    Tap("ButtonPrestigeConfirm");
-    ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
-    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    ASSERT_NO_FATAL_FAILURE(ConfirmPrestige());
     h.StepSeconds(1.f);
     EXPECT_EQ(progress->PrestigeLevel(), std::numeric_limits<int>::max());
     auto* presentation = engine::SceneManager::FindFirstObjectByType<content::screens::PrestigePresentation>(true);
@@ -878,11 +883,7 @@ TEST_F(PrestigeFlow, TheCardsBoughtInTheStorePayAtTheColumnsAndAtThePrestige) {
     Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
     Tap("ButtonPrestige");
     h.Step(30);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
-    Tap("ButtonPrestigeConfirm");
-    ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
-    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    ASSERT_NO_FATAL_FAILURE(ConfirmPrestige());
     h.Step(60);
     EXPECT_EQ(Balance(DB_Currency::E_Prestige()) - prestigeBefore,
               static_cast<std::int64_t>(static_cast<float>(owed) * 1.2f))
