@@ -636,9 +636,9 @@ TEST(ShippedLayout, TheNextErasPreviewInTheLastEraLeavesNoEmptyPictureBox) {
     play.Close();
 }
 
-// The era info popup in the first era: no era left behind to show, and no empty picture box in
-// its place.
-TEST(ShippedLayout, TheEraInfoPopupInTheFirstEraLeavesNoEmptyPictureBox) {
+// The first era: the era info popup, opened from the stages page, has no era left behind to show
+// and no empty picture box in its place; nor has any other screen or popup the game opens.
+TEST(ShippedLayout, InTheFirstEraNoScreenOrPopupDrawsAnEmptyPictureBox) {
     engine::testing::Harness h;
     engine::testing::LogCapture quiet;
     PlaySession play(TesterOptions(h, "first-era"));
@@ -650,9 +650,20 @@ TEST(ShippedLayout, TheEraInfoPopupInTheFirstEraLeavesNoEmptyPictureBox) {
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->IsVisible());
     walk.Look("era info");
+    popup->Hide(false);
+    play.Step(30);
+    for (UIElement* element : Openable()) {
+        const std::string name = element->gameObject()->name();
+        element->Show(false);
+        play.Step(60);
+        walk.Look(name);
+        element->Hide(false);
+        play.Step(30);
+    }
     std::string faults;
     for (const auto& [key, entry] : walk.found)
-        if (entry.first.screen == "UIPopupEraInfo") faults += "\n  " + LayoutCheck::Describe(entry.first);
+        if (entry.first.kind == Fault::Kind::NoPicture)
+            faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(entry.first);
     EXPECT_TRUE(faults.empty()) << "faults:" << faults;
     play.Close();
 }
