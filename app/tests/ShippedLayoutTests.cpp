@@ -523,6 +523,20 @@ std::vector<UIElement*> Openable() {
     return found;
 }
 
+// Shows each popup and screen of Openable() by itself and looks at it; returns how many.
+std::size_t LookAtEachOpenable(PlaySession& play, Walk& walk) {
+    const std::vector<UIElement*> elements = Openable();
+    for (UIElement* element : elements) {
+        const std::string name = element->gameObject()->name();
+        element->Show(false);
+        play.Step(60);
+        walk.Look(name);
+        element->Hide(false);
+        play.Step(30);
+    }
+    return elements.size();
+}
+
 // A tester's session on its own folder, and the commands that take it to the second era's stages page.
 GameSession::Options TesterOptions(const engine::testing::Harness& h, const char* folder) {
     GameSession::Options options;
@@ -558,16 +572,7 @@ TEST(ShippedLayout, EveryScreenAndPopupTheGameOpensReadsWell) {
     ASSERT_NO_FATAL_FAILURE(walk.Run("press ButtonTabOffers\nwait 1\n"));
     // The Event Pass as its intro leaves it, so its popup shows its rows.
     if (auto* pass = Vexa::Game::Managers::EventPass::EventPassManager::Instance()) pass->ActivateFromIntro(true);
-    const std::vector<UIElement*> elements = Openable();
-    EXPECT_GE(elements.size(), 30u);
-    for (UIElement* element : elements) {
-        const std::string name = element->gameObject()->name();
-        element->Show(false);
-        play.Step(60);
-        walk.Look(name);
-        element->Hide(false);
-        play.Step(30);
-    }
+    EXPECT_GE(LookAtEachOpenable(play, walk), 30u);
     // A run of the second era's first level, looked at every second with its world numbers.
     ASSERT_NO_FATAL_FAILURE(walk.Run("press TabStages\nwait 1\nwait-for ButtonPlay 20\npress ButtonPlay\nwait 1\n"));
     for (int second = 1; second <= 45; ++second) {
@@ -652,14 +657,7 @@ TEST(ShippedLayout, InTheFirstEraNoScreenOrPopupDrawsAnEmptyPictureBox) {
     walk.Look("era info");
     popup->Hide(false);
     play.Step(30);
-    for (UIElement* element : Openable()) {
-        const std::string name = element->gameObject()->name();
-        element->Show(false);
-        play.Step(60);
-        walk.Look(name);
-        element->Hide(false);
-        play.Step(30);
-    }
+    EXPECT_GE(LookAtEachOpenable(play, walk), 30u);
     std::string faults;
     for (const auto& [key, entry] : walk.found)
         if (entry.first.kind == Fault::Kind::NoPicture)
