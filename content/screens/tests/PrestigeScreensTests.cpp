@@ -660,7 +660,7 @@ TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
 
 // Prestige counters held at the int limit show as the limit wherever a screen counts on from
 // them, never a wrapped number: the complete screen's next level and its bar's levels, the
-// popup's level and, after a prestige, the presentation's next level.
+// popup's level and tier and, after a prestige, the presentation's next level.
 TEST_F(PrestigeFlow, CountersAtTheIntLimitShowAsTheLimit) {
     const std::string max = std::to_string(std::numeric_limits<int>::max());
     PrepareForPrestige(h);
@@ -684,6 +684,9 @@ TEST_F(PrestigeFlow, CountersAtTheIntLimitShowAsTheLimit) {
     h.Step(30);
     ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
     EXPECT_EQ(UIPopUpPrestige::Instance()->txtPrestigeLevel->text(), "LEVEL " + max);
+    progress->SetCurrentTier(std::numeric_limits<int>::max());
+    UIPopUpPrestige::Instance()->RefreshAll();
+    EXPECT_EQ(Named("CurrentTier")->GetComponent<engine::Text>()->text(), "Tier " + max);
     ASSERT_NO_FATAL_FAILURE(ConfirmPrestige());
     h.StepSeconds(1.f);
     EXPECT_EQ(progress->PrestigeLevel(), std::numeric_limits<int>::max());

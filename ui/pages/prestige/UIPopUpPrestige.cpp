@@ -177,7 +177,8 @@ void UIPopUpPrestige::RefreshTierDisplay(bool _snapFill) {
     DB_PrestigeTier* next = prestige->GetNextTierData();
     const int required = cur ? cur->RequiredUpgradeCount() : 0;
     const int total = prestige->GetTotalUpgradeCount();
-    SetText(txtCurrentTierLabel, fmt::format("Tier {}", c + 1));
+    const int shownTier = IntExtensions::NextSaturated(c);
+    SetText(txtCurrentTierLabel, fmt::format("Tier {}", shownTier));
     SetText(txtNextTierLabel, next ? fmt::format("Tier {}", next->TierIndex() + 1) : std::string("MAX"));
     // While a next tier exists this label names the upgrades still to buy in the current tier.
     SetText(txtTierProgress, next ? fmt::format("{} to go", std::max(0, required - total)) : std::string("MAX"));
@@ -185,7 +186,7 @@ void UIPopUpPrestige::RefreshTierDisplay(bool _snapFill) {
     SetText(tierProgress, fmt::format("{}/{}", total, required));
     if (_snapFill) UpdateTierProgressFill(true);
     for (std::size_t i = 0; i < imgCurrentTierStars.size(); ++i)
-        if (imgCurrentTierStars[i]) imgCurrentTierStars[i]->SetActive(static_cast<int>(i) < c + 1);
+        if (imgCurrentTierStars[i]) imgCurrentTierStars[i]->SetActive(static_cast<int>(i) < shownTier);
     for (std::size_t i = 0; i < imgNextTierStars.size(); ++i)
         if (imgNextTierStars[i]) imgNextTierStars[i]->SetActive(!next || static_cast<int>(i) < next->TierIndex() + 1);
     UpdateTierProgressBoxes(total, required, next != nullptr);
