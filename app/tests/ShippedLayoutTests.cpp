@@ -25,6 +25,7 @@
 #include "data/world/DB_Era.h"
 #include "game/boot/ScreenHooks.h"
 #include "ui/flow/popups/UIPopUpNextEra.h"
+#include "ui/flow/popups/UIPopupEraInfo.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "game/boot/WalletManager.h"
@@ -522,6 +523,20 @@ std::vector<UIElement*> Openable() {
     return found;
 }
 
+// Shows each popup and screen of Openable() by itself and looks at it; returns how many.
+std::size_t LookAtEachOpenable(PlaySession& play, Walk& walk) {
+    const std::vector<UIElement*> elements = Openable();
+    for (UIElement* element : elements) {
+        const std::string name = element->gameObject()->name();
+        element->Show(false);
+        play.Step(60);
+        walk.Look(name);
+        element->Hide(false);
+        play.Step(30);
+    }
+    return elements.size();
+}
+
 // A tester's session on its own folder, and the commands that take it to the second era's stages page.
 GameSession::Options TesterOptions(const engine::testing::Harness& h, const char* folder) {
     GameSession::Options options;
@@ -557,16 +572,7 @@ TEST(ShippedLayout, EveryScreenAndPopupTheGameOpensReadsWell) {
     ASSERT_NO_FATAL_FAILURE(walk.Run("press ButtonTabOffers\nwait 1\n"));
     // The Event Pass as its intro leaves it, so its popup shows its rows.
     if (auto* pass = Vexa::Game::Managers::EventPass::EventPassManager::Instance()) pass->ActivateFromIntro(true);
-    const std::vector<UIElement*> elements = Openable();
-    EXPECT_GE(elements.size(), 30u);
-    for (UIElement* element : elements) {
-        const std::string name = element->gameObject()->name();
-        element->Show(false);
-        play.Step(60);
-        walk.Look(name);
-        element->Hide(false);
-        play.Step(30);
-    }
+    EXPECT_GE(LookAtEachOpenable(play, walk), 30u);
     // A run of the second era's first level, looked at every second with its world numbers.
     ASSERT_NO_FATAL_FAILURE(walk.Run("press TabStages\nwait 1\nwait-for ButtonPlay 20\npress ButtonPlay\nwait 1\n"));
     for (int second = 1; second <= 45; ++second) {
@@ -631,6 +637,31 @@ TEST(ShippedLayout, TheNextErasPreviewInTheLastEraLeavesNoEmptyPictureBox) {
     std::string faults;
     for (const auto& [key, entry] : walk.found)
         if (entry.first.screen == "UIPopUpNextEra") faults += "\n  " + LayoutCheck::Describe(entry.first);
+    EXPECT_TRUE(faults.empty()) << "faults:" << faults;
+    play.Close();
+}
+
+// The first era: the era info popup, opened from the stages page, has no era left behind to show
+// and no empty picture box in its place; nor has any other screen or popup the game opens.
+TEST(ShippedLayout, InTheFirstEraNoScreenOrPopupDrawsAnEmptyPictureBox) {
+    engine::testing::Harness h;
+    engine::testing::LogCapture quiet;
+    PlaySession play(TesterOptions(h, "first-era"));
+    std::string error;
+    ASSERT_TRUE(play.Start(&error)) << error;
+    Walk walk(play);
+    ASSERT_NO_FATAL_FAILURE(walk.Run("wait-for ButtonPlay 20\nwait 3\npress ButtonEraInfo\nwait 1.5\n"));
+    auto* popup = Vexa::Game::UI::Popups::EraInfo::UIPopupEraInfo::Instance();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsVisible());
+    walk.Look("era info");
+    popup->Hide(false);
+    play.Step(30);
+    EXPECT_GE(LookAtEachOpenable(play, walk), 30u);
+    std::string faults;
+    for (const auto& [key, entry] : walk.found)
+        if (entry.first.kind == Fault::Kind::NoPicture)
+            faults += "\n  " + entry.second + "  " + LayoutCheck::Describe(entry.first);
     EXPECT_TRUE(faults.empty()) << "faults:" << faults;
     play.Close();
 }

@@ -9,6 +9,17 @@
 
 namespace Vexa::Game::Helpers {
 
+namespace {
+
+// An image without a picture is not drawn: no empty box where no era was left behind.
+void SetPicture(engine::Image* image, const engine::Sprite* sprite) {
+    if (image == nullptr) return;
+    image->SetSprite(sprite);
+    image->SetEnabled(sprite != nullptr);
+}
+
+}  // namespace
+
 void EraAnimHelper::UpdateEraDisplay() {
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
     if (progress == nullptr) return;
@@ -17,13 +28,13 @@ void EraAnimHelper::UpdateEraDisplay() {
     const int t = progress->CurrentTimelineIndex();
     const int e = progress->CurrentEraIndex();
     const std::vector<DB_Era*> eras = Vexa::Core::Data::ErasOfTimeline(Vexa::Core::Data::TimelineAt(t));
-    if (Era2Image) Era2Image->SetSprite(current->EraSprite());
+    SetPicture(Era2Image.get(), current->EraSprite());
     if (Era2Text) Era2Text->SetText(current->name());
     if (const DB_Era* previous = GetPreviousEraForDisplay(t, e, eras)) {
-        if (Era1Image) Era1Image->SetSprite(previous->EraSprite());
+        SetPicture(Era1Image.get(), previous->EraSprite());
         if (Era1Text) Era1Text->SetText(previous->name());
     } else {
-        if (Era1Image) Era1Image->SetSprite(nullptr);
+        SetPicture(Era1Image.get(), nullptr);
         if (Era1Text) Era1Text->SetText(std::string());
     }
 }

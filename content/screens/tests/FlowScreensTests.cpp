@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "game/boot/CloudSaveManager.h"
 #include "game/boot/GameManager.h"
 #include "game/meta/prestige/PrestigeAnimationHelper.h"
+#include "data/skills/DB_Blessings.h"
 #include "data/skills/DB_PlayerHero.h"
 #include "platform/sdk/InAppReview.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -355,6 +357,53 @@ TEST_F(FlowScreens, EraCompleteContinueWithoutTheEnergyRowStillLoadsTheNextEra) 
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentEraIndex(), era + 1);
 }
+
+// Every way out of a result screen of the level flow, pressed three times while the screen fades
+// away, goes once: one level load, and a retry counts one level for an active blessing.
+struct ResultWayOut {
+    const char* name;
+    LevelManager::eFinishState finish;
+    bool portal;
+    const char* button;
+};
+
+class FlowScreensWayOut : public FlowScreens, public ::testing::WithParamInterface<ResultWayOut> {};
+
+TEST_P(FlowScreensWayOut, PressedWhileTheScreenHidesLoadsOneLevel) {
+    const ResultWayOut& c = GetParam();
+    DB_Blessings* blessing = DB_Blessings::GetEntity("Blessing of Power");
+    ASSERT_NE(blessing, nullptr);
+    StartRun();
+    blessing->SetIsActive(true);
+    blessing->SetRemainingLevels(5);
+    LevelManager::Instance()->FinishLevel(c.finish, c.portal);
+    Vexa::UI::Core::Components::Element::UIElement* screen = nullptr;
+    if (c.finish == LevelManager::eFinishState::Lose) screen = UIScreenFail::Instance();
+    else if (c.portal) screen = UIScreenEraComplete::Instance();
+    else screen = UIScreenComplete::Instance();
+    ASSERT_TRUE(StepUntil([screen] { return screen->IsVisible(); }));
+    h.Step(30);
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    engine::Transform* button = screen->transform()->Find(c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    for (int i = 0; i < 3 && button->gameObject()->activeInHierarchy(); ++i) {
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
+        h.Step(2);
+    }
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+    EXPECT_EQ(blessing->RemainingLevels(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultScreens, FlowScreensWayOut,
+                         ::testing::Values(ResultWayOut{"FailRetry", LevelManager::eFinishState::Lose, false,
+                                                        "Container/ButtonRetry"},
+                                           ResultWayOut{"CompleteNoThanks", LevelManager::eFinishState::Win, false,
+                                                        "Container/ButtonNoThanks"},
+                                           ResultWayOut{"EraCompleteContinue", LevelManager::eFinishState::Win, true,
+                                                        "Container/ButtonContinue"}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The first era cleared, the Bronze era's first step shows and asks the store for a review: the
 // request, then the launch of the review flow, both answered.
@@ -683,6 +732,39 @@ TEST_F(FlowScreens, CloudSavePromptComesAtALevelCountHeldAtTheLargestInt) {
     UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
     ASSERT_TRUE(StepUntil([prompt] { return prompt->IsVisible(); }, 1200));
     EXPECT_EQ(cloud->LastPromptActualLevel(), INT_MAX);
+}
+
+// Every popup's object disabled and enabled again keeps each of its buttons' handlers, once; the
+// cloud-save prompt's own Enable then still turns cloud save on.
+TEST_F(FlowScreens, APopupEnabledAgainKeepsEachButtonsHandlersOnce) {
+    using Vexa::UI::Core::Components::Button::UIButton;
+    using Vexa::UI::Core::Components::Element::UIElement;
+    std::vector<engine::GameObject*> popups;
+    for (UIElement* element : engine::SceneManager::FindObjectsByType<UIElement>(true)) {
+        engine::GameObject* root = element->gameObject();
+        if (root->name().rfind("UIPop", 0) == 0 && root->activeSelf() &&
+            std::find(popups.begin(), popups.end(), root) == popups.end())
+            popups.push_back(root);
+    }
+    EXPECT_GE(popups.size(), 5u);
+    for (engine::GameObject* root : popups) {
+        std::vector<std::pair<UIButton*, std::size_t>> handlers;
+        for (UIButton* button : root->GetComponentsInChildren<UIButton>(true))
+            handlers.emplace_back(button, button->OnClickedEvent.Count());
+        root->SetActive(false);
+        root->SetActive(true);
+        for (const auto& [button, count] : handlers)
+            EXPECT_EQ(button->OnClickedEvent.Count(), count) << root->name() << " / " << button->gameObject()->name();
+    }
+
+    DB_CloudSaveSettings* cloud = DB_CloudSaveSettings::E_Default();
+    cloud->SetIsCloudSaveOn(false);
+    UIPopupCloudSavePrompt* prompt = UIPopupCloudSavePrompt::Instance();
+    prompt->Show(true);
+    h.StepSeconds(0.6f);
+    Tap(prompt, "Container/Panel/ButtonEnable");
+    EXPECT_TRUE(cloud->IsCloudSaveOn());
+    ASSERT_TRUE(StepUntil([prompt] { return !prompt->IsVisible(); }));
 }
 
 // The load after a prestige belongs to its presentation: the cloud-save prompt due then waits
@@ -1311,6 +1393,25 @@ TEST_F(FlowScreens, GoToLevelShowsTheNewLevelOnTheMainScreen) {
         1200));
     EXPECT_EQ(DB_PlayerProgress::E_Default()->CurrentLevelIndex(), 2);
     EXPECT_EQ(MainLevelText(), "Level 3");
+}
+
+// Level and timeline counters held at the int limit show as the limit on the main screen, never
+// a wrapped number: the level label and the era button's timeline.
+TEST_F(FlowScreens, TheMainScreensCountersAtTheIntLimitShowAsTheLimit) {
+    StartRun();
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(std::numeric_limits<int>::max());
+    DB_PlayerProgress::E_Default()->SetActualTimelineIndex(std::numeric_limits<int>::max());
+    FinishAndWaitFor<UIScreenFail>(LevelManager::eFinishState::Lose);
+    Tap(UIScreenFail::Instance(), "Container/ButtonRetry");
+    ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+    const std::string max = std::to_string(std::numeric_limits<int>::max());
+    EXPECT_EQ(MainLevelText(), "Level " + max);
+    EXPECT_EQ(UIScreenMain::Instance()
+                  ->transform()
+                  ->Find("Container/Pagination/UIPageStages/Container/ButtonEraInfo/Timeline")
+                  ->GetComponent<engine::Text>()
+                  ->text(),
+              "Timeline " + max);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@
 #include "ui/flow/prestige/UIPopUpAreYouSure.h"
 #include "ui/flow/prestige/UIPrestigeButtonUpgradeProperty.h"
 #include "ui/pages/stages/AlertManagers.h"
+#include "ui/flow/screens/UIScreenComplete.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "ui/flow/bonuses/UIButtonIncrementalProperty.h"
 #include "ui/pages/stages/UIButtonAnvil.h"
@@ -183,6 +185,15 @@ protected:
         h.Step(30);
         Tap("ButtonDoPrestige");
         h.Step(30);
+    }
+
+    // Do Prestige on the open popup and confirm it; back once the rebuild and its load are done.
+    void ConfirmPrestige() {
+        Tap("ButtonDoPrestige");
+        h.Step(30);
+        Tap("ButtonPrestigeConfirm");
+        ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
+        ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
     }
 
     engine::testing::Harness h;
@@ -658,6 +669,44 @@ TEST_F(PrestigeFlow, ThePopupsPrestigeButtonTellsTheLevelsStillToPlay) {
     EXPECT_EQ(DB_PlayerProgress::E_Default()->PrestigeLevel(), 0);
 }
 
+// Prestige counters held at the int limit show as the limit wherever a screen counts on from
+// them, never a wrapped number: the complete screen's next level and its bar's levels, the
+// popup's level and tier and, after a prestige, the presentation's next level.
+TEST_F(PrestigeFlow, CountersAtTheIntLimitShowAsTheLimit) {
+    const std::string max = std::to_string(std::numeric_limits<int>::max());
+    PrepareForPrestige(h);
+    DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
+    progress->SetPrestigeLevel(std::numeric_limits<int>::max());
+    progress->SetPrestigeLevelProgress(std::numeric_limits<int>::max());
+
+    LevelManager::Instance()->StartLevel();
+    h.Step(10);
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    ASSERT_TRUE(h.StepUntil([] { return Named("ButtonNoThanks") != nullptr; }, 60 * 20));
+    h.StepSeconds(3.f);
+    const auto* complete = Vexa::Game::UI::Screens::Complete::UIScreenComplete::Instance();
+    EXPECT_EQ(complete->txtPrestigeLevel->text(), max);
+    EXPECT_EQ(complete->txtPrestigeBar->text(), max + "/" + std::to_string(PrestigeManager::LevelInterval()));
+    Tap("ButtonNoThanks");
+    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    h.StepSeconds(2.f);
+
+    Tap("ButtonPrestige");
+    h.Step(30);
+    ASSERT_TRUE(UIPopUpPrestige::Instance()->IsVisible());
+    EXPECT_EQ(UIPopUpPrestige::Instance()->txtPrestigeLevel->text(), "LEVEL " + max);
+    progress->SetCurrentTier(std::numeric_limits<int>::max());
+    UIPopUpPrestige::Instance()->RefreshAll();
+    EXPECT_EQ(Named("CurrentTier")->GetComponent<engine::Text>()->text(), "Tier " + max);
+    ASSERT_NO_FATAL_FAILURE(ConfirmPrestige());
+    h.StepSeconds(1.f);
+    EXPECT_EQ(progress->PrestigeLevel(), std::numeric_limits<int>::max());
+    auto* presentation = engine::SceneManager::FindFirstObjectByType<content::screens::PrestigePresentation>(true);
+    ASSERT_NE(presentation, nullptr);
+    EXPECT_EQ(presentation->helper->txtCurrentPrestigeLevel->text(), "Level " + max);
+    EXPECT_EQ(presentation->helper->txtNextPrestigeLevel->text(), "Level " + max);
+}
+
 // Level-end columns and an emptied platform earn pending prestige currency once prestige is
 // unlocked; the many additions reach the file in one write.
 TEST_F(PrestigeFlow, DestroyedColumnsAndAnEmptiedPlatformEarnPendingCurrency) {
@@ -848,11 +897,7 @@ TEST_F(PrestigeFlow, TheCardsBoughtInTheStorePayAtTheColumnsAndAtThePrestige) {
     Named("ButtonPrestige")->GetComponent<PrestigeButton>()->RefreshAll();
     Tap("ButtonPrestige");
     h.Step(30);
-    Tap("ButtonDoPrestige");
-    h.Step(30);
-    Tap("ButtonPrestigeConfirm");
-    ASSERT_TRUE(h.StepUntil([] { return !PrestigeRebuildManager::Instance()->IsRebuildInProgress(); }, 60 * 30));
-    ASSERT_TRUE(h.StepUntil(InMainMenu, 60 * 30));
+    ASSERT_NO_FATAL_FAILURE(ConfirmPrestige());
     h.Step(60);
     EXPECT_EQ(Balance(DB_Currency::E_Prestige()) - prestigeBefore,
               static_cast<std::int64_t>(static_cast<float>(owed) * 1.2f))

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
@@ -26,6 +27,7 @@
 
 using Vexa::Core::Data::PlayerDataSo;
 using Vexa::Core::Managers::EventManager;
+using Vexa::Core::Utilities::IntExtensions;
 using Vexa::Core::Utilities::LongExtensions;
 using Vexa::Game::Managers::PrestigeManager;
 using Vexa::Game::Managers::PrestigeRebuildManager;
@@ -68,7 +70,8 @@ void PrestigeAnimationHelper::OnLevelLoad(const Vexa::Core::EventPayload*) {
     if (PrestigeManager* prestige = PrestigeManager::Instance()) {
         const int n = prestige->GetCurrentPrestigeLevel();
         if (txtCurrentPrestigeLevel) txtCurrentPrestigeLevel->SetText("Level " + std::to_string(n));
-        if (txtNextPrestigeLevel) txtNextPrestigeLevel->SetText("Level " + std::to_string(n + 1));
+        if (txtNextPrestigeLevel)
+            txtNextPrestigeLevel->SetText("Level " + std::to_string(IntExtensions::NextSaturated(n)));
     }
     ShowTutorial(tutorialCondition.get());
     progress->SetPrestigeUpgraded(false);
@@ -92,7 +95,7 @@ void PrestigeAnimationHelper::CheckAndUpdatePrestigeUI() {
     if (!progress->PrestigeUpgraded() || !prestige) return;
     const int n = prestige->GetCurrentPrestigeLevel();
     if (txtCurrentPrestigeLevel) txtCurrentPrestigeLevel->SetText(std::to_string(n));
-    if (txtNextPrestigeLevel) txtNextPrestigeLevel->SetText(std::to_string(n + 1));
+    if (txtNextPrestigeLevel) txtNextPrestigeLevel->SetText(std::to_string(IntExtensions::NextSaturated(n)));
     if (txtPendingPrestigeCurrency) txtPendingPrestigeCurrency->SetText("0");
     ShowTutorial(tutorialCondition.get());
 }

@@ -9,6 +9,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "core/EventManager.h"
 #include "core/FloatExtensions.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
@@ -42,6 +43,7 @@ namespace Vexa::Game::UI::Components::Upgrade {
 using Bonuses::EvolverCapacitySteps;
 using Managers::WalletManager;
 using ::Vexa::Core::Utilities::FloatExtensions;
+using ::Vexa::Core::Utilities::IntExtensions;
 using ::Vexa::Core::Utilities::LogSystem;
 using ::Vexa::Core::Utilities::LongExtensions;
 using Vexa::Game::Components::StatsIncremental::IncrementalManager;
@@ -132,7 +134,7 @@ void UIButtonIncrementalProperty::Setup() {
     IncrementalManager* manager = IncrementalManager::Instance();
     const bool maxed = manager && manager->IsPropertyMaxed(propertyRef);
     const bool affordable = manager && manager->IsBalanceEnough(propertyRef);
-    const std::string level = fmt::format("Lv.{0}", propertyRef->CurrentLevel() + 1);
+    const std::string level = fmt::format("Lv.{0}", IntExtensions::NextSaturated(propertyRef->CurrentLevel()));
     const std::string cost =
         LongExtensions::GetPrettyValue(Vexa::Game::Components::Incremental::NextCostOf(propertyRef->NextCost()));
 
@@ -189,7 +191,7 @@ tasks::Task<> UIButtonIncrementalProperty::DOPrestigeResetAnimationAsync(float _
     engine::Ref<UIButtonIncrementalProperty> self(this);
     const bool waterJet = IsWaterJetXP();
     const float startXp = IncrementalManager::Instance() ? CurrentWaterJetXP() : 0.f;
-    const float startLevel = static_cast<float>(propertyRef->CurrentLevel() + 1);
+    const float startLevel = static_cast<float>(IntExtensions::NextSaturated(propertyRef->CurrentLevel()));
     const float startCurrent = propertyRef->CurrentValue();
     const float startNext = propertyRef->NextValue();
     const auto startCost =

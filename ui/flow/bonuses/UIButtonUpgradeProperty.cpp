@@ -8,6 +8,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "core/FloatExtensions.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "platform/engine/Debug.h"
 #include "core/LongExtensions.h"
@@ -36,6 +37,7 @@
 namespace Vexa::Game::UI::Components::Upgrade {
 
 using ::Vexa::Core::Utilities::FloatExtensions;
+using ::Vexa::Core::Utilities::IntExtensions;
 using ::Vexa::Core::Utilities::LogSystem;
 using ::Vexa::Core::Utilities::LongExtensions;
 using ::Vexa::Game::Components::Upgrade::UpgradeManager;
@@ -171,7 +173,7 @@ void UIButtonUpgradeProperty::Setup() {
 
     const std::string prefix = ShouldAddPercentage() ? "%" : "";
     const std::string current = prefix + FloatExtensions::GetPrettyValue(stat->CurrentValue());
-    const std::string level = fmt::format("Lv.{0}", stat->CurrentLevel() + 1);
+    const std::string level = fmt::format("Lv.{0}", IntExtensions::NextSaturated(stat->CurrentLevel()));
     if (manager->IsPropertyMaxed(stat)) {
         SetText(txtLevel, "MAX");
         SetActive(txtMax, true);

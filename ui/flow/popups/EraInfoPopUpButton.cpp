@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
 #include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
@@ -67,7 +68,9 @@ void EraInfoPopUpButton::Init() {
     if (currentEraText) currentEraText->SetText(era->name() + currentEraTextSuffix);
     if (currentTimelineText)
         if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
-            currentTimelineText->SetText("Timeline " + std::to_string(progress->ActualTimelineIndex() + 1));
+            currentTimelineText->SetText(
+                "Timeline " +
+                std::to_string(Vexa::Core::Utilities::IntExtensions::NextSaturated(progress->ActualTimelineIndex())));
     if (currentEraIcon) {
         if (engine::Sprite* sprite = era->EraSprite()) currentEraIcon->SetSprite(sprite);
         else Debug::LogWarning("EraInfoPopUpButton: Era sprite is null for era: " + era->name());

@@ -54,6 +54,12 @@ void UIPopUpNextEra::Init() {
     SubscribeGameSpeedButton();
 }
 
+// The disable lets the button go: an enable after it takes the button back, once.
+void UIPopUpNextEra::OnEnable() {
+    UIPopup::OnEnable();
+    SubscribeGameSpeedButton();
+}
+
 void UIPopUpNextEra::OnDisable() {
     UnsubscribeGameSpeedButton();
     UIPopup::OnDisable();

@@ -31,6 +31,7 @@ public:
     engine::Ref<engine::Image> weaponIcon1, weaponIcon2, weaponIcon3;
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> gameSpeedButton;
 
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:

@@ -29,7 +29,17 @@ void UIPopupCloudSavePrompt::Show(bool _withFeedbacks, Callback _actionStart, Ca
 
 void UIPopupCloudSavePrompt::Init() {
     UIPopup::Init();
-    if (!btnEnable) return;
+    SubscribeEnableButton();
+}
+
+// The disable lets the button go: an enable after it takes the button back, once.
+void UIPopupCloudSavePrompt::OnEnable() {
+    UIPopup::OnEnable();
+    SubscribeEnableButton();
+}
+
+void UIPopupCloudSavePrompt::SubscribeEnableButton() {
+    if (!btnEnable || _enableSubscription.Active()) return;
     _enableSubscription = btnEnable->OnClickedEvent.SubscribeScoped([this] { OnEnableClicked(); });
 }
 

@@ -14,6 +14,7 @@ public:
 
     engine::Ref<Vexa::UI::Core::Components::Button::UIButton> btnEnable;
 
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:
@@ -21,6 +22,8 @@ protected:
     void OnShowStart() override;
 
 private:
+    void SubscribeEnableButton();
+
     engine::ScopedSubscription _enableSubscription;
 };
 

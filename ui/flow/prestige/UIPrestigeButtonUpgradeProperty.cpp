@@ -4,6 +4,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "core/FloatExtensions.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "platform/engine/Debug.h"
 #include "core/LongExtensions.h"
@@ -25,6 +26,7 @@
 namespace Vexa::Game::UI::Components::Upgrade {
 
 using Core::Utilities::FloatExtensions;
+using Core::Utilities::IntExtensions;
 using Core::Utilities::LogSystem;
 using Core::Utilities::LongExtensions;
 using Managers::PrestigeManager;
@@ -134,7 +136,7 @@ void UIPrestigeButtonUpgradeProperty::SetupUnlockedState(DB_StatPrestige* _statP
     const std::string prefix = ShouldAddPercentage() ? "%" : "";
     const std::string current = prefix + FloatExtensions::GetPrettyValue(prestige->GetCurrentValue(_statPrestige));
     const std::string next = prefix + FloatExtensions::GetPrettyValue(prestige->GetNextValue(_statPrestige));
-    const std::string level = fmt::format("Lv.{}", _statPrestige->CurrentLevel() + 1);
+    const std::string level = fmt::format("Lv.{}", IntExtensions::NextSaturated(_statPrestige->CurrentLevel()));
     if (prestige->IsPropertyMaxed(_statPrestige)) {
         SetText(txtLevel, "MAX");
         ShowText(txtComingSoon, true);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "animation/ZelvoPlayer.h"
+#include "core/IntExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
@@ -37,6 +38,7 @@ namespace Vexa::Game::UI::Screens::Complete {
 
 using engine::Debug;
 using Vexa::Core::Managers::AdManager;
+using ::Vexa::Core::Utilities::IntExtensions;
 using Vexa::Game::Components::RunnerLevel::LevelManager;
 using Gate = Vexa::Game::Managers::LevelEndDoubleRewardGate;
 
@@ -406,9 +408,7 @@ void UIScreenComplete::PlayProgressBar() {
 
 namespace {
 // "3/15": levels counted towards the next prestige, of the interval.
-std::string PrestigeBarText(float levels, int interval) {
-    return fmt::format("{}/{}", static_cast<long long>(std::nearbyint(levels)), interval);
-}
+std::string PrestigeBarText(long long levels, int interval) { return fmt::format("{}/{}", levels, interval); }
 float PrestigeBarValue(int levels, int interval) {
     if (interval < 1) return 1.f;
     return 1.f - std::clamp(static_cast<float>(levels) / static_cast<float>(interval), 0.f, 1.f);
@@ -423,12 +423,13 @@ void UIScreenComplete::SetupPrestigeBar() {
     if (!unlocked) return;
     prestigeBarInterval = Vexa::Game::Managers::PrestigeManager::LevelInterval();
     prestigeBarStartLevels = prestige->GetPrestigeLevelProgress();
-    prestigeBarTargetLevels = prestigeBarStartLevels + 1;
+    prestigeBarTargetLevels = IntExtensions::NextSaturated(prestigeBarStartLevels);
     prestigeBarTargetValue = PrestigeBarValue(prestigeBarTargetLevels, prestigeBarInterval);
     sliderPrestigeBar->SetValue(PrestigeBarValue(prestigeBarStartLevels, prestigeBarInterval));
-    if (txtPrestigeBar)
-        txtPrestigeBar->SetText(PrestigeBarText(static_cast<float>(prestigeBarStartLevels), prestigeBarInterval));
-    if (txtPrestigeLevel) txtPrestigeLevel->SetText(std::to_string(prestige->GetCurrentPrestigeLevel() + 2));
+    if (txtPrestigeBar) txtPrestigeBar->SetText(PrestigeBarText(prestigeBarStartLevels, prestigeBarInterval));
+    if (txtPrestigeLevel)
+        txtPrestigeLevel->SetText(std::to_string(
+            IntExtensions::NextSaturated(IntExtensions::NextSaturated(prestige->GetCurrentPrestigeLevel()))));
 }
 
 void UIScreenComplete::PlayPrestigeBar() {
@@ -448,11 +449,16 @@ void UIScreenComplete::PlayPrestigeBar() {
     if (txtPrestigeBar) {
         engine::Ref<engine::Text> text = txtPrestigeBar;
         const int interval = prestigeBarInterval;
-        tween::DOVirtual::Float(static_cast<float>(prestigeBarStartLevels), static_cast<float>(prestigeBarTargetLevels),
-                                prestigeBarAnimationDuration,
-                                [text, interval](float v) {
-                                    if (text) text->SetText(PrestigeBarText(v, interval));
-                                })
+        const int target = prestigeBarTargetLevels;
+        // Rounded halves to even, never past the target a float near the int limit rounds over.
+        tween::DOVirtual::Float(
+            static_cast<float>(prestigeBarStartLevels), static_cast<float>(prestigeBarTargetLevels),
+            prestigeBarAnimationDuration,
+            [text, interval, target](float v) {
+                if (text)
+                    text->SetText(PrestigeBarText(
+                        std::min<long long>(static_cast<long long>(std::nearbyint(v)), target), interval));
+            })
             .SetEase(prestigeBarEase)
             .SetLink(gameObject());
     }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
@@ -33,6 +34,7 @@
 
 namespace Vexa::Game::UI::Popups::Prestige {
 
+using Core::Utilities::IntExtensions;
 using Core::Utilities::LongExtensions;
 using Managers::PrestigeManager;
 using Managers::WalletManager;
@@ -159,12 +161,12 @@ void UIPopUpPrestige::RefreshPrestigeLevel() {
     PrestigeManager* prestige = PrestigeManager::Instance();
     if (!prestige) return;
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    const int level = prestige->GetCurrentPrestigeLevel();
+    const int shown = IntExtensions::NextSaturated(prestige->GetCurrentPrestigeLevel());
     engine::Debug::Log(
         fmt::format("[UIPopUpPrestige] RefreshPrestigeLevel: DB_PlayerProgress.PrestigeLevel = {}, "
                     "Displayed = {}",
-                    progress ? progress->PrestigeLevel() : -1, level + 1));
-    SetText(txtPrestigeLevel, fmt::format("LEVEL {}", level + 1));
+                    progress ? progress->PrestigeLevel() : -1, shown));
+    SetText(txtPrestigeLevel, fmt::format("LEVEL {}", shown));
 }
 
 void UIPopUpPrestige::RefreshTierDisplay(bool _snapFill) {
@@ -175,7 +177,8 @@ void UIPopUpPrestige::RefreshTierDisplay(bool _snapFill) {
     DB_PrestigeTier* next = prestige->GetNextTierData();
     const int required = cur ? cur->RequiredUpgradeCount() : 0;
     const int total = prestige->GetTotalUpgradeCount();
-    SetText(txtCurrentTierLabel, fmt::format("Tier {}", c + 1));
+    const int shownTier = IntExtensions::NextSaturated(c);
+    SetText(txtCurrentTierLabel, fmt::format("Tier {}", shownTier));
     SetText(txtNextTierLabel, next ? fmt::format("Tier {}", next->TierIndex() + 1) : std::string("MAX"));
     // While a next tier exists this label names the upgrades still to buy in the current tier.
     SetText(txtTierProgress, next ? fmt::format("{} to go", std::max(0, required - total)) : std::string("MAX"));
@@ -183,7 +186,7 @@ void UIPopUpPrestige::RefreshTierDisplay(bool _snapFill) {
     SetText(tierProgress, fmt::format("{}/{}", total, required));
     if (_snapFill) UpdateTierProgressFill(true);
     for (std::size_t i = 0; i < imgCurrentTierStars.size(); ++i)
-        if (imgCurrentTierStars[i]) imgCurrentTierStars[i]->SetActive(static_cast<int>(i) < c + 1);
+        if (imgCurrentTierStars[i]) imgCurrentTierStars[i]->SetActive(static_cast<int>(i) < shownTier);
     for (std::size_t i = 0; i < imgNextTierStars.size(); ++i)
         if (imgNextTierStars[i]) imgNextTierStars[i]->SetActive(!next || static_cast<int>(i) < next->TierIndex() + 1);
     UpdateTierProgressBoxes(total, required, next != nullptr);

@@ -130,8 +130,8 @@ void UIPopupUpgrade::OnDisable() {
     _statSubscription.Reset();
 }
 
-// The header is refreshed on every show here: the Part leaves when to the scene, and a header of
-// the era the popup was built in would be stale after the first era change.
+// The header is refreshed on every show: a header of the era the popup was built in would be
+// stale after the first era change.
 void UIPopupUpgrade::OnShowStart() {
     UIPopup::OnShowStart();
     SubscribeUpgrades();
