@@ -22,6 +22,7 @@
 #include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
 #include "game/level/LevelManager.h"
+#include "game/testing/ShippedGame.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -46,10 +47,8 @@ constexpr int kMostFrames = 60 * 240;
 constexpr int kLevelsOfAnEra = 10;
 constexpr int kEras = 3;
 
-bool OnMainMenu() {
-    const GameManager* m = GameManager::TryGetInstance();
-    return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
-}
+// The main menu up and the level's cover gone: the play button takes a press.
+bool OnMainMenu() { return Vexa::Testing::InMainMenu(); }
 
 int ObjectsInScene() {
     int objects = 0;

@@ -28,6 +28,7 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/GameManager.h"
 #include "game/boot/DebugOptions.h"
+#include "game/testing/ShippedGame.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -77,10 +78,8 @@ void DrawFrames(benchmark::State& state, bool menuOnly, Target target = Target::
     Vexa::Game::DebugOptions::InstallRegistration();
     engine::App::RunPendingStartupHooks();
     engine::SceneManager::LoadScene(content::SceneBoot, false);
-    const auto inMenu = [] {
-        const GameManager* m = GameManager::TryGetInstance();
-        return m != nullptr && m->GameState == GameManager::eGameState::MainMenu;
-    };
+    // The main menu up and the level's cover gone.
+    const auto inMenu = [] { return Vexa::Testing::InMainMenu(); };
     if (!h.StepUntil(inMenu, 600)) {
         state.SkipWithError("start-up did not reach the main menu");
         return;
