@@ -62,15 +62,23 @@ const char* Flag(bool value) { return value ? "True" : "False"; }
 
 // The first row that matches, as found last time while the table holds the same rows in the same
 // places, the step asks for the same era, level and name and the row still has that name; else
-// searched again. (A row's era or level are content, not changed in play.)
+// searched again. (A row's era or level are content, not changed in play.) Asked each frame a step
+// shows: while the database's index changes stand, the same database's table holds the same rows
+// (none added or deleted), so the row's own place tells whether it still stands where it was.
 DB_Tutorial* TutorialCondition::FindRow(const std::string& name, const DB_Era* stepEra,
                                         const DB_LevelPrefab* stepLevel) const {
+    const std::uint64_t indexAt = tabledb::Database::IndexChanges();
+    if (foundRow.row != nullptr && foundRow.indexAt == indexAt && foundRow.row->RowIndex() == foundRow.index &&
+        foundRow.era == stepEra && foundRow.level == stepLevel && foundRow.row->name() == name)
+        return foundRow.row;
     const tabledb::Table* table = DB_Tutorial::MetaDefault();
     const bool byId = stepEra == nullptr;
     if (table != nullptr && foundRow.row != nullptr && foundRow.table == table && foundRow.era == stepEra &&
         foundRow.level == stepLevel && foundRow.count == table->Count() && foundRow.index < table->Count() &&
-        table->Rows()[std::size_t(foundRow.index)] == foundRow.row && foundRow.row->name() == name)
+        table->Rows()[std::size_t(foundRow.index)] == foundRow.row && foundRow.row->name() == name) {
+        foundRow.indexAt = indexAt;
         return foundRow.row;
+    }
     foundRow = FoundRow{};
     DB_Tutorial* row = DB_Tutorial::FindEntity([&](DB_Tutorial* r) {
         if (byId) return r->name() == name;
@@ -80,7 +88,8 @@ DB_Tutorial* TutorialCondition::FindRow(const std::string& name, const DB_Era* s
     if (row == nullptr || table == nullptr) return row;
     const auto& rows = table->Rows();
     const auto at = std::find(rows.begin(), rows.end(), static_cast<tabledb::Row*>(row));
-    if (at != rows.end()) foundRow = FoundRow{table, table->Count(), int(at - rows.begin()), row, stepEra, stepLevel};
+    if (at != rows.end())
+        foundRow = FoundRow{table, table->Count(), int(at - rows.begin()), row, stepEra, stepLevel, indexAt};
     return row;
 }
 

@@ -156,6 +156,7 @@ private:
         DB_Tutorial* row = nullptr;
         const DB_Era* era = nullptr;
         const DB_LevelPrefab* level = nullptr;
+        std::uint64_t indexAt = 0;  // the database's index changes as it was last confirmed
     };
     mutable FoundRow foundRow;
     // The step's era and level rows, as looked up at a count of the database's index changes:

@@ -247,6 +247,23 @@ TEST_F(TutorialInGame, StepReadsTheFirstMatchingRowAfterTheTableOrItsIdChanged) 
     step->tutorialId = "tutorial_other_row";
     EXPECT_EQ(step->GetTutorialEntityByTutorialId(), other);
     EXPECT_FALSE(step->IsCompleted());
+
+    // Its row renamed, the next row of its name is read; the table reordered with no row added or
+    // deleted, the one first now.
+    DB_Tutorial* later = row("tutorial_other_row", true);
+    row("tutorial_filler_row", false);
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), other);
+    other->Setname("tutorial_renamed_row");
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), later);
+    EXPECT_TRUE(step->IsCompleted());
+    other->Setname("tutorial_other_row");
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), later) << "the row found stays while it matches";
+    order = table->Rows();
+    std::erase(order, static_cast<tabledb::Row*>(later));
+    order.push_back(later);
+    table->ReorderRows(order);
+    EXPECT_EQ(step->GetTutorialEntityByTutorialId(), other);
+    EXPECT_FALSE(step->IsCompleted());
 }
 
 // A step of an era and a level reads them through their ids: its level row deleted, it finds no
