@@ -91,6 +91,14 @@ struct ScreenPartsKeeper {
     std::uint64_t readAt = 0;
     std::uint64_t tree = 0, canvases = 0, settings = 0;  // as the parts were last brought
     std::uint64_t generation = 0;
+    // The generation the parts were last others at, and after it each part read again with a
+    // difference, with the generation that took it in.
+    std::uint64_t laidAt = 0;
+    struct Change {
+        std::uint64_t generation;
+        std::size_t place;
+    };
+    std::vector<Change> log;
     std::vector<KeptRoot> roots, fresh;
     std::vector<ScreenPart> parts;
     // The transforms walked, from the top down, each with the parts at and below it and the end
@@ -273,6 +281,8 @@ struct ScreenPartsKeeper {
             nodes.clear();
             for (const KeptRoot& root : roots) Walk(root.canvas, root.canvas->transform());
             ++generation;
+            laidAt = generation;
+            log.clear();
             return;
         }
         bool changed = false;
@@ -293,6 +303,7 @@ struct ScreenPartsKeeper {
             }
             changed = !SameAsKept();
         }
+        const bool laid = changed;
         // A part is read again once it, or a transform above it up to its canvas, moved or changed
         // its looks: the marks are followed down from the canvases, a subtree without one passed.
         for (std::size_t i = 0; i < nodes.size();) {
@@ -304,14 +315,33 @@ struct ScreenPartsKeeper {
             if (node.t->changedHereAt() > readAt) {
                 const bool groups = node.partsBegin < node.partsEnd && MarkedGroup(i);
                 for (std::size_t p = node.partsBegin; p < node.partsEnd; ++p)
-                    changed = Reread(parts[p], groups) || changed;
+                    if (Reread(parts[p], groups)) {
+                        changed = true;
+                        if (!laid) log.push_back(Change{generation + 1, p});
+                    }
                 i = node.below;
                 continue;
             }
             ++i;
         }
         readAt = engine::Transform::ReadChangeEpoch();
-        if (changed) ++generation;
+        if (!changed) return;
+        ++generation;
+        // A log longer than a reading of every part tells no more than "all".
+        if (laid || log.size() > 4 * parts.size() + 64) {
+            laidAt = generation;
+            log.clear();
+        }
+    }
+
+    bool ChangedSince(std::uint64_t since, std::vector<std::size_t>& places) const {
+        places.clear();
+        if (!valid || laidAt > since) return false;
+        for (std::size_t i = log.size(); i > 0 && log[i - 1].generation > since; --i)
+            places.push_back(log[i - 1].place);
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        return true;
     }
 };
 
@@ -354,5 +384,9 @@ const std::vector<ScreenPart>& ScreenParts() {
 }
 
 std::uint64_t ScreenPartsGeneration() { return Keeper().generation; }
+
+bool ScreenPartsChangedSince(std::uint64_t since, std::vector<std::size_t>& places) {
+    return Keeper().ChangedSince(since, places);
+}
 
 }  // namespace Vexa::Game::UI

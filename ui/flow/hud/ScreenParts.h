@@ -5,6 +5,7 @@
 // walked whole only once the screen canvases themselves changed, so a frame in which the screens
 // stand still reads no tree.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,5 +53,9 @@ const std::vector<ScreenPart>& ScreenParts();
 // Changes whenever ScreenParts() read a part again or the parts are others: while it stands, the
 // parts, their order and what they read (alphas, areas, letters) are as before.
 std::uint64_t ScreenPartsGeneration();
+// The places in ScreenParts() of the parts read again with a difference after generation `since`
+// (as a reader last saw ScreenPartsGeneration()), in order, each once; every other part reads as
+// it did then. False when the parts themselves are others since, or too much changed to tell.
+bool ScreenPartsChangedSince(std::uint64_t since, std::vector<std::size_t>& places);
 
 }  // namespace Vexa::Game::UI

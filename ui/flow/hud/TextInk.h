@@ -14,7 +14,8 @@ namespace Vexa::Game::UI {
 // An axis-aligned area in screen pixels.
 struct ScreenBox {
     glm::vec2 low{1e9f}, high{-1e9f};
-    void Add(const glm::vec2& p) {
+    // Inlined: called in the label guards' hottest loops.
+    [[gnu::always_inline]] void Add(const glm::vec2& p) {
         low = glm::min(low, p);
         high = glm::max(high, p);
     }

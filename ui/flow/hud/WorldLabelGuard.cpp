@@ -99,7 +99,49 @@ struct ScreenTextBands {
 ScreenTextBands s_screenTexts;
 int s_screenTextsFrame = -1;
 
-// Gathers the screens' texts once a frame, as first asked (see ScreenTexts).
+// What of one screen part counts as a screen text: its letters and its box, each where seen.
+// How many were written (at most two, in that order).
+int PartTexts(const Vexa::Game::UI::ScreenPart& part, Area* out) {
+    int n = 0;
+    if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) out[n++] = part.Ink();
+    // A box of the screens (a counter's bar, a panel) hides what of the world lies under it.
+    if (part.picture != nullptr && part.picture->enabled() && part.picture->color().a * part.alpha > 0.05f)
+        out[n++] = part.Area();
+    return n;
+}
+
+// The parts whose texts were taken, each with where in the texts its own begin (the last entry
+// ends them): a part read again alone is taken again in its place.
+std::vector<std::size_t> s_partTextsAt;
+
+// Takes again the texts of the parts read again since `since`, in their places; false (nothing
+// written) when the parts are others, or one of them now holds another count of texts.
+bool RetakeScreenTexts(const std::vector<Vexa::Game::UI::ScreenPart>& parts, ScreenTextBands& texts,
+                       std::uint64_t since, bool& same, Area& changed) {
+    static std::vector<std::size_t> places;
+    static std::vector<Area> taken;
+    if (s_partTextsAt.size() != parts.size() + 1 || !Vexa::Game::UI::ScreenPartsChangedSince(since, places))
+        return false;
+    taken.resize(2 * places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::size_t p = places[i];
+        if (std::size_t(PartTexts(parts[p], &taken[2 * i])) != s_partTextsAt[p + 1] - s_partTextsAt[p]) return false;
+    }
+    same = true;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (std::size_t at = s_partTextsAt[places[i]], k = 0; at < s_partTextsAt[places[i] + 1]; ++at, ++k) {
+            const Area& now = taken[2 * i + k];
+            if (std::memcmp(&now, &texts.texts[at], sizeof(Area)) == 0) continue;
+            same = false;
+            changed.Add(now.low);
+            changed.Add(now.high);
+            texts.texts[at] = now;
+        }
+    return true;
+}
+
+// Gathers the screens' texts once a frame, as first asked (see ScreenTexts). After the first
+// gathering on a screen of that size, only the parts read again are taken again.
 const ScreenTextBands& GatherScreenTexts(int frame) {
     ScreenTextBands& texts = s_screenTexts;
     static std::uint64_t generation = 0;
@@ -108,33 +150,38 @@ const ScreenTextBands& GatherScreenTexts(int frame) {
     if (generation == Vexa::Game::UI::ScreenPartsGeneration() && texts.height == float(engine::Screen::height()) &&
         texts.width == float(engine::Screen::width()))
         return texts;
+    const std::uint64_t since = generation;
     generation = Vexa::Game::UI::ScreenPartsGeneration();
-    texts.previous.swap(texts.texts);
-    texts.texts.clear();
-    for (const Vexa::Game::UI::ScreenPart& part : parts) {
-        if (part.text != nullptr && part.text->color().a * part.alpha > 0.05f) texts.texts.push_back(part.Ink());
-        // A box of the screens (a counter's bar, a panel) hides what of the world lies under it.
-        if (part.picture != nullptr && part.picture->enabled() && part.picture->color().a * part.alpha > 0.05f)
-            texts.texts.push_back(part.Area());
-    }
+    const bool sameScreen = texts.builds > 0 && texts.width == std::max(1.f, float(engine::Screen::width())) &&
+                            texts.height == std::max(1.f, float(engine::Screen::height()));
     Area changed;
-    bool same = texts.previous.size() == texts.texts.size();
-    if (!same) {
-        changed.low = glm::vec2(-std::numeric_limits<float>::infinity());
-        changed.high = glm::vec2(std::numeric_limits<float>::infinity());
-    } else {
-        for (std::size_t i = 0; i < texts.texts.size(); ++i)
-            if (std::memcmp(&texts.texts[i], &texts.previous[i], sizeof(Area)) != 0) {
-                same = false;
-                changed.Add(texts.texts[i].low);
-                changed.Add(texts.texts[i].high);
-            }
+    bool same = false;
+    if (!sameScreen || !RetakeScreenTexts(parts, texts, since, same, changed)) {
+        texts.previous.swap(texts.texts);
+        texts.texts.clear();
+        s_partTextsAt.clear();
+        for (const Vexa::Game::UI::ScreenPart& part : parts) {
+            s_partTextsAt.push_back(texts.texts.size());
+            Area taken[2];
+            texts.texts.insert(texts.texts.end(), taken, taken + PartTexts(part, taken));
+        }
+        s_partTextsAt.push_back(texts.texts.size());
+        same = texts.previous.size() == texts.texts.size();
+        if (!same) {
+            changed.low = glm::vec2(-std::numeric_limits<float>::infinity());
+            changed.high = glm::vec2(std::numeric_limits<float>::infinity());
+        } else {
+            for (std::size_t i = 0; i < texts.texts.size(); ++i)
+                if (std::memcmp(&texts.texts[i], &texts.previous[i], sizeof(Area)) != 0) {
+                    same = false;
+                    changed.Add(texts.texts[i].low);
+                    changed.Add(texts.texts[i].high);
+                }
+        }
     }
     // The same texts on a screen of the same size: the last gathering stands, and with it every
     // verdict that read it.
-    if (same && texts.builds > 0 && texts.width == std::max(1.f, float(engine::Screen::width())) &&
-        texts.height == std::max(1.f, float(engine::Screen::height())))
-        return texts;
+    if (same && sameScreen) return texts;
     texts.Build();
     texts.changes[texts.builds % ScreenTextBands::kChangesKept] = changed;
     return texts;

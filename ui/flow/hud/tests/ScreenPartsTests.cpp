@@ -2,6 +2,7 @@
 // them after every kind of change to the screens, and a world canvas's are never among them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,16 +45,39 @@ std::string Describe(const std::vector<Read>& reads) {
     return out;
 }
 
+void ReadPart(const ScreenPart& part, std::vector<Read>& reads) {
+    if (part.text != nullptr) reads.push_back({part.text, nullptr, part.alpha, part.Ink().low, part.Ink().high});
+    if (part.button != nullptr) reads.push_back({nullptr, part.button, part.alpha, part.Area().low, part.Area().high});
+    if (part.picture != nullptr)
+        reads.push_back({nullptr, nullptr, part.alpha, part.Area().low, part.Area().high, part.picture});
+}
+
 std::vector<Read> Kept() {
     std::vector<Read> reads;
-    for (const ScreenPart& part : Vexa::Game::UI::ScreenParts()) {
-        if (part.text != nullptr) reads.push_back({part.text, nullptr, part.alpha, part.Ink().low, part.Ink().high});
-        if (part.button != nullptr)
-            reads.push_back({nullptr, part.button, part.alpha, part.Area().low, part.Area().high});
-        if (part.picture != nullptr)
-            reads.push_back({nullptr, nullptr, part.alpha, part.Area().low, part.Area().high, part.picture});
-    }
+    for (const ScreenPart& part : Vexa::Game::UI::ScreenParts()) ReadPart(part, reads);
     return reads;
+}
+
+// The same, part by part.
+std::vector<std::vector<Read>> KeptByPart() {
+    std::vector<std::vector<Read>> parts;
+    for (const ScreenPart& part : Vexa::Game::UI::ScreenParts()) ReadPart(part, parts.emplace_back());
+    return parts;
+}
+
+// What the parts told of a change since generation `since`: a part not among those read again
+// reads as it did, and the places are in order, each once.
+void ExpectChangesTold(std::uint64_t since, const std::vector<std::vector<Read>>& before) {
+    const std::vector<std::vector<Read>> now = KeptByPart();
+    std::vector<std::size_t> places;
+    if (!Vexa::Game::UI::ScreenPartsChangedSince(since, places)) return;
+    ASSERT_EQ(now.size(), before.size()) << "other parts, told as the same ones read again";
+    for (std::size_t i = 1; i < places.size(); ++i) EXPECT_LT(places[i - 1], places[i]);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!std::binary_search(places.begin(), places.end(), i)) {
+            EXPECT_EQ(now[i], before[i]) << "part " << i << " changed untold";
+        }
+    }
 }
 
 // The same read from scratch: every screen canvas walked now.
@@ -226,7 +250,10 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
     std::vector<Read> before = Kept();
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
+        const std::vector<std::vector<Read>> partsBefore = KeptByPart();
+        const std::uint64_t since = Vexa::Game::UI::ScreenPartsGeneration();
         change();
+        ExpectChangesTold(since, partsBefore);
         const std::vector<Read> fresh = Fresh(), kept = Kept();
         EXPECT_EQ(kept, fresh) << "kept:\n" << Describe(kept) << "fresh:\n" << Describe(fresh);
         // Asked again with nothing changed, the same.
@@ -288,6 +315,33 @@ TEST(ScreenParts, ATreeChangeLeavingThePartsAsTheyWereKeepsTheGeneration) {
     EXPECT_EQ(Kept(), Fresh());
     EXPECT_NE(Kept(), before);
     EXPECT_NE(Vexa::Game::UI::ScreenPartsGeneration(), generation);
+}
+
+// A reader that missed several readings is told of every part read again since it last looked,
+// and of none that only stood; a change of which parts there are tells it to read them all.
+TEST(ScreenParts, AReaderBehindIsToldEveryPartReadAgainSince) {
+    Screens s;
+    const std::vector<std::vector<Read>> before = KeptByPart();
+    const std::uint64_t since = Vexa::Game::UI::ScreenPartsGeneration();
+    s.count->SetText("99");
+    Vexa::Game::UI::ScreenParts();
+    s.title->rectTransform()->SetAnchoredPosition({70, 1600});
+    Vexa::Game::UI::ScreenParts();
+    s.count->SetText("99 999");
+    Vexa::Game::UI::ScreenParts();
+    std::vector<std::size_t> places;
+    ASSERT_TRUE(Vexa::Game::UI::ScreenPartsChangedSince(since, places));
+    // The title and the count, each once; the button stood.
+    EXPECT_EQ(places.size(), 2u);
+    EXPECT_EQ(before.size(), 3u);
+    ExpectChangesTold(since, before);
+    const std::uint64_t now = Vexa::Game::UI::ScreenPartsGeneration();
+    EXPECT_TRUE(Vexa::Game::UI::ScreenPartsChangedSince(now, places));
+    EXPECT_TRUE(places.empty());
+    // A part made: the parts are others.
+    Label("New", s.panel, {400, 10}, "new");
+    Vexa::Game::UI::ScreenParts();
+    EXPECT_FALSE(Vexa::Game::UI::ScreenPartsChangedSince(now, places));
 }
 
 }  // namespace

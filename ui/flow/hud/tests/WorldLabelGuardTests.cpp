@@ -126,6 +126,17 @@ struct Scene {
         number->SetAlignment(engine::TextAlignment::MiddleCenter);
         number->SetText("40");
     }
+    // A picture on the screen, its lower left corner at `at`.
+    engine::Image* ScreenPicture(glm::vec2 at, glm::vec2 size) {
+        auto* rect = static_cast<engine::RectTransform*>(
+            engine::GameObject::Create<engine::RectTransform>("Picture", screen->transform())->transform());
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({0, 0});
+        rect->SetPivot({0, 0});
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(at);
+        return rect->gameObject()->AddComponent<engine::Image>();
+    }
     float Alpha() const { return label->GetComponent<engine::CanvasGroup>()->alpha(); }
     // The number's letters on the screen now, and the counter's.
     ScreenBox Ink(const engine::Text* text, const engine::Camera* through) const {
@@ -499,6 +510,35 @@ TEST(WorldLabelGuard, AStillNumberSeesEachChangeMadeAloneInTheNextFrame) {
         }
         EXPECT_EQ(s.guard->Seen(), c.seen);
     }
+}
+
+// A still number under screens where something moves every frame: a far counter pulsing, a text
+// stepping onto the number and off, a box over it fading in and out, a text emptied and written
+// (so the screens hold other texts). Each frame it shows as worked out from nothing kept.
+TEST(WorldLabelGuard, AStillNumberFollowsScreensChangingEveryFrame) {
+    Scene s;
+    Vexa::Game::UI::Components::FloatingText::WorldLabelGuardFullRule rule;
+    s.label->transform()->SetPosition({0.f, 0.f, 10.f});
+    s.h.Step(2);
+    const ScreenBox ink = s.Ink(s.number, s.camera);
+    auto* look = s.ScreenPicture(ink.high - glm::vec2(20.f), {200, 150});
+    look->SetColor({0.1f, 0.1f, 0.1f, 0.f});
+    auto* counter = s.counter->rectTransform();
+    const glm::vec2 away = counter->anchoredPosition();
+    auto* pulse = s.note->rectTransform();
+    int hidden = 0, shown = 0;
+    for (int frame = 0; frame < 160; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        pulse->SetSizeDelta({200.f + float(frame % 5), 60.f});
+        if (frame % 7 == 0) counter->SetAnchoredPosition(frame % 14 == 0 ? ink.low + glm::vec2(5.f) : away);
+        if (frame % 11 == 0) look->SetColor({0.1f, 0.1f, 0.1f, frame % 22 == 0 ? 0.9f : 0.f});
+        if (frame % 13 == 0) s.counter->SetText(frame % 26 == 0 ? "" : "1 234");
+        s.h.Step();
+        EXPECT_EQ(s.guard->Seen(), rule.Seen(*s.guard));
+        (s.guard->Seen() ? shown : hidden)++;
+    }
+    EXPECT_GT(hidden, 20);
+    EXPECT_GT(shown, 20);
 }
 
 }  // namespace
