@@ -471,6 +471,24 @@ TEST_F(EventScreens, ARewardedTicketWithoutItsWalletRowIsRefusedAndNotCounted) {
     EXPECT_EQ(Hunt()->TicketRewardedDailyWatchCount(), 0);
 }
 
+// The debug start tops the tickets up to the event's maximum; without their wallet row it says so
+// and enters nothing, instead of throwing out of the panel.
+TEST_F(EventScreens, TheDebugHuntStartWithoutTheTicketsWalletRowLogsAndEntersNothing) {
+    DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(Hunt()->TicketCurrency());
+    row->SetAmount(0);
+    row->SetCurrency(nullptr);
+    ASSERT_TRUE(sdk::DebugPanel::Run("Start Giant Hunt"));
+    EXPECT_TRUE(log.ErrorMentions("[GameEventManager] No wallet row for " + Hunt()->TicketCurrency()->name()));
+    h.StepSeconds(2.f);
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    row->SetCurrency(Hunt()->TicketCurrency());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    StartHunt();
+    EXPECT_TRUE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()),
+              std::max<std::int64_t>(1, GameEventManager::GetTicketMaxBalance(Hunt())));
+}
+
 // Out of tickets the popup swaps its actions for the rewarded ticket and the countdown; the ad's
 // ticket brings them back, and a quick win pays through its button and opens the next tier.
 TEST_F(EventScreens, WithoutTicketsTheRewardedTicketStandsInAndAQuickWinPaysThroughItsButton) {
