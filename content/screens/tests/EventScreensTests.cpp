@@ -3,6 +3,7 @@
 // damage detectors, and the success screen's Continue leaves the event.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,27 @@ TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
     h.Step(30);
     EXPECT_FALSE(UIPopUpGameEvent::Instance()->IsVisible());
     EXPECT_TRUE(log.HasLine("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked."));
+}
+
+// A frontier and a level count kept at the largest int show as it, never wrapped below 0: the
+// event button's difficulty and the hub's level label.
+TEST_F(EventScreens, TheEventButtonAndTheHubShowCountersAtTheIntLimitAsTheLimit) {
+    const std::string max = std::to_string(std::numeric_limits<int>::max());
+    GameEventManager::SetEventLevelIndex(Hunt(), std::numeric_limits<int>::max());
+    Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
+    ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
+    auto* button =
+        CollectionPage()
+            ->gameObject()
+            ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    ASSERT_NE(button, nullptr);
+    button->RefreshFromDatabase();
+    EXPECT_EQ(button->difficultyText->text(), max);
+
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(std::numeric_limits<int>::max());
+    UIScreenEventMain::Instance()->Show(false);
+    h.Step(3);
+    EXPECT_EQ(UIScreenEventMain::Instance()->levelLabel->levelText->text(), "Level " + max);
 }
 
 // The rewarded ticket's button while the ticket currency has no wallet row is refused with an error
