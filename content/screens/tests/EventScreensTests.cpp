@@ -173,10 +173,21 @@ protected:
         }
     }
 
-    // The collection page's tab, then the giant-hunt button on it: the event popup opens.
-    void OpenPopupFromTheEventButton() {
+    void ShowTheCollectionPage() {
         Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
         ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
+    }
+    // The collection page's tab, then the event button on it; none when the page does not show.
+    Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent* EventButtonOnTheCollectionPage() {
+        ShowTheCollectionPage();
+        if (!CollectionPage()->IsActivePage()) return nullptr;
+        return CollectionPage()
+            ->gameObject()
+            ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    }
+    // The collection page's tab, then the giant-hunt button on it: the event popup opens.
+    void OpenPopupFromTheEventButton() {
+        ShowTheCollectionPage();
         Tap(UIScreenMain::Instance(),
             "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/"
             "UnlockedContent");
@@ -436,12 +447,7 @@ TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePop
 
 // A locked event shows its cover and refuses the press.
 TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
-    Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
-    ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
-    auto* button =
-        CollectionPage()
-            ->gameObject()
-            ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    auto* button = EventButtonOnTheCollectionPage();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->lockedContent->activeSelf());
     EXPECT_FALSE(button->unlockedContent->interactable());
@@ -459,12 +465,7 @@ TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
 TEST_F(EventScreens, TheEventButtonAndTheHubShowCountersAtTheIntLimitAsTheLimit) {
     const std::string max = std::to_string(std::numeric_limits<int>::max());
     GameEventManager::SetEventLevelIndex(Hunt(), std::numeric_limits<int>::max());
-    Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
-    ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
-    auto* button =
-        CollectionPage()
-            ->gameObject()
-            ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    auto* button = EventButtonOnTheCollectionPage();
     ASSERT_NE(button, nullptr);
     button->RefreshFromDatabase();
     EXPECT_EQ(button->difficultyText->text(), max);
