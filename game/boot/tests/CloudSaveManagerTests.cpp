@@ -61,7 +61,7 @@ protected:
         progress->SetPrestigeLevel(oldPrestige);
         return Codec::EncodeBase64(bytes);
     }
-    void SeedCloud(int version, const std::string& blob, int level, int prestige, std::int64_t unixTime) {
+    void SeedCloud(std::int64_t version, const std::string& blob, int level, int prestige, std::int64_t unixTime) {
         CloudMeta meta;
         meta.hasProgress = true;
         meta.levelIndex = level;
@@ -423,13 +423,15 @@ TEST_F(CloudSaveTest, VersionsAtTheLargestIntKeepUploadingAndCommitting) {
     constexpr int kMax = std::numeric_limits<int>::max();
     const struct Case {
         const char* name;
-        int cloudVersion, synced, localVersion;
+        std::int64_t cloudVersion;
+        int synced, localVersion;
         int versionAfter;
     } cases[] = {
         {"cloud and synced one below the largest", kMax - 1, kMax - 1, 0, kMax},
         {"cloud and synced at the largest", kMax, kMax, 0, kMax},
         {"synced at the largest, the cloud behind", 5, kMax, 0, kMax},
         {"the local save counter at the largest", 5, 5, kMax, 6},
+        {"the cloud past the int range", std::int64_t{1} << 40, 5, 0, kMax},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
