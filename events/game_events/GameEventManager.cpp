@@ -723,7 +723,8 @@ void GameEventManager::DebugStartEvent() {
         return;
     }
     const std::int64_t missing = std::max<std::int64_t>(1, GetTicketMaxBalance(hunt)) - GetTicketBalance(hunt);
-    if (missing > 0) wallet->AddBalance(hunt->TicketCurrency(), missing, "debug", "debug", nullptr, 5, false);
+    if (missing > 0 && !LiveOps::TryPayReward(wallet, hunt->TicketCurrency(), missing, Tag, "debug", nullptr, 5, false))
+        return;
     Save();
     EnterEvent(hunt, 0);
 }

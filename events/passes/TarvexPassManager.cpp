@@ -272,6 +272,9 @@ bool TarvexPassManager::IsPremiumActive() const {
 }
 
 void TarvexPassManager::ActivatePremium(bool save) {
+    // A season that ended before this frame's check would clear the lane bought in it at once:
+    // the lane opens in the season running now.
+    EnsureCurrentSeason(false);
     DB_TarvexPassProgress* progress = GetProgress();
     if (progress == nullptr || progress->IsPremiumActive()) return;
     progress->SetIsPremiumActive(true);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "data/events/DB_GameEvent.h"
 #include "data/world/DB_Era.h"
 #include "events/common/EventScreenHooks.h"
@@ -72,7 +73,9 @@ void UIButtonGameEvent::RefreshFromDatabase() {
     ApplySprite(iconImage.get(), gameEvent->ButtonSprite());
     if (eventName) eventName->SetText(gameEvent->TitleKey());
     if (titleText) titleText->SetText(gameEvent->TitleKey());
-    if (difficultyText) difficultyText->SetText(std::to_string(gameEvent->EventLevelIndex() + 1));
+    if (difficultyText)
+        difficultyText->SetText(
+            std::to_string(::Vexa::Core::Utilities::IntExtensions::NextSaturated(gameEvent->EventLevelIndex())));
     if (ticketChancesLeftText)
         ticketChancesLeftText->SetText(std::to_string(GameEventManager::GetTicketBalance(gameEvent)));
     if (unlockText)

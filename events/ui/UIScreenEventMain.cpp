@@ -109,11 +109,14 @@ void UIScreenEventMain::RefreshEventTierLabel() {
         const int total = GameEventManager::GetPropertyCount(active);
         if (const DB_EventProperty* tier = events->GetPlayingEventProperty())
             levelLabel->SetEventDifficulty(tier->EventDifficulty(), total);
-        else levelLabel->SetEventTier(active->EventLevelIndex() + 1, total);
+        else
+            levelLabel->SetEventTier(::Vexa::Core::Utilities::IntExtensions::NextSaturated(active->EventLevelIndex()),
+                                     total);
         return;
     }
     const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default();
-    levelLabel->SetLevel((progress != nullptr ? progress->ActualLevelIndex() : 0) + 1);
+    levelLabel->SetLevel(
+        ::Vexa::Core::Utilities::IntExtensions::NextSaturated(progress != nullptr ? progress->ActualLevelIndex() : 0));
 }
 
 void UIScreenEventMain::OnClickBtnPlay() {

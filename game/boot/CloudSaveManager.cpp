@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/EventManager.h"
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
 #include "core/StringExtensions.h"
 #include "data/core/DB_CloudSaveSettings.h"
@@ -54,11 +55,6 @@ void LogError(std::string_view text) { LogSystem::LogError(CloudSaveManager::LOG
 int LastSynced() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED, 0); }
 bool LocalDirty() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0) == 1; }
 bool UserDisabled() { return PlayerPrefs::GetInt(CloudSaveManager::PREF_USER_DISABLED, 0) == 1; }
-
-int CloudVersion() {
-    const std::int64_t v = CloudSave::GetInt(CloudSaveManager::KEY_VERSION, 0);
-    return v < 0 ? 0 : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
-}
 
 DB_CloudSaveSettings* Settings() { return DB_CloudSaveSettings::GetEntity(std::string_view("Default")); }
 DB_PlayerProgress* Progress() { return DB_PlayerProgress::GetEntity(std::string_view("Default")); }
@@ -247,6 +243,15 @@ void CloudSaveManager::PersistCloudSaveOn(bool on) {
 
 bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }
 
+int CloudSaveManager::CloudVersion() {
+    const std::int64_t v = CloudSave::GetInt(KEY_VERSION, 0);
+    return v < 0 ? 0 : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
+}
+
+int CloudSaveManager::NextCloudVersion() {
+    return Core::Utilities::IntExtensions::NextSaturated(std::max(CloudVersion(), LastSynced()));
+}
+
 CloudSaveManager::ESyncDecision CloudSaveManager::Evaluate() const {
     // A save started fresh because there was none to read (missing or unreadable) holds no progress.
     const bool local = PlayerDataSo::FileExists() && !LocalStartedFresh();
@@ -390,7 +395,7 @@ void CloudSaveManager::UploadNow() {
         Log("UploadNow skipped: local already matches synced cloud copy.");
         return;
     }
-    const int version = std::max(v, s) + 1;
+    const int version = NextCloudVersion();
     CloudSave::SetString(KEY_BLOB, text);
     CloudSave::SetInt(KEY_VERSION, version);
     CloudSave::SetString(KEY_META, BuildMeta().ToJson());
@@ -515,7 +520,9 @@ void CloudSaveManager::OnLocalSave() {
     StampLocalFileTime();
     if (!cloudEnabled) return;
     PlayerPrefs::SetInt(PREF_LOCAL_DIRTY, 1);
-    PlayerPrefs::SetInt(PREF_LOCAL_VERSION, PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0) + 1);
+    // Only told apart from the version an upload took, so past the largest int it starts again at 0.
+    const int localVersion = PlayerPrefs::GetInt(PREF_LOCAL_VERSION, 0);
+    PlayerPrefs::SetInt(PREF_LOCAL_VERSION, localVersion == INT32_MAX ? 0 : localVersion + 1);
     // A save made on the way out goes up at once: nothing runs later to send it.
     if (quitting) FlushDirty();
     else ScheduleUpload();

@@ -82,6 +82,11 @@ public:
     // The current player state as the cloud meta describes it.
     static CloudMeta BuildMeta();
     static ProgressKey LocalProgressKey();
+    // The cloud's version (0 when unset, below 0 or unreadable; held at the largest int).
+    static int CloudVersion();
+    // The version of the next cloud copy: one past the cloud's and the last synced one, whichever is
+    // larger; at the largest int it stays there, so the copy is never taken for none.
+    static int NextCloudVersion();
 
     bool operator==(const CloudSaveManager&) const = default;
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
 
+#include "core/IntExtensions.h"
 #include "core/LogSystem.h"
+#include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_GameSettings.h"
@@ -160,9 +163,10 @@ void DebugOptions::GoToLevel() {
     }
     if (DB_PlayerProgress* progress = DB_PlayerProgress::E_Default()) {
         // The overall counter moves with the jump, so the main screen's level label shows the new level.
-        const int shift = (level - 1) - progress->CurrentLevelIndex();
+        const std::int64_t shift = std::int64_t{level - 1} - progress->CurrentLevelIndex();
         progress->SetCurrentLevelIndex(level - 1);
-        progress->SetActualLevelIndex(std::max(0, progress->ActualLevelIndex() + shift));
+        progress->SetActualLevelIndex(
+            static_cast<int>(std::clamp<std::int64_t>(progress->ActualLevelIndex() + shift, 0, INT32_MAX)));
     }
     if (LevelManager* levels = LevelManager::Instance()) levels->ReloadLevel();
 }
@@ -232,16 +236,6 @@ namespace {
 
 constexpr std::string_view CloudDebugTag = "CloudSaveDebug";
 
-int CloudVersionVariable() {
-    return static_cast<int>(std::max<std::int64_t>(0, sdk::CloudSave::GetInt(CloudSaveManager::KEY_VERSION, 0)));
-}
-
-// The larger of the cloud's version and the last synced one, plus one.
-int NextCloudVersion() {
-    return std::max(CloudVersionVariable(), engine::PlayerPrefs::GetInt(DebugOptions::LastSyncedCloudVersionKey, 0)) +
-           1;
-}
-
 // Runs action with the cloud save manager, or warns that there is none.
 bool WithCloud(const std::function<void(CloudSaveManager&)>& action) {
     CloudSaveManager* cloud = CloudSaveManager::Instance();
@@ -293,13 +287,15 @@ void DebugOptions::SeedDivergentCloudSave() {
         return;
     }
     const std::string original = Core::Data::PlayerDataSo::GetSaveBytes();
-    progress->SetCurrentLevelIndex(progress->CurrentLevelIndex() + 1);
-    DB_CurrencyBalance::ForEachEntity([](DB_CurrencyBalance* row) { row->SetAmount(row->Amount() + 100000); });
+    progress->SetCurrentLevelIndex(Core::Utilities::IntExtensions::NextSaturated(progress->CurrentLevelIndex()));
+    DB_CurrencyBalance::ForEachEntity([](DB_CurrencyBalance* row) {
+        row->SetAmount(Core::Utilities::LongExtensions::SaturatingAdd(row->Amount(), 100000));
+    });
     const std::string seeded = Core::Data::PlayerDataSo::GetSaveBytes();
     const std::string summary = fmt::format("Çağ {} · Bölüm {} · Prestij {}", progress->CurrentEraIndex(),
                                             progress->CurrentLevelIndex(), progress->PrestigeLevel());
 
-    const int version = NextCloudVersion();
+    const int version = CloudSaveManager::NextCloudVersion();
     Managers::CloudMeta meta = CloudSaveManager::BuildMeta();
     meta.unixTime = engine::DateTime::UtcNow().ToUnixTimeSeconds();
     meta.deviceName = "Cloud Test (seeded)";
@@ -320,7 +316,7 @@ void DebugOptions::SeedDivergentCloudSave() {
 
 void DebugOptions::SimulateConflict() {
     engine::PlayerPrefs::SetInt(LocalDirtyKey, 1);
-    const int version = NextCloudVersion();
+    const int version = CloudSaveManager::NextCloudVersion();
     sdk::CloudSave::SetInt(CloudSaveManager::KEY_VERSION, version);
     engine::PlayerPrefs::Save();
     LogSystem::Log(CloudDebugTag, "Simulated conflict: localDirty=1, cloud SaveVersion=" + std::to_string(version));
@@ -372,7 +368,7 @@ void DebugOptions::AddCloudSaveOptions(std::vector<DebugOption>& options) {
         const CloudSaveManager* manager = CloudSaveManager::Instance();
         return Bool(manager != nullptr && manager->IsSignedIn());
     }));
-    options.push_back(Value(cloud, "Cloud Version", [] { return std::to_string(CloudVersionVariable()); }));
+    options.push_back(Value(cloud, "Cloud Version", [] { return std::to_string(CloudSaveManager::CloudVersion()); }));
     options.push_back(Value(cloud, "Last Synced",
                             [] { return std::to_string(engine::PlayerPrefs::GetInt(LastSyncedCloudVersionKey, 0)); }));
     options.push_back(

@@ -66,6 +66,8 @@ constexpr std::pair<std::string_view, std::string_view> SavedCounts[] = {
     {"EventPassProgress", "MetricProgress"},
     {"FundProgress", "MetricProgress"},
     {"TarvexPassProgress", "Xp"},
+    // A hunt's frontier tier: below 0 no win is on it, so the hunt never moves on.
+    {"GameEvent", "EventLevelIndex"},
 };
 
 bool IsSavedCount(std::string_view table, std::string_view name) {

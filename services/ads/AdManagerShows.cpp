@@ -123,6 +123,12 @@ void AdManager::ShowRewardedAd(const std::string& placement, std::function<void(
 
 void AdManager::OnRewardedAdDisplayedEvent(const std::string& unitId, const sdk::AdInfo& info) {
     try {
+        // Another unit's display is not the shown ad's: it is not reported as the show's display.
+        if (currentDisplayingRewardedAd && currentDisplayingRewardedAd->AdUnitId != unitId) {
+            LogSystem::LogWarning(LOG_KEY,
+                                  "Rewarded display from " + ShortId(unitId) + " ignored: not the ad being shown.");
+            return;
+        }
         isFullscreenAdVisible = true;
         SyncMemoryPressureGate();
         EmitAuctionLog(

@@ -4,12 +4,16 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/IntExtensions.h"
 #include "core/LogSystem.h"
+#include "core/StringExtensions.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/shop/DB_InAppPurchaseCatalog.h"
 #include "platform/engine/DurableFile.h"
@@ -164,11 +168,24 @@ void AdjustManager::LoadTrackingData() {
     std::error_code leftover;
     std::filesystem::remove(path + ".tmp", leftover);  // the one name older builds wrote through
     engine::RemoveKilledTemporaries(path);
+    std::vector<std::string> refused;
     try {
         if (std::filesystem::exists(path)) {
             std::ifstream in(path);
             const auto json = ParseFile(in);
-            if (!json.is_null()) trackingData = AdjustTrackingData::FromJson(json);
+            if (!json.is_null()) trackingData = AdjustTrackingData::FromJson(json, &refused);
+        }
+        if (!refused.empty()) {
+            // The rest is read; the next write drops what was refused, so the file is copied aside first.
+            const std::string copy = engine::AsidePath(path, "refused");
+            std::error_code error;
+            std::filesystem::copy_file(path, copy, error);
+            LogSystem::LogError(
+                Tag, fmt::format("AdjustTracking.json had {} value(s) that could not be used ({}); they start from 0, "
+                                 "everything else was read, and {}.",
+                                 refused.size(), Core::Utilities::StringExtensions::JoinItems(refused),
+                                 error ? "the file could not be copied aside (" + error.message() + ")"
+                                       : "the file was kept as " + copy));
         }
     } catch (const std::exception& e) {
         trackingData = AdjustTrackingData{};

@@ -2,6 +2,7 @@
 // file: watch counters, the first-purchase flag, the highest play-time step and the combo masks.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,8 +21,10 @@ struct AdjustTrackingData {
 
     // The nine members in file order; members missing from the object keep their default,
     // other members are ignored. A member of the wrong type throws nlohmann::json::exception.
+    // A count, level or mask that is not a whole number from 0 to the largest int keeps its
+    // default and is named in `refused`, as "member = value".
     std::string ToJsonText() const;  // compact, members in file order
-    static AdjustTrackingData FromJson(const nlohmann::json& json);
+    static AdjustTrackingData FromJson(const nlohmann::json& json, std::vector<std::string>* refused = nullptr);
     // Folds the older highest-level values into the masks once; true when anything changed.
     bool MigrateRwLevelMasks();
 };

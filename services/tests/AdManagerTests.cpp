@@ -13,6 +13,7 @@
 #include "platform/sdk/CrashReporter.h"
 #include "services/adjustrules/AdjustRules.h"
 #include "services/analytics/AnalyticManager.h"
+#include "platform/sdk/GameAnalytics.h"
 #include "services/attribution/AdjustManager.h"
 #include "services/tests/ServicesFixture.h"
 
@@ -179,10 +180,15 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
         {"display failure from another unit",
          {"failed:rew-other", "reward:rew-shown", "hidden:rew-shown"},
          {"rewarded", "hidden"}},
+        {"display from another unit",
+         {"displayed:rew-other", "reward:rew-shown", "hidden:rew-shown"},
+         {"rewarded", "hidden"}},
     };
+    Make<Game::Managers::AnalyticManager>("AnalyticManager");
     sdk::AdMediation::SetUnitScript("rew-shown", {.GrantReward = false, .ShowFrames = 1000000});
     Boot();
     LoadAll();
+    std::size_t shows = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(ads->IsRewardedAdReady());
@@ -200,6 +206,7 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
                 sdk::AdMediation::Rewarded().ReceivedReward.Invoke(unit, sdk::AdReward{}, info);
             else if (e.rfind("failed:", 0) == 0)
                 sdk::AdMediation::Rewarded().DisplayFailed.Invoke(unit, sdk::AdError{1, "gone"}, info);
+            else if (e.rfind("displayed:", 0) == 0) sdk::AdMediation::Rewarded().Displayed.Invoke(unit, info);
             else sdk::AdMediation::Rewarded().Hidden.Invoke(unit, info);
             h.Step(1);
             // Only the shown ad's own close lets the level flow on.
@@ -208,6 +215,8 @@ TEST_F(AdManagerTest, RewardedGrantsOncePerShownAdAndOnlyForThatAd) {
         }
         h.StepSeconds(AdManager::LATE_REWARD_GRACE_SECONDS + 0.1f);
         EXPECT_EQ(calls, c.want);
+        ++shows;
+        EXPECT_EQ(sdk::GameAnalytics::CallsOf("ad").size(), shows) << "one display reported a shown ad";
         LoadAll();
     }
 }

@@ -166,6 +166,66 @@ TEST_F(AdjustManagerTest, StateFileLoadMigrationAndBadFiles) {
     EXPECT_EQ(m->TrackingData().RewardedWatchCount, 7);
 }
 
+// Every count, level and mask of the file takes a whole number from 0 to the largest int; any
+// other keeps 0 with a logged error, the rest of the file is read and the file is kept aside.
+TEST_F(AdjustManagerTest, AStateFileValueOutsideItsCountIsRefusedAndTheFileKeptAside) {
+    const char* members[] = {"RewardedWatchCount", "InterstitialWatchCount", "MaxSentPlayTimeMinute", "MaxSentRw5Level",
+                             "MaxSentRw10Level",   "SentRw5LevelMask",       "SentRw10LevelMask"};
+    const struct Value {
+        const char* text;
+        bool used;
+        int read;
+    } values[] = {
+        {"-1", false, 0},    {"-2147483648", false, 0}, {"2147483648", false, 0},         {"4294967301", false, 0},
+        {"1e300", false, 0}, {"2.5", false, 0},         {"2147483647", true, 2147483647}, {"3.0", true, 3},
+        {"0", true, 0}};
+    auto memberOf = [](const AdjustTrackingData& d, const std::string& name) {
+        nlohmann::json j = nlohmann::json::parse(d.ToJsonText());
+        return j[name].get<int>();
+    };
+    auto keptCopies = [] {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(engine::Application::persistentDataPath()))
+            if (entry.path().filename().string().rfind("AdjustTracking.json.refused", 0) == 0)
+                kept.push_back(entry.path().string());
+        return kept;
+    };
+    for (const char* member : members) {
+        for (const Value& v : values) {
+            const std::string what = std::string(member) + " = " + v.text;
+            for (const std::string& copy : keptCopies()) std::filesystem::remove(copy);
+            const std::string file = std::string(R"({"FirstPurchaseSent":true,"RwLevelMaskMigrated":true,")") + member +
+                                     "\":" + v.text + "}";
+            WriteState(file);
+            log.Clear();
+            AdjustManager* m = Make();
+            const AdjustTrackingData& d = m->TrackingData();
+            EXPECT_EQ(memberOf(d, member), v.read) << what;
+            EXPECT_TRUE(d.FirstPurchaseSent) << what << ": the rest of the file is read";
+            const std::vector<std::string> kept = keptCopies();
+            if (v.used) {
+                EXPECT_TRUE(log.Problems().empty()) << what;
+                EXPECT_TRUE(kept.empty()) << what;
+            } else {
+                EXPECT_TRUE(log.Contains(std::string("could not be used (") + member + " = ")) << what;
+                ASSERT_EQ(kept.size(), 1u) << what;
+                std::ifstream in(kept[0]);
+                std::stringstream original;
+                original << in.rdbuf();
+                EXPECT_EQ(original.str(), file) << what;
+            }
+            engine::DestroyImmediate(m->gameObject());
+            h.Step();
+        }
+    }
+    // A watch count kept below 0 starts again from 0: the fifth watch sends its step.
+    WriteState(R"({"RewardedWatchCount":-3,"RwLevelMaskMigrated":true})");
+    AdjustManager* m = Make();
+    for (int i = 0; i < 5; ++i) m->TrackRewardedWatch();
+    EXPECT_EQ(Tokens(), std::vector<std::string>{AdjustFunnelRules::Tokens().RewardedWatch[0]});
+    EXPECT_EQ(m->TrackingData().RewardedWatchCount, 5);
+}
+
 TEST_F(AdjustManagerTest, PlayTimeSendsPassedStepsOnceAndSavesOnlyOnChange) {
     AdjustManager* m = Make();
     const auto& p = AdjustFunnelRules::Tokens().PlayTime;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -139,6 +140,27 @@ TEST_F(DebugOptionsOnScenes, SeedDivergentPutsAnAheadCopyInTheCloudAndKeepsTheLo
     EXPECT_TRUE(Logged("[CloudSaveDebug] CloudSaveManager not available."));
     EXPECT_EQ(Value("Decision (live)"), "(no manager)");
     EXPECT_EQ(Value("Signed In"), "false");
+}
+
+// At the largest level, balance and cloud version the seed and the conflict hold each at its top.
+TEST_F(DebugOptionsOnScenes, SeedAndConflictAtTheLargestNumbersHoldThere) {
+    ASSERT_TRUE(booted);
+    engine::DestroyImmediate(CloudSaveManager::Instance()->gameObject());
+    Progress()->SetCurrentLevelIndex(std::numeric_limits<int>::max());
+    DB_CurrencyBalance::E_Cash()->SetAmount(std::numeric_limits<std::int64_t>::max() - 5);
+    for (const char* button : {"Seed Divergent Cloud Save", "Simulate Conflict"}) {
+        SCOPED_TRACE(button);
+        sdk::CloudSave::SetInt(CloudSaveManager::KEY_VERSION, std::numeric_limits<int>::max());
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, std::numeric_limits<int>::max());
+        ASSERT_TRUE(Run(button));
+        EXPECT_EQ(CloudVersion(), std::numeric_limits<int>::max());
+    }
+    const auto blob =
+        Vexa::Game::Managers::CloudSaveCodec::DecodeBase64(sdk::CloudSave::GetString(CloudSaveManager::KEY_BLOB, ""));
+    ASSERT_TRUE(blob);
+    PlayerDataSo::LoadFromBytes(*blob);
+    EXPECT_EQ(Progress()->CurrentLevelIndex(), std::numeric_limits<int>::max());
+    EXPECT_EQ(DB_CurrencyBalance::E_Cash()->Amount(), std::numeric_limits<std::int64_t>::max());
 }
 
 // Every cloud button that needs the manager says so once when it is gone, the seed and the

@@ -3,6 +3,7 @@
 // damage detectors, and the success screen's Continue leaves the event.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,10 +173,21 @@ protected:
         }
     }
 
-    // The collection page's tab, then the giant-hunt button on it: the event popup opens.
-    void OpenPopupFromTheEventButton() {
+    void ShowTheCollectionPage() {
         Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
         ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
+    }
+    // The collection page's tab, then the event button on it; none when the page does not show.
+    Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent* EventButtonOnTheCollectionPage() {
+        ShowTheCollectionPage();
+        if (!CollectionPage()->IsActivePage()) return nullptr;
+        return CollectionPage()
+            ->gameObject()
+            ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    }
+    // The collection page's tab, then the giant-hunt button on it: the event popup opens.
+    void OpenPopupFromTheEventButton() {
+        ShowTheCollectionPage();
         Tap(UIScreenMain::Instance(),
             "Container/Pagination/UIPageCollection/Container/UnlockedContent/ButtonGameEvent_GiantHunt/"
             "UnlockedContent");
@@ -435,12 +447,7 @@ TEST_F(EventScreens, TheEventButtonsChallengePlaysTheTierAndLeavingReopensThePop
 
 // A locked event shows its cover and refuses the press.
 TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
-    Tap(UIScreenMain::Instance(), "Container/ButtonPageCollection");
-    ASSERT_TRUE(h.StepUntil([] { return CollectionPage()->IsActivePage(); }, 300));
-    auto* button =
-        CollectionPage()
-            ->gameObject()
-            ->GetComponentInChildren<Vexa::Game::UI::Screen::Main::Pagination::Pages::UIButtonGameEvent>(true);
+    auto* button = EventButtonOnTheCollectionPage();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->lockedContent->activeSelf());
     EXPECT_FALSE(button->unlockedContent->interactable());
@@ -451,6 +458,22 @@ TEST_F(EventScreens, ALockedEventButtonShowsItsUnlockTextAndOpensNothing) {
     h.Step(30);
     EXPECT_FALSE(UIPopUpGameEvent::Instance()->IsVisible());
     EXPECT_TRUE(log.HasLine("[GameEventLevelDebug] [TryEnterEvent] ABORT era not unlocked."));
+}
+
+// A frontier and a level count kept at the largest int show as it, never wrapped below 0: the
+// event button's difficulty and the hub's level label.
+TEST_F(EventScreens, TheEventButtonAndTheHubShowCountersAtTheIntLimitAsTheLimit) {
+    const std::string max = std::to_string(std::numeric_limits<int>::max());
+    GameEventManager::SetEventLevelIndex(Hunt(), std::numeric_limits<int>::max());
+    auto* button = EventButtonOnTheCollectionPage();
+    ASSERT_NE(button, nullptr);
+    button->RefreshFromDatabase();
+    EXPECT_EQ(button->difficultyText->text(), max);
+
+    DB_PlayerProgress::E_Default()->SetActualLevelIndex(std::numeric_limits<int>::max());
+    UIScreenEventMain::Instance()->Show(false);
+    h.Step(3);
+    EXPECT_EQ(UIScreenEventMain::Instance()->levelLabel->levelText->text(), "Level " + max);
 }
 
 // The rewarded ticket's button while the ticket currency has no wallet row is refused with an error
@@ -469,6 +492,24 @@ TEST_F(EventScreens, ARewardedTicketWithoutItsWalletRowIsRefusedAndNotCounted) {
     row->SetCurrency(Hunt()->TicketCurrency());
     EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
     EXPECT_EQ(Hunt()->TicketRewardedDailyWatchCount(), 0);
+}
+
+// The debug start tops the tickets up to the event's maximum; without their wallet row it says so
+// and enters nothing, instead of throwing out of the panel.
+TEST_F(EventScreens, TheDebugHuntStartWithoutTheTicketsWalletRowLogsAndEntersNothing) {
+    DB_CurrencyBalance* row = WalletManager::Instance()->GetBalance(Hunt()->TicketCurrency());
+    row->SetAmount(0);
+    row->SetCurrency(nullptr);
+    ASSERT_TRUE(sdk::DebugPanel::Run("Start Giant Hunt"));
+    EXPECT_TRUE(log.ErrorMentions("[GameEventManager] No wallet row for " + Hunt()->TicketCurrency()->name()));
+    h.StepSeconds(2.f);
+    EXPECT_FALSE(GameEventManager::Instance()->IsInEventMode());
+    row->SetCurrency(Hunt()->TicketCurrency());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()), 0);
+    StartHunt();
+    EXPECT_TRUE(GameEventManager::Instance()->IsInEventMode());
+    EXPECT_EQ(GameEventManager::GetTicketBalance(Hunt()),
+              std::max<std::int64_t>(1, GameEventManager::GetTicketMaxBalance(Hunt())));
 }
 
 // Out of tickets the popup swaps its actions for the rewarded ticket and the countdown; the ad's

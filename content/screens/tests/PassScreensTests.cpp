@@ -522,6 +522,52 @@ TEST_F(PassScreens, TheSeasonPremiumLaneIsBoughtFromItsPopupThroughTheShopAndAPr
     EXPECT_TRUE(popup->transform()->Find(row0 + "PremiumClaimed")->gameObject()->activeSelf());
 }
 
+// A premium lane bought as its season or slot ends opens in the one running when the store pays:
+// the clock passes the end at each frame of the purchase in turn, the grant's frame among them.
+TEST_F(PassScreens, APremiumLaneBoughtAsItsSeasonOrSlotEndsOpensInTheOneRunningAtTheGrant) {
+    LaunchWithSeasonPassUnlocked();
+    TarvexPassManager* season = TarvexPassManager::GetOrCreate();
+    EventPassManager* event = EventPassManager::Instance();
+    event->ActivateFromIntro(true);
+    h.StepSeconds(1.f);
+    const struct Lane {
+        const char* item;
+        std::function<engine::TimeSpan()> left;
+        std::function<bool()> premium;
+        std::function<void()> close;
+        std::function<std::int64_t()> period;
+    } lanes[] = {
+        {"Tarvex Pass Premium", [season] { return season->GetRemainingTime(); },
+         [season] { return season->IsPremiumActive(); }, [] { SeasonProgress()->SetIsPremiumActive(false); },
+         [] { return SeasonProgress()->LastSeasonIndex(); }},
+        {"Event Pass Premium", [event] { return event->RemainingTime(); }, [event] { return event->IsPremiumActive(); },
+         [] { DB_EventPassProgress::E_Default()->SetIsPremiumActive(false); },
+         [] { return DB_EventPassProgress::E_Default()->LastSlotIndex(); }},
+    };
+    for (const Lane& lane : lanes) {
+        int walked = 0;
+        for (int frame = 0;; ++frame) {
+            SCOPED_TRACE(std::string(lane.item) + ", the end passes at frame " + std::to_string(frame));
+            const std::int64_t before = lane.period();
+            bool done = false;
+            shoptest::ShopManager::Instance()->DOPurchase(
+                Item(lane.item), nullptr, [&] { done = true; }, [&] { done = true; }, "shop_btn");
+            for (int i = 0; i < frame && !done; ++i) h.Step();
+            if (done) break;  // paid before the end: every frame up to the grant's was walked
+            Clock::Advance(lane.left() + TimeSpan::FromMilliseconds(1));
+            ASSERT_TRUE(h.StepUntil([&] { return done; }, 60 * 20));
+            h.StepSeconds(1.f);
+            EXPECT_EQ(lane.period(), before + 1);
+            EXPECT_TRUE(lane.premium()) << "paid, so the lane is open";
+            lane.close();
+            ++walked;
+        }
+        EXPECT_GT(walked, 1) << lane.item;
+        h.StepSeconds(1.f);
+        lane.close();
+    }
+}
+
 TEST_F(PassScreens, TheEventPremiumLaneIsBoughtFromTheBannersPopupAndOnePressClaimsEveryPremiumTier) {
     EventPassManager* pass = EventPassManager::Instance();
     pass->ActivateFromIntro(true);  // slot 0: Skill Rush

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "game/boot/CloudSaveCodec.h"
@@ -59,7 +61,7 @@ protected:
         progress->SetPrestigeLevel(oldPrestige);
         return Codec::EncodeBase64(bytes);
     }
-    void SeedCloud(int version, const std::string& blob, int level, int prestige, std::int64_t unixTime) {
+    void SeedCloud(std::int64_t version, const std::string& blob, int level, int prestige, std::int64_t unixTime) {
         CloudMeta meta;
         meta.hasProgress = true;
         meta.levelIndex = level;
@@ -95,6 +97,13 @@ protected:
         std::filesystem::remove(PlayerDataSo::SavePath());
         std::filesystem::remove_all(h.dataFolder() / "cloud-side");
         sdk::CloudSave::SetFolder((h.dataFolder() / "cloud-side").string());
+    }
+    // The next case with a local save of a player at that level and prestige.
+    void NextCaseSavedAt(int level, int prestige) {
+        NextCase();
+        progress->SetCurrentLevelIndex(level);
+        progress->SetPrestigeLevel(prestige);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
     }
     CloudSaveManager* Start() {
         manager = engine::GameObject::Create("CloudSaveManager")->AddComponent<CloudSaveManager>();
@@ -159,10 +168,7 @@ TEST_F(CloudSaveTest, LaunchSyncDecisions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NextCase();
-        progress->SetCurrentLevelIndex(5);
-        progress->SetPrestigeLevel(1);
-        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        NextCaseSavedAt(5, 1);
         // Written now on the game's clock, as the game's own saves stamp it.
         const std::int64_t now = engine::DateTime::UtcNow().ToUnixTimeSeconds();
         std::filesystem::last_write_time(
@@ -408,6 +414,57 @@ TEST_F(CloudSaveTest, ASaveDuringAnUploadStaysDirtyAndGoesUpNext) {
     EXPECT_EQ(sdk::CloudSave::SaveCount(), uploads + 2);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
     EXPECT_EQ(CloudBlob(), PlayerDataSo::GetSaveBytes());
+}
+
+// Versions at the largest int stay there: each upload is committed and read back as the cloud's
+// copy, never as none. The local save counter past it starts again and still tells a save made
+// during an upload apart.
+TEST_F(CloudSaveTest, VersionsAtTheLargestIntKeepUploadingAndCommitting) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct Case {
+        const char* name;
+        std::int64_t cloudVersion;
+        int synced, localVersion;
+        int versionAfter;
+    } cases[] = {
+        {"cloud and synced one below the largest", kMax - 1, kMax - 1, 0, kMax},
+        {"cloud and synced at the largest", kMax, kMax, 0, kMax},
+        {"synced at the largest, the cloud behind", 5, kMax, 0, kMax},
+        {"the local save counter at the largest", 5, 5, kMax, 6},
+        {"the cloud past the int range", std::int64_t{1} << 40, 5, 0, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextCaseSavedAt(5, 1);
+        SeedCloud(c.cloudVersion, BlobAt(5, 0), 5, 0, 0);  // behind the dirty local save
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, c.synced);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 1);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_VERSION, c.localVersion);
+        Start();
+        EXPECT_EQ(CloudFileVersion(), c.versionAfter);
+        EXPECT_EQ(CloudSaveManager::CloudVersion(), c.versionAfter);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), c.versionAfter);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
+        EXPECT_TRUE(LogHas(fmt::format("Cloud upload committed at version {}.", c.versionAfter)));
+
+        // The next save goes up as well, and one made during its upload stays to go up next.
+        sdk::CloudSave::SetLatency(1.f);
+        cash->SetAmount(300);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        h.StepSeconds(3.1f);
+        cash->SetAmount(400);
+        ASSERT_TRUE(PlayerDataSo::SaveToFile());
+        h.StepSeconds(1.2f);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 1);
+        h.StepSeconds(3.f);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LOCAL_DIRTY), 0);
+        EXPECT_EQ(CloudBlob(), PlayerDataSo::GetSaveBytes());
+        EXPECT_GE(CloudFileVersion(), c.versionAfter);
+        EXPECT_GT(CloudFileVersion(), 0);
+        sdk::CloudSave::SetLatency(0.f);
+        engine::DestroyImmediate(manager->gameObject());
+        manager = nullptr;
+    }
 }
 
 // A cloud copy that could not be written to the local file is not recorded as synced.

@@ -49,6 +49,16 @@ TEST_F(DebugOptionsTest, GoToLevelTakesOneBasedLevelsAndRefusesZero) {
     options->GoToLevel();
     EXPECT_EQ(progress->CurrentLevelIndex(), 0);
     EXPECT_EQ(progress->ActualLevelIndex(), 0);
+
+    // The largest level holds the overall counter at the largest int, a later era's counter too.
+    for (const int actual : {0, 40, 2147483647}) {
+        progress->SetCurrentLevelIndex(4);
+        progress->SetActualLevelIndex(actual);
+        ASSERT_TRUE(sdk::DebugPanel::Set("Level", "2147483647"));
+        ASSERT_TRUE(sdk::DebugPanel::Run("GoToLevel"));
+        EXPECT_EQ(progress->CurrentLevelIndex(), 2147483646) << actual;
+        EXPECT_EQ(progress->ActualLevelIndex(), actual == 0 ? 2147483642 : 2147483647) << actual;
+    }
 }
 
 TEST_F(DebugOptionsTest, CurrencyButtonsCheckTheAmountThenChangeTheSelectedBalance) {

@@ -252,7 +252,6 @@ TEST_F(PlayerDataSoTest, EverySavedCountBelowZeroIsRefused) {
         "PlayerHero.EquippedSlot",
         "WeaponBonusSettings.TapPlayBonusClaimLevelIndex",
         "EventProperty.CalculatedBaseHP",  // -1 until the tier is measured
-        "GameEvent.EventLevelIndex",       // read clamped into the tiers
         "ShopStoreOrder.PurchaseTime",
         "PremiumCardEnergyConfig.OriginalMaxBalance",  // 0 or below: none kept
     };
