@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
 #include "data/weapons/EraTracks.h"
@@ -23,6 +25,7 @@
 #include "game/combat/PoolManager.h"
 #include "game/combat/PoolableParticleEffect.h"
 #include "game/finish/SkillManager.h"
+#include "game/level/LevelManager.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -348,15 +351,28 @@ void DiamondController::Collect() {
         body->SetIsKinematic(true);
         body->SetUseGravity(false);
     }
+    // The XP is the run's: a diamond collected after its level finished, or whose level finishes
+    // while it flies, lands without it.
+    const auto* level = RunnerLevel::LevelManager::TryGetInstance();
+    auto pays = std::make_shared<bool>(!(level && level->HasFinishedLevel()));
+    if (DB_EventBus* finish = DB_EventBus::E_OnLevelFinish(); finish && Core::Managers::EventManager::HasInstance())
+        levelFinishListening =
+            Core::Managers::EventManager::Listen(finish, [pays](const Core::EventPayload*) { *pays = false; });
     engine::Ref<DiamondController> self(this);
+    // A jump cut short (the run screen hidden with its level, the diamond disabled) lands at once:
+    // left where it stopped, the diamond would stay on the run screen in every later level.
+    auto land = [self, pays, landed = std::make_shared<bool>(false)] {
+        if (*landed || !self) return;
+        *landed = true;
+        self->levelFinishListening.Reset();
+        if (*pays) self->AddCleaningZoneXP(self->diamondXp);
+        self->gameObject()->SetActive(false);
+    };
     tween::DOLocalJump(transform(), glm::vec3(0.f), jumpPower, numJumps, jumpDuration)
         .SetEase(tween::Ease::Linear)
         .SetLink(gameObject())
-        .OnComplete([self] {
-            if (!self) return;
-            self->AddCleaningZoneXP(self->diamondXp);
-            self->gameObject()->SetActive(false);
-        });
+        .OnComplete(land)
+        .OnKill(land);
 }
 
 void DiamondController::AddCleaningZoneXP(float _xp) {

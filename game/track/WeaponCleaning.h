@@ -185,6 +185,7 @@ private:
 
     engine::Transient<bool> isMonitoring{true};
     engine::Transient<bool> isCollected{false};
+    engine::ScopedSubscription levelFinishListening;
 };
 
 }  // namespace Vexa::Game::Components::Weapons

@@ -1010,6 +1010,52 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
     skills->ActionCleaningZoneXPAdded.Unsubscribe(heard);
 }
 
+// The diamond's jump is the run's: when its level fails while it flies, it pays no XP, whether the
+// jump ends on the end screen or is cut short by the level played again at once, and it is not
+// left on the run screen, where the next level would show it.
+TEST_F(ShippedRun, ADiamondFlyingAtItsLevelsEndPaysNothingAndLeavesTheRunScreen) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    auto* skills = Vexa::Game::Managers::SkillManager::Instance();
+    ASSERT_NE(skills, nullptr);
+    int payments = 0;
+    const engine::Subscription heard = skills->ActionCleaningZoneXPAdded.Subscribe(
+        [&](float xp, engine::Transform*, int particles) { payments += xp == 10.f && particles == 5 ? 1 : 0; });
+    struct Case {
+        const char* how;
+        bool reloadAtOnce;
+    } cases[] = {{"the jump ends on the end screen", false}, {"the level is played again at once", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(Reload());
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        Weapons::DiamondController* found = nullptr;
+        ASSERT_TRUE(h.StepUntil(
+            [&] {
+                return (found = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DiamondController>()) !=
+                       nullptr;
+            },
+            60 * 5));
+        const engine::Ref<Weapons::DiamondController> diamond(found);
+        ASSERT_TRUE(h.StepUntil([&] { return diamond && diamond->IsCollected(); }, 60 * 90));
+        payments = 0;
+        h.Step(3);
+        ASSERT_TRUE(sdk::DebugPanel::Run("FailLevel"));
+        h.Step(2);
+        ASSERT_TRUE(diamond && diamond->gameObject()->activeSelf()) << "it landed before the level failed";
+        if (!c.reloadAtOnce) h.StepSeconds(2.f);
+        ASSERT_TRUE(Reload());
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(60);
+        EXPECT_EQ(payments, 0);
+        EXPECT_EQ(skills->CurrentCleaningZoneXP(), 0.f);
+        EXPECT_FALSE(diamond && diamond->gameObject()->activeInHierarchy()) << "the diamond stays on the run screen";
+    }
+    skills->ActionCleaningZoneXPAdded.Unsubscribe(heard);
+}
+
 // The names of the looks shown on a troop's model whose names start with prefix.
 std::vector<std::string> ShownLooks(engine::GameObject* troop, const std::string& prefix) {
     std::vector<std::string> names;
