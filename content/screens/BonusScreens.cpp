@@ -316,6 +316,13 @@ void BuildRunScreenBonuses(Vexa::Game::UI::Screens::Game::UIScreenGame* screen, 
     slider->nextCapacityText =
         Label("NextCapacity", slider->nextCapacityBGImage->transform(), {35, 35}, {70, 70}, "2", 36.f);
     slider->fillPoint = Rect("FillPoint", fill, {700, 20}, {10, 10});
+    // The handle rides the tip of the fill, clear until the bar glides.
+    engine::RectTransform* handle = Rect("Handle", face, {0, 0}, {30, 20});  // 20 taller than the bar
+    slider->handleImage = handle->gameObject()->AddComponent<engine::Image>();
+    slider->handleImage->SetSprite(UISprite("rarity_bar_handle"));
+    slider->handleImage->SetColor({1.f, 1.f, 1.f, 0.f});
+    slider->handleImage->SetRaycastTarget(false);
+    slider->SetHandleRect(handle);
     // What the meter fills toward, over its middle.
     Label("Title", face, {350, 20}, {360, 40}, "Water Jet", 30.f)->SetAlignment(engine::TextAlignment::MiddleCenter);
     screen->waterJetEvolverSliderWaterJet = slider;

@@ -9,6 +9,7 @@
 #include "data/core/DB_Currency.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/ParticleImage.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/testing/CopyCheck.h"
@@ -138,6 +139,25 @@ TEST_F(EvolverSlider, TheHandleAndItsParticlesFadeInForAGlideAndOutAfter) {
     EXPECT_FLOAT_EQ(slider->value(), 450.f);
     EXPECT_FLOAT_EQ(slider->handleImage->color().a, 0.f);
     EXPECT_EQ(slider->handleParticle->startColor(), glm::vec4(0.2f, 0.6f, 1.f, 0.f));
+}
+
+// The shipped bar has its own handle: clear at rest, shown while the bar glides, at the fill's tip.
+TEST_F(EvolverSlider, TheShippedHandleRidesTheFillsTipAndShowsOnlyForAGlide) {
+    UISliderWaterJetEvolver* slider = Slider();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(slider->handleImage.get(), nullptr);
+    ASSERT_EQ(slider->handleRect(), slider->handleImage->transform());
+    h.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(slider->handleImage->color().a, 0.f);
+
+    EventManager::TriggerEvent(DB_EventBus::E_OnEvolverCapacityXPUpdate(), Vexa::Core::EventPayload{{"xp", 450.f}});
+    h.StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(slider->handleImage->color().a, 1.f);
+    h.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(slider->value(), 450.f);
+    EXPECT_FLOAT_EQ(slider->handleRect()->anchorMin().x, slider->normalizedValue());
+    EXPECT_FLOAT_EQ(slider->handleRect()->anchorMax().x, slider->normalizedValue());
+    EXPECT_FLOAT_EQ(slider->handleImage->color().a, 0.f);
 }
 
 }  // namespace
