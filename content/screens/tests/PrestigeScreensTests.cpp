@@ -33,6 +33,7 @@
 #include "data/events/DB_EventProperty.h"
 #include "data/events/DB_GameEvent.h"
 #include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_Incremental.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "events/premium_cards/PremiumCardManager.h"
 #include "game/combat/DamageDetector.h"
@@ -1082,6 +1083,39 @@ TEST_F(PrestigeFlow, TheStagesCountDownStartsFromTheBoughtValues) {
     DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
     ASSERT_NE(era, nullptr);
     for (DB_Anvil* row : era->Anvil()) EXPECT_EQ(row->CraftedAmount(), 0);
+}
+
+// Income held at the largest level: the count-down after the reload starts from the limit and
+// never reads a number past it (a single-precision start rounded it up by one).
+TEST_F(PrestigeFlow, TheStagesCountDownFromALevelAtTheIntLimitStartsAtTheLimit) {
+    PrepareForPrestige(h);
+    auto* stages = UIScreenMain::Instance()->GetStagesPage();
+    ASSERT_NE(stages, nullptr);
+    auto* income = stages->BtnIncome();
+    ASSERT_TRUE(income && income->txtLevel && income->IncrementalTable());
+    income->IncrementalTable()->SetCurrentLevel(std::numeric_limits<int>::max());
+    Vexa::Core::Data::PlayerDataSo::SaveToFile();
+
+    OpenTheConfirmation();
+    Tap("ButtonPrestigeConfirm");
+    PrestigeRebuildManager* rebuild = PrestigeRebuildManager::Instance();
+    ASSERT_TRUE(h.StepUntil([&] { return !rebuild->IsRebuildInProgress(); }, 60 * 30));
+    std::vector<std::string> levels;
+    const std::string reset =
+        "[PrestigeRebuildManager] Era economy reset: Cash 150, income and water-jet levels 0, anvil counts 0";
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            levels.push_back(income->txtLevel->text());
+            return log.Occurrences(reset) >= 2 && InMainMenu();
+        },
+        60 * 30));
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    const std::string all = fmt::format("{}", fmt::join(levels, " "));
+    EXPECT_NE(std::find(levels.begin(), levels.end(), "Lv.2147483647"), levels.end()) << all;
+    for (const std::string& text : levels) {
+        if (text.rfind("Lv.", 0) != 0) continue;
+        EXPECT_LE(std::stoll(text.substr(3)), std::numeric_limits<int>::max()) << all;
+    }
 }
 
 // The Diamond Card bought in the store pays its 50 era-start Diamonds when the next era loads:

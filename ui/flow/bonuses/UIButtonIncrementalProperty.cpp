@@ -191,7 +191,8 @@ tasks::Task<> UIButtonIncrementalProperty::DOPrestigeResetAnimationAsync(float _
     engine::Ref<UIButtonIncrementalProperty> self(this);
     const bool waterJet = IsWaterJetXP();
     const float startXp = IncrementalManager::Instance() ? CurrentWaterJetXP() : 0.f;
-    const float startLevel = static_cast<float>(IntExtensions::NextSaturated(propertyRef->CurrentLevel()));
+    // In double: a float would round a level past 2^24 (the limit too) to a neighbouring number.
+    const double startLevel = static_cast<double>(IntExtensions::NextSaturated(propertyRef->CurrentLevel()));
     const float startCurrent = propertyRef->CurrentValue();
     const float startNext = propertyRef->NextValue();
     const auto startCost =
@@ -213,7 +214,7 @@ tasks::Task<> UIButtonIncrementalProperty::DOPrestigeResetAnimationAsync(float _
     while (elapsed < _duration && !_token.IsCancellationRequested()) {
         const float t = std::clamp(elapsed / _duration, 0.f, 1.f);
         const auto f = [t](float x) { return x * (1.f - t); };
-        SetText(txtLevel, fmt::format("Lv.{0}", std::lrint(startLevel + (1.f - startLevel) * t)));
+        SetText(txtLevel, fmt::format("Lv.{0}", std::lrint(startLevel + (1.0 - startLevel) * static_cast<double>(t))));
         SetText(txtCost, LongExtensions::GetPrettyValue(
                              ::Vexa::Core::Utilities::TruncateSaturated<std::int64_t>(startCost * (1.0 - t))));
         if (waterJet) {
