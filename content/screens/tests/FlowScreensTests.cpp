@@ -1103,6 +1103,21 @@ TEST_F(FlowScreens, APaidDoubleWaitsForThePriceAndPaysNothingBefore) {
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
 }
 
+// Tallies past half the 64-bit range: the double's animation shows the doubled amounts held at the
+// limit, never a wrapped negative number.
+TEST_F(FlowScreens, TheDoubledAmountsPastHalfTheRangeShowTheLimit) {
+    constexpr std::int64_t kHalf = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+    UIScreenComplete* screen = WinToAPressableDouble(kHalf, kHalf + 7);
+    ASSERT_NE(screen, nullptr);
+    Tap(screen, "Container/ButtonWatchAd");
+    engine::Text* coin = screen->transform()->Find("Container/Rewards2/Coin/Amount")->GetComponent<engine::Text>();
+    engine::Text* gem = screen->transform()->Find("Container/Rewards2/Gem/Amount")->GetComponent<engine::Text>();
+    const std::string max = std::to_string(std::numeric_limits<std::int64_t>::max());
+    ASSERT_TRUE(StepUntil([coin] { return coin->color() == glm::vec4(0.f, 1.f, 0.f, 1.f); }, 600));
+    EXPECT_EQ(coin->text(), max);
+    EXPECT_EQ(gem->text(), max);
+}
+
 // A double whose Cash or Diamond has no wallet row is refused with an error before an ad is shown
 // or the price charged, and leaves the window's count alone; No Thanks still takes the player on.
 // Walked for each currency the double pays, on the ad path and on the paid path.

@@ -6,6 +6,7 @@
 
 #include "animation/ZelvoPlayer.h"
 #include "core/IntExtensions.h"
+#include "core/LongExtensions.h"
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/ProgressCalculators.h"
@@ -473,16 +474,20 @@ void UIScreenComplete::SetPrestigeCurrencySlotText(engine::Text* text) {
 
 namespace {
 constexpr glm::vec4 kDoubledGreen{0.f, 1.f, 0.f, 1.f};
+// Twice an amount, held at the 64-bit limits as the wallet holds the doubled balance.
+std::string DoubledText(std::int64_t value) {
+    return std::to_string(Vexa::Core::Utilities::LongExtensions::SaturatingAdd(value, value));
 }
+}  // namespace
 
 void UIScreenComplete::SetCoinSlotTextDoubled(engine::Text* text) {
     if (text == nullptr) return;
-    text->SetText(std::to_string(2 * Coin()));
+    text->SetText(DoubledText(Coin()));
     text->SetColor(kDoubledGreen);
 }
 void UIScreenComplete::SetGemSlotTextDoubled(engine::Text* text) {
     if (text == nullptr) return;
-    text->SetText(std::to_string(2 * Gem()));
+    text->SetText(DoubledText(Gem()));
     text->SetColor(kDoubledGreen);
 }
 void UIScreenComplete::SetGoldSlotTextDoubled(engine::Text* text) { SetText(text, std::to_string(Gold())); }
@@ -492,7 +497,7 @@ void UIScreenComplete::SetPrestigeCurrencySlotTextDoubled(engine::Text* text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
     if (error != std::errc() || end != shown.data() + shown.size()) return;
-    text->SetText(std::to_string(2 * value));
+    text->SetText(DoubledText(value));
     text->SetColor(kDoubledGreen);
 }
 

@@ -63,8 +63,9 @@ TEST_F(FlowWidgets, PrestigeToastMessageKeepsItsWordingForEveryCount) {
 TEST_F(FlowWidgets, DoubledPrestigeSlotDoublesWhatItShowsOnlyWhenItIsANumber) {
     UIScreenComplete* screen = Wake(Make<UIScreenComplete>("Complete"));
     engine::Text* slot = NewText("Slot");
-    for (const auto& [shown, doubled] :
-         {std::pair{"21", "42"}, std::pair{"-3", "-6"}, std::pair{"7x", "7x"}, std::pair{"", ""}}) {
+    for (const auto& [shown, doubled] : {std::pair{"21", "42"}, std::pair{"-3", "-6"}, std::pair{"7x", "7x"},
+                                         std::pair{"", ""}, std::pair{"4611686018427387904", "9223372036854775807"},
+                                         std::pair{"-9223372036854775808", "-9223372036854775808"}}) {
         slot->SetText(shown);
         screen->SetPrestigeCurrencySlotTextDoubled(slot);
         EXPECT_EQ(slot->text(), doubled) << shown;
