@@ -1,5 +1,6 @@
 // The gear page of the shipped main screen, as a player uses it: taps through the event system on
 // the page bar, the set rows, the detail panel, the set-bonus toggle and the merge panel.
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@
 #include "game/boot/GameManager.h"
 #include "game/boot/PlayerDataSo.h"
 #include "game/combat/GearStatAggregator.h"
+#include "game/combat/RunnerDamageCalculator.h"
+#include "data/weapons/DB_WeaponStats.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/weapons/DB_StatParameters.h"
 #include "game/boot/WalletManager.h"
 #include "game/meta/gear/GearManager.h"
 #include "game/meta/gear/GearRules.h"
@@ -260,6 +265,22 @@ TEST_F(GearPage, TheSetToggleAndTheSummaryFollowTheCompletedSet) {
     EXPECT_TRUE(gear->GetAllEquipped().empty());
     EXPECT_EQ(Frame(std::string(kUnlocked) + "EquippedSlot_0/Frame")->BoundRow(), nullptr);
     EXPECT_FALSE(gear->IsSetBonusActive(eGearSet::King));
+}
+
+// A squad whose DPS is held at the int limit: the summary's count-up to it ends on the limit, not
+// on a wrapped negative number.
+TEST_F(GearPage, TheSummaryCountsUpToADpsAtTheIntLimit) {
+    DB_PlayerProgress::E_Default()->SetCurrentEraIndex(1);
+    OpenGearPage();
+    DB_Weapons* weapon = Vexa::Game::Helpers::RunnerDamageCalculator::GetEquippedWeapon(false);
+    ASSERT_NE(weapon, nullptr);
+    for (DB_WeaponStats* stat : weapon->WeaponStats())
+        if (stat != nullptr && stat->Stat() == DB_StatParameters::E_Damage()) stat->SetValue(1e12f);
+    GearManager* gear = GearManager::Instance();
+    gear->Equip(gear->GrantGear(Gear("King Blade"), eGearRarity::Common, 1));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(Page()->DisplayedBattlePower(), std::numeric_limits<int>::max());
+    EXPECT_EQ(TextAt(std::string(kUnlocked) + "BattlePower"), "DPS 2,147,483,647");
 }
 
 TEST_F(GearPage, AStackMergedAwayUnderTheOpenDetailLeavesItEmptyAndSafe) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/SaturatingCast.h"
 #include "data/gear/DB_Gear.h"
 #include "data/gear/DB_PlayerGearInventory.h"
 #include "game/combat/RunnerDamageCalculator.h"
@@ -222,9 +223,14 @@ void UIPageGear::SetSummaryAnimated(int _battlePower, const std::vector<float>& 
     if (!battlePowerText) {
         displayedBattlePower = _battlePower;
     } else {
+        // Halves to even; the float of a large target lands on the target itself, and a float past
+        // the int range (the limit's own) is held at the limit.
         AnimateLabel(battlePowerText, static_cast<float>(displayedBattlePower), static_cast<float>(_battlePower),
-                     battlePowerBaseColor, [this](float v) {
-                         displayedBattlePower = static_cast<int>(std::nearbyint(v));  // halves to even
+                     battlePowerBaseColor, [this, _battlePower](float v) {
+                         displayedBattlePower =
+                             v == static_cast<float>(_battlePower)
+                                 ? _battlePower
+                                 : ::Vexa::Core::Utilities::TruncateSaturated<int>(std::nearbyint(v));
                          battlePowerText->SetText(FormatBattlePower(displayedBattlePower));
                      });
     }
