@@ -14,6 +14,8 @@
 #include "app/GameSession.h"
 #include "game/boot/PlayerDataSo.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Event.h"
 #include "platform/sdk/DebugPanel.h"
 
 namespace vexa::app {
@@ -152,11 +154,24 @@ int RunDebug(const Args& args) {
         }
         std::printf("%s\n", message.c_str());
     }
-    if (!sdk::DebugPanel::Run(parsed.name, &message)) {
+    // An option refuses by logging an error; the command reports that instead of "done".
+    std::string refusal;
+    bool ran = false;
+    {
+        const engine::ScopedSubscription errors = engine::Debug::logMessageReceived().SubscribeScoped(
+            [&refusal](const std::string& text, const std::string&, engine::LogType type) {
+                if (refusal.empty() && (type == engine::LogType::Error || type == engine::LogType::Exception))
+                    refusal = text;
+            });
+        ran = sdk::DebugPanel::Run(parsed.name, &message);
+    }
+    if (!ran) {
         std::fprintf(stderr, "vexa debug: %s\n", message.c_str());
         return 1;
     }
-    std::printf("%s\n", message.c_str());
+    // What it did before its error is saved as usual.
+    if (refusal.empty()) std::printf("%s\n", message.c_str());
+    else std::fprintf(stderr, "vexa debug: %s failed: %s\n", parsed.name.c_str(), refusal.c_str());
     session.Step(2);
     const bool saved =
         GameSession::SaveOnceAllowed([&](long frames) { session.Step(frames); }, GameSession::kMostFramesToSave);
@@ -164,7 +179,7 @@ int RunDebug(const Args& args) {
     // the held save is its outcome.
     if (!saved && Vexa::Core::Data::PlayerDataSo::SavingSuspended() && engine::Application::QuitRequested()) {
         std::printf("saved: held until the relaunch\n");
-        return 0;
+        return refusal.empty() ? 0 : 1;
     }
     std::printf("saved: %s\n", saved ? "yes" : "no");
     if (!saved) {
@@ -172,7 +187,7 @@ int RunDebug(const Args& args) {
                      Vexa::Core::Data::PlayerDataSo::LastSaveProblem().c_str());
         return 1;
     }
-    return 0;
+    return refusal.empty() ? 0 : 1;
 }
 
 }  // namespace vexa::app

@@ -219,5 +219,25 @@ TEST_F(DebugCommand, RefusesBadUsageAndUnknownOptions) {
     }
 }
 
+// An option the game refuses logs its error: the command fails with it, not "done", and the
+// saved game is as it was.
+TEST_F(DebugCommand, AnOptionTheGameRefusesFailsWithItsError) {
+    ASSERT_EQ(Play().code, 0);
+    for (const char* level : {"0", "-4"}) {
+        ::testing::internal::CaptureStderr();
+        const Outcome run = Debug({"run", "GoToLevel", "--set", std::string("Level=") + level});
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(run.code, 1) << level << ": " << run.out;
+        EXPECT_EQ(run.out.find("GoToLevel: done"), std::string::npos) << level << ": " << run.out;
+        EXPECT_NE(err.find("vexa debug: GoToLevel failed: "), std::string::npos) << level << ": " << err;
+        EXPECT_NE(err.find("Level out of range"), std::string::npos) << level << ": " << err;
+    }
+    const Outcome play = Play();
+    EXPECT_NE(play.out.find("level index: 0\n"), std::string::npos) << play.out;
+    const Outcome level = Debug({"run", "GoToLevel", "--set", "Level=2"});
+    EXPECT_EQ(level.code, 0) << level.out;
+    EXPECT_NE(level.out.find("GoToLevel: done\n"), std::string::npos) << level.out;
+}
+
 }  // namespace
 }  // namespace vexa::app
