@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/EventManager.h"
 #include "core/IntExtensions.h"
@@ -170,7 +171,9 @@ DB_PlayerGearInventory* GearManager::GrantGear(DB_Gear* _gear, eGearRarity _rari
 
 bool GearManager::Equip(DB_PlayerGearInventory* _row) {
     if (!_row || !_row->Gear()) return false;
+    const bool outer = std::exchange(replacingSlot, true);
     Unequip(_row->Gear()->SlotType());
+    replacingSlot = outer;
     _row->SetIsEquipped(true);
     Save();
     ActionLoadoutChanged.Invoke();
@@ -245,14 +248,6 @@ int GearManager::TryUpgradeToMaxLevel(DB_PlayerGearInventory* _row, std::string_
     return gained;
 }
 
-void GearManager::PlaceInSlot(DB_PlayerGearInventory* _row) {
-    Unequip(_row->Gear()->SlotType());
-    _row->SetIsEquipped(true);
-    Save();
-    ActionLoadoutChanged.Invoke();
-    NotifySetBonusChangesIfNeeded();
-}
-
 bool GearManager::TryMerge(DB_Gear* _gear, eGearRarity _rarity) {
     if (!_gear) return false;
     DB_PlayerGearInventory* stack = GetOwned(_gear, _rarity);
@@ -270,7 +265,7 @@ bool GearManager::TryMerge(DB_Gear* _gear, eGearRarity _rarity) {
     if (left < 1) DB_PlayerGearInventory::MetaDefault()->DeleteRow(stack);
     else stack->SetDuplicateCount(left);
     DB_PlayerGearInventory* merged = GrantGear(_gear, next, 1);
-    if (wasEquipped && merged) PlaceInSlot(merged);
+    if (wasEquipped && merged) Equip(merged);
     Save();
     ActionGearMerged.Invoke(_gear, next);
     return true;

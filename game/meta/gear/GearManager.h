@@ -65,6 +65,9 @@ public:
     DB_PlayerGearInventory* GrantGear(DB_Gear* _gear, eGearRarity _rarity, int _count);
     DB_PlayerGearInventory* FindOrCreateStack(DB_Gear* _gear, eGearRarity _rarity);
     bool Equip(DB_PlayerGearInventory* _row);
+    // True during an equip's clearing of the slot: the loadout notice then raised shows the slot
+    // empty for a moment, and another follows with the new piece in place.
+    bool IsReplacingSlot() const { return replacingSlot; }
     void Unequip(eGearSlotType _slot);
     void UnequipAll();
     void RaiseLoadoutChanged();
@@ -138,10 +141,10 @@ private:
     void SetDbActiveSet(eGearSet _set);
     void NormalizeDbActiveSet();
     void AutoActivateBestEligibleSetIfNeeded();
-    void PlaceInSlot(DB_PlayerGearInventory* _row);
 
     std::set<eGearSet> cachedEligibleSets;
     bool setBonusCacheReady = false;
+    bool replacingSlot = false;
     // A bulk action (chests opened by the hundred, a quick merge) writes the save once at its end.
     friend class SaveBatch;
     int saveBatchDepth = 0;

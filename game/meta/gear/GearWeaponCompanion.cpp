@@ -137,6 +137,9 @@ void GearWeaponController::SubscribeGear() {
     if (isSubscribed) return;
     isSubscribed = true;
     loadoutSubscription = GearManager::GetOrCreate()->ActionLoadoutChanged.SubscribeScoped([this] {
+        // A piece replacing the worn one empties the slot only until the next notice: the same set
+        // keeps its visual through a merge or a swap instead of spawning it again.
+        if (const GearManager* gear = GearManager::TryGetInstance(); gear && gear->IsReplacingSlot()) return;
         TrySpawnOrUpdateVisual();
         SyncShootingToPlayer();
     });

@@ -203,4 +203,41 @@ TEST_F(GearCompanion, OnlyANewVisualSpawnsAndUnequippingSkipsTheDestroyAnimation
     EXPECT_EQ(destroys, 0);
 }
 
+// A merge or the page's equip of another stack empties the Weapon slot for one notice before the
+// new piece is worn; a piece of the same set keeps the visual and plays no second spawn.
+TEST_F(GearCompanion, APieceOfTheSameSetReplacingTheWornOneKeepsTheVisual) {
+    std::vector<engine::ScopedSubscription> heard;
+    int spawns = 0, notices = 0;
+    auto* spawn =
+        engine::GameObject::Create("Spawn", controller->transform())->AddComponent<Qd::Zelvo::Runtime::ZelvoPlayer>();
+    spawn->SetTimelineDuration(0.2f);
+    spawn->SetZelvoPlayerEvents(std::make_shared<Qd::Zelvo::Runtime::ZelvoPlayerEvents>());
+    heard.push_back(spawn->GetZelvoPlayerEvents()->AddOnStartPlayingScoped([&spawns] { ++spawns; }));
+    controller->fbSpawn = spawn;
+    heard.push_back(Manager()->ActionLoadoutChanged.SubscribeScoped([&notices] { ++notices; }));
+    DB_Gear* blade = Gear("King Blade");
+    Manager()->Equip(Manager()->GrantGear(blade, eGearRarity::Common, 4));
+    h.Step();
+    engine::GameObject* shown = controller->SpawnedVisual();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(spawns, 1);
+
+    notices = 0;
+    ASSERT_TRUE(Manager()->TryMerge(blade, eGearRarity::Common));
+    h.Step();
+    EXPECT_EQ(notices, 2) << "the slot is still cleared and refilled with a notice each";
+    EXPECT_EQ(Manager()->GetEquipped(eGearSlotType::Weapon), Manager()->GetOwned(blade, eGearRarity::Rare));
+    EXPECT_EQ(controller->SpawnedVisual(), shown) << "merged";
+    EXPECT_EQ(spawns, 1) << "merged";
+
+    ASSERT_TRUE(Manager()->Equip(Manager()->GetOwned(blade, eGearRarity::Common)));
+    h.Step();
+    EXPECT_EQ(controller->SpawnedVisual(), shown) << "swapped back";
+    EXPECT_EQ(spawns, 1) << "swapped back";
+
+    Manager()->Unequip(eGearSlotType::Weapon);
+    h.Step();
+    EXPECT_EQ(controller->SpawnedVisual(), nullptr) << "a piece taken off still goes at once";
+}
+
 }  // namespace
