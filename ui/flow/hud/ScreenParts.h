@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/canvas/Rect.h"
 #include "ui/flow/hud/TextInk.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ private:
     mutable bool _hasArea = false, _hasInk = false;
     mutable ScreenBox _area, _ink;
     mutable float _inkWidth = 0.f, _inkHeight = 0.f;  // the rect's size as the letters were set in it
+    // The rect and its world matrix's serial as the area was last worked out (0: not yet).
+    mutable std::uint64_t _areaSerial = 0;
+    mutable engine::Rect _areaRect{};
 };
 
 // The parts in the order of a walk of the screen canvases (by instance id), each canvas from the

@@ -1012,12 +1012,8 @@ void WorldLabelGuard::OnDisable() {
     _seen = true;
 }
 
-void WorldLabelGuard::LateUpdate() {
-    if (s_check != nullptr) s_check->Deciding(*this);
-    Decide();
-}
-
-void WorldLabelGuard::Decide() {
+// Inline in LateUpdate, its one caller: every label decides each frame.
+[[gnu::always_inline]] inline void WorldLabelGuard::Decide() {
     const engine::Camera* camera = engine::Camera::main();
     if (_group == nullptr || camera == nullptr) return;
     bool seen = true;
@@ -1227,6 +1223,11 @@ void WorldLabelGuard::Decide() {
     if (stamp.readPictures) stamp.pictures = pictures->changes;
     if (stamp.readStanding) stamp.standing = StandingChanges();
     _stampKept = true;
+}
+
+void WorldLabelGuard::LateUpdate() {
+    if (s_check != nullptr) s_check->Deciding(*this);
+    Decide();
 }
 
 }  // namespace Vexa::Game::UI::Components::FloatingText

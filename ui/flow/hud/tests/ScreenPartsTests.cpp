@@ -14,6 +14,7 @@
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Text.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/testing/Harness.h"
 #include "ui/flow/hud/ScreenParts.h"
 #include "ui/framework/UIButton.h"
@@ -156,6 +157,7 @@ struct Screens {
 TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
     Screens s;
     engine::Image* picture = nullptr;
+    engine::GameObject* copy = nullptr;
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"nothing yet", [] {}},
         {"a text's letters", [&] { s.count->SetText("12 345 678"); }},
@@ -238,6 +240,20 @@ TEST(ScreenParts, KeptPartsReadAsAFreshWalkAfterEveryChange) {
          [&] {
              Label("New", s.panel, {400, 10}, "new");
          }},
+        {"a box stretched over the panel made",
+         [&] {
+             engine::RectTransform* box = Place("Stretched", s.panel, {0, 0}, {0, 0});
+             box->SetAnchorMax({1, 1});
+             box->gameObject()->AddComponent<engine::Image>();
+         }},
+        // The stretched box keeps its place and world matrix: only its rect tells it grew.
+        {"the panel widened, the stretched box with it",
+         [&] {
+             s.panel->SetSizeDelta({1000, 300});
+         }},
+        {"the panel copied onto the screen",
+         [&] { copy = engine::Instantiate(s.panel->gameObject(), s.screen->transform()); }},
+        {"the copy's group faded", [&] { copy->GetComponent<engine::CanvasGroup>()->SetAlpha(0.7f); }},
         {"a text destroyed", [&] { engine::DestroyImmediate(s.title->gameObject()); }},
         {"a button taken out of its panel", [&] { s.button->transform()->SetParent(s.screen->transform(), false); }},
         {"the world label changed", [&] { s.worldText->SetText("4000"); }},
