@@ -7,7 +7,7 @@ namespace {
 int s_nextInstanceId = 0;
 }
 
-Object::Object() : _instanceId(++s_nextInstanceId), _live(std::make_shared<bool>(true)), _liveToken(_live) {}
+Object::Object() : _instanceId(++s_nextInstanceId), _live(std::make_shared<bool>(true)) {}
 
 Object::~Object() {
     *_live = false;

@@ -23,7 +23,7 @@ public:
     int GetInstanceID() const { return _instanceId; }
 
     // Shared with every Ref to this object; false from the moment the object is destroyed.
-    const std::shared_ptr<const bool>& liveToken() const { return _liveToken; }
+    std::shared_ptr<const bool> liveToken() const { return _live; }
 
 protected:
     // Assigning values (Cloneable) keeps the object's own identity and name.
@@ -39,9 +39,8 @@ protected:
 private:
     std::string _name;
     int _instanceId;
-    bool _alive = true;  // *_live, read here without a trip to the token
-    std::shared_ptr<bool> _live;
-    std::shared_ptr<const bool> _liveToken;
+    bool _alive = true;           // *_live, read here without a trip to the token
+    std::shared_ptr<bool> _live;  // handed out read-only by liveToken()
     friend bool IsLive(const Object* object);
 };
 

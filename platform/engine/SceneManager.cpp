@@ -52,7 +52,9 @@ struct SlotLists {
     std::vector<std::uint32_t> lists;
 };
 
-// An object as the record of which objects had a type keeps it.
+// An object as the record of which objects had a type keeps it: twelve bytes, not sixteen (the
+// record holds an entry per object and type, tens of thousands late in a session).
+#pragma pack(push, 4)
 struct Had {
     GameObject* object;
     int id;
@@ -61,6 +63,8 @@ struct Had {
     }
     friend bool operator==(const Had& a, const Had& b) { return a.object == b.object && a.id == b.id; }
 };
+#pragma pack(pop)
+static_assert(sizeof(Had) == 12);
 
 struct Scenes {
     std::map<std::string, std::function<void(Scene&)>, std::less<>> builders;  // kept across resets
@@ -430,9 +434,9 @@ void SceneManager::FreeDestroyed() {
     for (auto& scene : s.loaded) sweep(*scene);
     for (auto& scene : s.unloaded) sweep(*scene);
     if (s.kept) sweep(*s.kept);
-    // The record keeps a freed object until a quarter of its entries are: its upkeep stays in
-    // proportion to the objects made and freed.
-    if (s.freed.size() >= 1024 && s.freed.size() * 4 >= s.slotEntries) DropFreedFromSlots(s);
+    // The record keeps a freed object until an eighth of its entries are: its upkeep stays in
+    // proportion to the objects made and freed, and what it holds near what lives.
+    if (s.freed.size() >= 1024 && s.freed.size() * 8 >= s.slotEntries) DropFreedFromSlots(s);
 }
 
 void SceneManager::Reset() {

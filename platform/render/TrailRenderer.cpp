@@ -9,9 +9,16 @@
 
 namespace engine {
 namespace {
-std::vector<TrailRenderer*>& Registry() {
+// The trails between OnEnable and OnDisable: the pooled and template ones that sleep cost the
+// frame nothing (they are never read).
+std::vector<TrailRenderer*>& Running() {
     static std::vector<TrailRenderer*>& trails = engine::ProcessState::Make<std::vector<TrailRenderer*>>();
     return trails;
+}
+
+void Leave(TrailRenderer* trail) {
+    auto& r = Running();
+    r.erase(std::remove(r.begin(), r.end(), trail), r.end());
 }
 }  // namespace
 
@@ -22,18 +29,23 @@ TrailRenderer::TrailRenderer() {
         return true;
     }();
     (void)hooked;
-    Registry().push_back(this);
 }
 
-TrailRenderer::~TrailRenderer() {
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+// A trail freed without its OnDisable (a reset) leaves here.
+TrailRenderer::~TrailRenderer() { Leave(this); }
+
+void TrailRenderer::OnEnable() {
+    auto& r = Running();
+    if (std::find(r.begin(), r.end(), this) == r.end()) r.push_back(this);
 }
+
+void TrailRenderer::OnDisable() { Leave(this); }
 
 void TrailRenderer::StepAll() {
-    // A step runs no game code, so the list cannot change under the walk.
+    // A step runs no game code, so the list cannot change under the walk, and one trail's step
+    // does not read another's: their order does not matter.
     const float dt = Time::deltaTime();
-    for (TrailRenderer* t : Registry())
+    for (TrailRenderer* t : Running())
         if (t->isActiveAndEnabled()) t->Step(dt);
 }
 

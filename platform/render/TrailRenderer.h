@@ -39,6 +39,8 @@ private:
         glm::vec3 position;
         float age;
     };
+    void OnEnable() override;
+    void OnDisable() override;
     void Step(float dt);
     static void StepAll();
 

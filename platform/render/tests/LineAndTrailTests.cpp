@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/render/LineRenderer.h"
@@ -36,6 +41,51 @@ TEST(TrailRenderer, LeavesPointsAsTheObjectMovesAndForgetsOldOnes) {
     h.Step(1, 0.02f);
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
+}
+
+// Only trails active and enabled step: one on a hidden (pooled) object or a disabled one leaves
+// no point where it was moved, and steps again once shown or enabled, through each way in and out.
+TEST(TrailRenderer, StepsOnlyWhileActiveAndEnabled) {
+    testing::Harness h;
+    auto* parent = GameObject::Create("Pool");
+    auto* go = GameObject::Create("Bullet", parent->transform());
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->SetTime(1000.f);  // no point fades here
+    trail->SetMinVertexDistance(0.5f);
+    h.Step(1, 0.02f);
+    ASSERT_EQ(trail->positionCount(), 1);
+    int points = 1;
+    float z = 0.f;
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> ways = {
+        {"the object", [&](bool on) { go->SetActive(on); }},
+        {"its parent", [&](bool on) { parent->SetActive(on); }},
+        {"the trail", [&](bool on) { trail->SetEnabled(on); }},
+    };
+    for (const auto& [what, set] : ways) {
+        set(false);
+        go->transform()->SetPosition({0, 0, z += 1.f});
+        h.Step(3, 0.02f);
+        EXPECT_EQ(trail->positionCount(), points) << what << " off";
+        set(true);
+        go->transform()->SetPosition({0, 0, z += 1.f});
+        h.Step(1, 0.02f);
+        EXPECT_EQ(trail->positionCount(), ++points) << what << " on again";
+        EXPECT_EQ(trail->GetPosition(points - 1), glm::vec3(0, 0, z)) << what;
+    }
+    // A copy of a hidden one steps once shown, the hidden one still not.
+    go->SetActive(false);
+    GameObject* copy = Instantiate(go, nullptr);
+    copy->SetActive(true);
+    copy->transform()->SetPosition({0, 0, z + 5.f});
+    h.Step(1, 0.02f);
+    auto* copied = copy->GetComponent<TrailRenderer>();
+    EXPECT_EQ(copied->GetPosition(copied->positionCount() - 1), glm::vec3(0, 0, z + 5.f));
+    EXPECT_EQ(trail->positionCount(), points);
+    // Destroyed while running, or freed with the scene, it leaves the frame's walk.
+    DestroyImmediate(copy);
+    h.Step(1, 0.02f);
+    go->SetActive(true);
+    h.Step(1, 0.02f);
 }
 
 TEST(LineRenderer, PositionsOutOfRangeAreRefusedWithAnError) {
