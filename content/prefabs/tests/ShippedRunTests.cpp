@@ -196,6 +196,17 @@ protected:
         return rebuilt;
     }
 
+    // The first T of the current level, once its generator has placed it; nullptr after `frames`.
+    template <class T>
+    T* PlacedInTheLevel(int frames = 60 * 5) {
+        auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+        T* found = nullptr;
+        if (creator)
+            h.StepUntil([&] { return (found = creator->CurrentLevelRoot()->GetComponentInChildren<T>()) != nullptr; },
+                        frames);
+        return found;
+    }
+
     engine::testing::Harness h;
 };
 
@@ -943,14 +954,9 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
     ASSERT_NE(creator, nullptr);
     ASSERT_NE(creator->CurrentLevelRoot(), nullptr);
     RunnerLevel::LevelManager::Instance()->StartLevel();
-    Weapons::DirtyWeaponController* dirty = nullptr;
     // The era's zone is placed by its generator once the run's level is up.
-    ASSERT_TRUE(h.StepUntil(
-        [&] {
-            return (dirty = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DirtyWeaponController>()) !=
-                   nullptr;
-        },
-        60 * 5));
+    Weapons::DirtyWeaponController* dirty = PlacedInTheLevel<Weapons::DirtyWeaponController>();
+    ASSERT_NE(dirty, nullptr);
     Weapons::WeaponController* pistol = dirty->cleanWeaponController.get();
     ASSERT_NE(pistol, nullptr);
     ASSERT_TRUE(h.StepUntil([&] { return dirty->IsCleaned(); }, 60 * 90));
@@ -981,8 +987,6 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsMuddyPistolIntoTheSquad) {
 // zone bar, paying its 10 XP once.
 TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
     Boot();
-    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
-    ASSERT_NE(creator, nullptr);
     auto* skills = Vexa::Game::Managers::SkillManager::Instance();
     ASSERT_NE(skills, nullptr);
     int diamondPayments = 0;
@@ -993,13 +997,8 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
             if (xp == 10.f && from == kept.get() && particles == 5) ++diamondPayments;
         });
     RunnerLevel::LevelManager::Instance()->StartLevel();
-    Weapons::DiamondController* diamond = nullptr;
-    ASSERT_TRUE(h.StepUntil(
-        [&] {
-            return (diamond = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DiamondController>()) !=
-                   nullptr;
-        },
-        60 * 5));
+    Weapons::DiamondController* diamond = PlacedInTheLevel<Weapons::DiamondController>();
+    ASSERT_NE(diamond, nullptr);
     engine::Ref<Weapons::DiamondController> washed(diamond);
     kept = diamond->transform();
     ASSERT_TRUE(h.StepUntil([&] { return washed && washed->IsCollected(); }, 60 * 90));
@@ -1016,8 +1015,6 @@ TEST_F(ShippedRun, TheFirstLevelsCleaningZoneWashesItsDiamondIntoTheZoneBar) {
 TEST_F(ShippedRun, ADiamondFlyingAtItsLevelsEndPaysNothingAndLeavesTheRunScreen) {
     Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
     Boot();
-    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
-    ASSERT_NE(creator, nullptr);
     auto* skills = Vexa::Game::Managers::SkillManager::Instance();
     ASSERT_NE(skills, nullptr);
     int payments = 0;
@@ -1031,13 +1028,8 @@ TEST_F(ShippedRun, ADiamondFlyingAtItsLevelsEndPaysNothingAndLeavesTheRunScreen)
         SCOPED_TRACE(c.how);
         ASSERT_TRUE(Reload());
         RunnerLevel::LevelManager::Instance()->StartLevel();
-        Weapons::DiamondController* found = nullptr;
-        ASSERT_TRUE(h.StepUntil(
-            [&] {
-                return (found = creator->CurrentLevelRoot()->GetComponentInChildren<Weapons::DiamondController>()) !=
-                       nullptr;
-            },
-            60 * 5));
+        Weapons::DiamondController* found = PlacedInTheLevel<Weapons::DiamondController>();
+        ASSERT_NE(found, nullptr);
         const engine::Ref<Weapons::DiamondController> diamond(found);
         ASSERT_TRUE(h.StepUntil([&] { return diamond && diamond->IsCollected(); }, 60 * 90));
         payments = 0;
