@@ -12,6 +12,10 @@ int RunPlay(const Args& args);   // PlayCommand.cpp
 int RunDb(const Args& args);     // DbCommand.cpp
 int RunDebug(const Args& args);  // DebugCommand.cpp
 
+// Runs a debug option by name as the panel does. False when there is no such option (`message`
+// says so); an option the game refuses logs an error, which comes back in `refusal`.
+bool RunDebugOption(const std::string& name, std::string* message, std::string* refusal);  // DebugCommand.cpp
+
 // The text of vexa --help.
 const char* MainUsage();  // Usage.cpp
 

@@ -103,6 +103,15 @@ void List() {
 
 }  // namespace
 
+bool RunDebugOption(const std::string& name, std::string* message, std::string* refusal) {
+    const engine::ScopedSubscription errors = engine::Debug::logMessageReceived().SubscribeScoped(
+        [refusal](const std::string& text, const std::string&, engine::LogType type) {
+            if (refusal->empty() && (type == engine::LogType::Error || type == engine::LogType::Exception))
+                *refusal = text;
+        });
+    return sdk::DebugPanel::Run(name, message);
+}
+
 int RunDebug(const Args& args) {
     if (std::find_if(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
         args.end()) {
@@ -154,18 +163,8 @@ int RunDebug(const Args& args) {
         }
         std::printf("%s\n", message.c_str());
     }
-    // An option refuses by logging an error; the command reports that instead of "done".
     std::string refusal;
-    bool ran = false;
-    {
-        const engine::ScopedSubscription errors = engine::Debug::logMessageReceived().SubscribeScoped(
-            [&refusal](const std::string& text, const std::string&, engine::LogType type) {
-                if (refusal.empty() && (type == engine::LogType::Error || type == engine::LogType::Exception))
-                    refusal = text;
-            });
-        ran = sdk::DebugPanel::Run(parsed.name, &message);
-    }
-    if (!ran) {
+    if (!RunDebugOption(parsed.name, &message, &refusal)) {
         std::fprintf(stderr, "vexa debug: %s\n", message.c_str());
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/Commands.h"
 #include "app/UiTree.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/canvas/RectTransform.h"
@@ -214,12 +215,13 @@ std::string ScriptRunner::Execute(const Command& c, std::FILE* out) {
         case Verb::Expect: return Expect(c.name, c.expected);
         case Verb::Screen: std::fputs(UiTree::Dump().c_str(), out); return {};
         case Verb::Debug: {
-            std::string message;
-            if (!sdk::DebugPanel::Run(c.name, &message)) return message;
-            std::fprintf(out, "%s\n", message.c_str());
+            std::string message, refusal;
+            if (!RunDebugOption(c.name, &message, &refusal)) return message;
+            if (refusal.empty()) std::fprintf(out, "%s\n", message.c_str());
             // As `vexa debug run`: two frames for the option's effects, then the save keeps them.
             _host.step(2);
             if (_host.save && !_host.save()) return "the save file could not be written";
+            if (!refusal.empty()) return "the option failed: " + refusal;
             return {};
         }
         case Verb::Set: {

@@ -93,7 +93,7 @@ TEST(PlayScript, PlaysTheScriptOnTheGameAndReportsAfterIt) {
 }
 
 // A script sets a debug option's edits before it runs the option, as `vexa debug run --set` does;
-// a value the option refuses stops the script at its line.
+// a value the edit or the option refuses stops the script at its line.
 TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
     engine::testing::Harness h;
     const auto folder = h.dataFolder() / "game";
@@ -114,6 +114,8 @@ TEST(PlayScript, SetGivesADebugEditItsValueBeforeTheOptionRuns) {
          "script line 2: set Amount lots: debug option 'Amount' does not take 'lots'"},
         {"wait 1\nset \"Add Currency\" 5\n", "debug option 'Add Currency' cannot be edited"},
         {"wait 1\nset Nothing 5\n", "no debug option named 'Nothing'"},
+        {"wait 1\nset Level 0\ndebug GoToLevel\nscreen\n",
+         "script line 3: debug GoToLevel: the option failed: [DebugOptions] Level out of range"},
     };
     for (const auto& c : cases) {
         const auto bad = WriteScript(h.dataFolder() / "bad", c.script);
