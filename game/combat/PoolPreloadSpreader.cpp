@@ -1,8 +1,7 @@
 #include "game/combat/PoolPreloadSpreader.h"
 
-#include <chrono>
-
 #include "platform/engine/App.h"
+#include "platform/engine/Time.h"
 #include "platform/tasks/FrameAwaitables.h"
 
 namespace Vexa::Game::Components::Pooling {
@@ -23,8 +22,8 @@ void PoolPreloadSpreader::SetStopwatch(Stopwatch _stopwatch) { Clock() = std::mo
 
 double PoolPreloadSpreader::Now() {
     if (const Stopwatch& clock = Clock()) return clock();
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+    // The frame clock headless (the same play on any machine), the real one in a window.
+    return engine::Time::realtimeSinceStartupAsDouble() * 1000.0;
 }
 
 tasks::Task<> PoolPreloadSpreader::DOSpread(const PendingPreloads& _pending, tasks::CancellationToken _token) {

@@ -46,7 +46,8 @@ public:
         DOSpread(_pending, _token).Forget();
     }
 
-    // The clock the slices are measured with (the real one when empty); benches and tests set it.
+    // The clock the slices are measured with; when empty, the engine's real time since start-up,
+    // which headless advances only from frame to frame. Tests set it.
     static void SetStopwatch(Stopwatch _stopwatch);
     static double Now();
 };

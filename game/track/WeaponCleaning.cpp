@@ -1,7 +1,6 @@
 #include "game/track/WeaponCleaning.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -156,12 +155,13 @@ void WeaponCleanerSelector::InitializeCleanersForEra(DB_Era* _era) {
 tasks::Task<> WeaponCleanerSelector::DOSpawnCleanersSpread(int _version) {
     engine::Ref<WeaponCleanerSelector> self(this);
     tasks::CancellationToken token = lifetime.Token();
-    auto start = std::chrono::steady_clock::now();
+    // Slices of 4 ms of the engine's real time, which headless advances only from frame to frame.
+    double start = engine::Time::realtimeSinceStartupAsDouble();
     for (int i = 0; self && i < static_cast<int>(currentEraWaterJets.size()) && spawnSpreadVersion == _version; ++i) {
         EnsureCleanerInstance(i);
-        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(4)) {
+        if (engine::Time::realtimeSinceStartupAsDouble() - start > 0.004) {
             co_await tasks::NextFrame(token);
-            start = std::chrono::steady_clock::now();
+            start = engine::Time::realtimeSinceStartupAsDouble();
         }
     }
 }

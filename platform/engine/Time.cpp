@@ -42,9 +42,11 @@ float Time::fixedUnscaledDeltaTime() {
 int Time::frameCount() { return s_clocks.frameCount; }
 bool Time::inFixedTimeStep() { return s_clocks.inFixedStep; }
 
-float Time::realtimeSinceStartup() {
-    if (!s_realClock) return static_cast<float>(s_clocks.realtime);
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - s_start).count();
+float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+
+double Time::realtimeSinceStartupAsDouble() {
+    if (!s_realClock) return s_clocks.realtime;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - s_start).count();
 }
 
 void Time::SetTimeScale(float scale) {

@@ -19,6 +19,8 @@ public:
     static float fixedUnscaledDeltaTime();
     static int frameCount();
     static float realtimeSinceStartup();
+    // The same in double, fine enough for millisecond budgets after days of play.
+    static double realtimeSinceStartupAsDouble();
     static bool inFixedTimeStep();
 
     // realtimeSinceStartup reads the real clock (vexa play --realtime); a reset goes back to the

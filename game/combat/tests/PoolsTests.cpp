@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "game/combat/PoolManager.h"
 #include "game/combat/PoolableParticleEffect.h"
 #include "game/combat/StatusFx.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/render/ParticleSystem.h"
@@ -103,6 +106,28 @@ TEST_F(Pools, PreloadSpreadsOverFramesWithinTheBudget) {
     EXPECT_EQ(manager->transform()->childCount(), 20);
     h.Step();
     EXPECT_EQ(manager->transform()->childCount(), 20);
+}
+
+// Headless, the slices are measured on the frame clock, which stands within a frame: however long
+// the machine takes, a preload fills on the same frames, so a seed plays the same on any machine.
+// With the real clock (a paced play) a slow slice yields to the next frame.
+TEST_F(Pools, AHeadlessPreloadFillsOnTheSameFramesHoweverSlowTheMachine) {
+    PoolPreloadSpreader::SetStopwatch({});  // the game's own clock
+    manager->poolEntries[0] = PoolManager::PoolEntry::Of("Hit", effectTemplate, 40);
+    h.Step();
+    const double start = PoolPreloadSpreader::Now();
+    Wake();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));  // a slice longer than its 4 ms
+    EXPECT_EQ(PoolPreloadSpreader::Now(), start);
+    EXPECT_EQ(manager->transform()->childCount(), 40);
+    h.Step();
+    EXPECT_NEAR(PoolPreloadSpreader::Now() - start, 1000.0 / 60.0, 1e-3);
+
+    engine::Time::SetUseRealClock(true);
+    const double real = PoolPreloadSpreader::Now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(PoolPreloadSpreader::Now() - real, 10.0);
+    engine::Time::SetUseRealClock(false);
 }
 
 TEST_F(Pools, StatusFxHoldsOneEffectAtItsAnchor) {
