@@ -281,7 +281,12 @@ void MergeManager::ClearTemporaryInventory() {
 
 // Validation.
 
-DB_Era* MergeManager::GetCurrentEraFromTimeline() { return Core::Data::ProgressEra(); }
+// Without a progress row both indices read 0: the first era of the first timeline.
+DB_Era* MergeManager::GetCurrentEraFromTimeline() {
+    const DB_PlayerProgress* progress = Progress();
+    if (progress == nullptr) return Core::Data::EraAt(0, 0);
+    return Core::Data::EraAt(progress->CurrentTimelineIndex(), progress->CurrentEraIndex());
+}
 
 DB_Weapons* MergeManager::GetFirstWeaponOfEra(const DB_Era* _currentEra) {
     return Data::EraStartingWeapon(_currentEra);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/core/DB_EventBus.h"
+#include "data/weapons/EraWeapons.h"
 #include "game/inventory/MergeManager.h"
 #include "game/inventory/tests/InventoryFixture.h"
 
@@ -167,6 +169,25 @@ TEST_F(ValidationFixture, NothingCraftedExpectsTheFirstWeaponAndNoRowIsCreated) 
     era->Anvil()[0]->SetCraftedAmount(26);  // 27 A with the starting one: 9 B, 3 C, 1 D
     merge->ValidateAndFixPermanentInventory();
     EXPECT_EQ(merge->ExpectedWeapons().front(), Weapon("D"));
+}
+
+// Without a progress row the indices read 0: the level events validate against the first era of
+// the first timeline instead of leaving the inventory unchecked.
+TEST_F(ValidationFixture, WithoutAProgressRowTheLevelEventsUseTheFirstEra) {
+    DB_Era* first = Vexa::Core::Data::EraAt(0, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, era);
+    for (DB_Anvil* rung : first->Anvil()) rung->SetCraftedAmount(0);
+    DB_Weapons* starting = Vexa::Data::EraStartingWeapon(first);
+    ASSERT_NE(starting, nullptr);
+    Fill<Perm>({"A", "A"});
+    progress->Setname("Gone");
+    ASSERT_EQ(MergeManager::GetCurrentEraFromTimeline(), first);
+
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelFinish());
+    EXPECT_EQ(merge->ExpectedWeapons(), (std::vector<DB_Weapons*>{starting}));
+    EXPECT_EQ(Perm::GetEntity(0)->Weapon(), starting);
+    EXPECT_EQ(Perm::GetEntity(1)->Weapon(), nullptr);
 }
 
 TEST_F(ValidationFixture, LevelCycleFillsAndEmptiesTheRunsCopy) {
