@@ -246,7 +246,7 @@ void GiantController::CollectDroppedTroop(GiantDroppedTroopPickup* _pickup, DB_W
     } else {
         added = spawner->TryAdoptTemporaryTroop(character, _weapon);
     }
-    engine::Debug::Log(fmt::format("[GiantController] Pickup result added={}, tempTroops={}", added,
+    engine::Debug::Log(fmt::format("[GiantController] Pickup result added={}, tempTroops={}", added ? "True" : "False",
                                    spawner ? spawner->TemporaryTroopCount() : 0),
                        this);
     if (added) RemoveDroppedTroopHandle(_pickup);
@@ -358,7 +358,7 @@ void GiantController::DropNextTroop() {
     engine::Ref<GiantController> self(this);
     engine::Ref<engine::GameObject> fallen(troop);
     tween::DOMove(troop->transform(), landing, duration)
-        .SetEase(tween::Ease::InQuad)
+        .SetEase(dropFallEase)
         .SetLink(troop)
         .OnComplete([self, fallen, weapon, slot] {
             engine::GameObject* t = fallen.get();
@@ -366,7 +366,7 @@ void GiantController::DropNextTroop() {
             t->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
             if (GiantController* giant = self.get()) giant->SetupDroppedTroopPickup(t, weapon, slot);
         });
-    tween::DORotate(troop->transform(), glm::vec3(0.f), duration).SetEase(tween::Ease::InQuad).SetLink(troop);
+    tween::DORotate(troop->transform(), glm::vec3(0.f), duration).SetEase(dropFallEase).SetLink(troop);
 }
 
 void GiantController::SetupDroppedTroopPickup(engine::GameObject* _troop, DB_Weapons* _weapon, int _slot) {

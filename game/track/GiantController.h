@@ -13,6 +13,7 @@
 #include "platform/engine/InstanceList.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/tween/Ease.h"
 
 class DB_EventBus;
 class DB_Weapons;
@@ -101,6 +102,7 @@ public:
     glm::vec3 dropWorldOffset{0.f, 0.f, -2.f};
     float dropHorizontalSpacing = 1.2f;
     float dropFallDuration = 0.55f;
+    tween::Ease dropFallEase = tween::Ease::InQuad;
     engine::Ref<engine::Animator> animator;
     engine::Ref<Detectors::DamageDetector> damageDetector;
     engine::Ref<engine::Text> txtHealth;

@@ -132,6 +132,12 @@ TEST_F(GiantTest, ATroopTouchingAFallenOneWithoutASquadLeavesItTouchable) {
     }
     engine::Debug::logMessageReceived().Unsubscribe(hook);
     EXPECT_TRUE(warnedOnce());
+    // The touch and its result are logged as the game's other diagnostic lines are.
+    for (const std::string& line :
+         {"[GiantController] Dropped troop #0 touched by 'Squad Troop'. Weapon=null, clone=" + fallen->name(),
+          std::string("[GiantController] Pickup result added=False, tempTroops=0")}) {
+        EXPECT_NE(std::find(logs.begin(), logs.end(), line), logs.end()) << line;
+    }
     EXPECT_FALSE(pickup->IsCollected()) << "a failed adoption leaves the troop touchable";
     EXPECT_EQ(giant->DroppedTroops().size(), 1u);
 
@@ -198,6 +204,29 @@ TEST_F(GiantTest, HandTroopsWithoutASetWeaponCarryTheErasStartingWeapon) {
         auto* pickup = fallen.get()->GetComponent<GiantDroppedTroopPickup>();
         ASSERT_NE(pickup, nullptr);
         EXPECT_EQ(pickup->Weapon(), crafted);
+    }
+}
+
+TEST_F(GiantTest, AFallingTroopFollowsTheGiantsFallEase) {
+    struct Case {
+        tween::Ease ease;
+        float zAtHalfTime;  // from the hand at z 10 to the landing point at z 8
+    };
+    for (const Case& c : {Case{tween::Ease::InQuad, 9.5f}, Case{tween::Ease::Linear, 9.f}}) {
+        SCOPED_TRACE(static_cast<int>(c.ease));
+        GiantController* giant = MakeGiant(1);
+        giant->dropFallEase = c.ease;
+        giant->dropFallDuration = 0.5f;
+        Hit(giant, 200.f);
+        ASSERT_EQ(giant->DroppedTroops().size(), 1u);
+        engine::GameObject* troop = giant->DroppedTroops()[0].get();
+        h.StepSeconds(0.25f);
+        EXPECT_NEAR(troop->transform()->position().z, c.zAtHalfTime, 0.1f);
+        h.StepSeconds(0.35f);
+        EXPECT_FLOAT_EQ(troop->transform()->position().z, 8.f);
+        GiantController::DestroyAllDroppedTroops();
+        engine::DestroyImmediate(giant->gameObject());
+        h.Step();
     }
 }
 
