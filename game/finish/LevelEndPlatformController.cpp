@@ -9,6 +9,7 @@
 #include "data/core/DB_GameSettings.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "data/core/DB_Timeline.h"
+#include "data/skills/DB_StatPrestige.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_LevelEndColumn.h"
 #include "data/world/DB_LevelEndCoumnPrefab.h"
@@ -68,10 +69,9 @@ void LevelEndPlatformController::ResetState(int _platformIndex, DB_Era* _era, in
             fallDownSubscription = events->AddOnCompletePlayingScoped([this] { OnFallDownAnimationComplete(); });
         }
     }
-    // A prestige stat bought meanwhile (weakened obstacles) reaches the columns' health.
     if (auto* prestige = Managers::PrestigeManager::Instance()) {
         prestigeStatSubscription = prestige->ActionStatUpgraded.SubscribeScoped(
-            [this](DB_StatPrestige*, int) { RecalculateAllColumnHealth(); });
+            [this](DB_StatPrestige* stat, int level) { OnPrestigeStatUpgraded(stat, level); });
     }
 }
 
@@ -386,6 +386,12 @@ void LevelEndPlatformController::ApplyColumnHealthSkillMultiplier(float multipli
         if (engine::GameObject* column = ref.get())
             if (auto* controller = column->GetComponent<LevelEndColumnController>())
                 controller->ApplySkillHealthMultiplier(multiplier);
+}
+
+// Only weakened obstacles changes the columns' health cap; a saved health above the cap stays
+// through any other upgrade.
+void LevelEndPlatformController::OnPrestigeStatUpgraded(const DB_StatPrestige* stat, int) {
+    if (stat && stat->name() == "Weakened Obstacles") RecalculateAllColumnHealth();
 }
 
 void LevelEndPlatformController::RecalculateAllColumnHealth() {

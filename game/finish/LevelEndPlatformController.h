@@ -16,6 +16,7 @@
 
 class DB_Era;
 class DB_LevelEndColumn;
+class DB_StatPrestige;
 
 namespace engine {
 class GameObject;
@@ -52,6 +53,8 @@ public:
     // Meteor shower and prestige.
     void PlayMeteorShowerSkillFeedback();
     void ApplyColumnHealthSkillMultiplier(float multiplier);
+    // A bought prestige stat; weakened obstacles recaps the columns' health.
+    void OnPrestigeStatUpgraded(const DB_StatPrestige* stat, int level);
     void RecalculateAllColumnHealth();
     void HandleOnLevelLoad();
     std::vector<int> GetMissingColumnIndices() const;

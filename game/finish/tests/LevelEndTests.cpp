@@ -9,9 +9,11 @@
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_EventBus.h"
 #include "data/skills/DB_SkillsActive.h"
+#include "data/skills/DB_StatPrestige.h"
 #include "data/weapons/DB_IncrementalProperty.h"
 #include "game/boot/WalletManager.h"
 #include "game/level/LevelManager.h"
+#include "game/meta/prestige/PrestigeManager.h"
 #include "platform/tabledb/Calculators.h"
 #include "game/finish/LevelEndColumnDeathScheduler.h"
 #include "game/finish/LevelEndSkillControlLine.h"
@@ -650,4 +652,28 @@ TEST_F(LevelEndFixture, BuiltColumnsShowTheirOwnRewardMark) {
     EXPECT_EQ(gems, SpawnPoints / 2);
     EXPECT_TRUE(money->activeSelf());
     EXPECT_TRUE(gem->activeSelf());
+}
+
+// Columns loaded with a saved health above today's cap keep it through a prestige upgrade of any
+// other stat; buying weakened obstacles recaps every column of every platform.
+TEST_F(LevelEndFixture, OnlyWeakenedObstaclesRecapsTheColumnsHealth) {
+    auto* prestige =
+        engine::GameObject::Create("PrestigeManager")->AddComponent<Vexa::Game::Managers::PrestigeManager>();
+    DB_StatPrestige* damage = DB_StatPrestige::NewEntity([](DB_StatPrestige* r) { r->Setname("Damage"); });
+    DB_StatPrestige* weakened =
+        DB_StatPrestige::NewEntity([](DB_StatPrestige* r) { r->Setname("Weakened Obstacles"); });
+    settings->SetLevelEndSaveWithHealth(true);
+    Row(30);
+    Row(30);
+    const std::string saved =
+        "{\"columns\":{\"0\":{\"prefabIndex\":0,\"isSpawned\":true,\"isGemReward\":false,\"currentHealth\":37.5}},"
+        "\"isPlatformDestroyed\":false}";
+    era->SetLevelEndColumnState(EraState({{0, saved}, {1, saved}}));
+    controller->Init();
+    ASSERT_EQ(controller->GetPlatformControllers().size(), 2u);
+
+    prestige->ActionStatUpgraded.Invoke(damage, 1);
+    for (int p = 0; p < 2; ++p) EXPECT_FLOAT_EQ(ColumnOf(PlatformAt(p), 0)->CurrentHealth(), 37.5f) << p;
+    prestige->ActionStatUpgraded.Invoke(weakened, 1);
+    for (int p = 0; p < 2; ++p) EXPECT_FLOAT_EQ(ColumnOf(PlatformAt(p), 0)->CurrentHealth(), 30.f) << p;
 }
