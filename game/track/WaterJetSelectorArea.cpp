@@ -541,13 +541,19 @@ void WaterJetSelectorArea::CompleteSelection(bool _updateGateVisualAndAnimation)
     else engine::Debug::LogError("WaterJetSelectorArea: Cannot complete selection - selectedWaterJet is null!", this);
     if (auto* counter = Player::PlayerWaterCounter::OfSquad()) counter->HideWaterCounter();
     Deactivate();
-    if (engine::Transform* pivot = pivotTransform.get()) {
-        tween::DOLocalRotate(pivot, pivot->localEulerAngles() + glm::vec3(89.f, 0.f, 0.f), 0.5f)
-            .SetEase(tween::Ease::OutBounce)
-            .SetLink(gameObject());
-    } else {
+    RotatePivotTransform();
+}
+
+// The area tips over and fades out; without its pivot it stays as it is.
+void WaterJetSelectorArea::RotatePivotTransform() {
+    engine::Transform* pivot = pivotTransform.get();
+    if (!pivot) {
         Warn("PivotTransform is null. Cannot rotate.", this);
+        return;
     }
+    tween::DOLocalRotate(pivot, pivot->localEulerAngles() + glm::vec3(89.f, 0.f, 0.f), 0.5f)
+        .SetEase(tween::Ease::OutBounce)
+        .SetLink(gameObject());
     if (auto* group = canvasGroup.get())
         tween::DOFade(group, 0.f, 0.5f).SetEase(tween::Ease::OutQuad).SetLink(gameObject());
     else Warn("CanvasGroup is null. Cannot fade UI elements.", this);

@@ -117,6 +117,7 @@ private:
     void FastForwardRemainingCurrency(std::int64_t _remaining, std::int64_t _inFlight);
     void Complete(bool _updateGateVisualAndAnimation) override { CompleteSelection(_updateGateVisualAndAnimation); }
     void CompleteSelection(bool _updateGateVisualAndAnimation);
+    void RotatePivotTransform();
     void SetSelectedCleaner(DB_WaterJets* _jet, bool _updateVisual);
     CleaningZones::CleaningZoneController* ZoneAhead();
 

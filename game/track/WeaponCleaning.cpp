@@ -42,6 +42,7 @@
 
 namespace Vexa::Game::Components::Weapons {
 
+using Core::Utilities::LogSystem;
 using Managers::SoundType;
 
 // WeaponCleanerController
@@ -191,21 +192,21 @@ WeaponCleanerController* WeaponCleanerSelector::EnsureCleanerInstance(int _index
 
 void WeaponCleanerSelector::SetCleaner(DB_WaterJets* _cleaner) {
     if (!_cleaner) {
-        engine::Debug::LogError("WeaponCleanerSelector: Cannot set cleaner - _cleaner is null.", this);
+        LogSystem::LogError(this, "WeaponCleanerSelector: Cannot set cleaner - _cleaner is null.");
         return;
     }
     currentWaterJet = _cleaner;
     DB_Era* era = _cleaner->Era();
     if (!era) {
-        engine::Debug::LogError("WeaponCleanerSelector: Cleaner's era is null.", this);
+        LogSystem::LogError(this, "WeaponCleanerSelector: Cleaner's era is null.");
         return;
     }
     InitializeCleanersForEra(era);
     if (auto* shown = currentCleaner.get()) shown->gameObject()->SetActive(false);
     const auto it = std::find(currentEraWaterJets.begin(), currentEraWaterJets.end(), _cleaner);
     if (it == currentEraWaterJets.end()) {
-        engine::Debug::LogError(
-            "WeaponCleanerSelector: WaterJet " + _cleaner->RowName() + " not found in era's WaterJets list.", this);
+        LogSystem::LogError(
+            this, "WeaponCleanerSelector: WaterJet " + _cleaner->RowName() + " not found in era's WaterJets list.");
         return;
     }
     const int index = static_cast<int>(it - currentEraWaterJets.begin());
@@ -213,8 +214,8 @@ void WeaponCleanerSelector::SetCleaner(DB_WaterJets* _cleaner) {
         cleaner->gameObject()->SetActive(true);
         currentCleaner = cleaner;
     } else {
-        engine::Debug::LogError(
-            fmt::format("WeaponCleanerSelector: Cleaner at era index {} could not be created.", index), this);
+        LogSystem::LogError(this,
+                            fmt::format("WeaponCleanerSelector: Cleaner at era index {} could not be created.", index));
     }
 }
 
@@ -314,10 +315,9 @@ void DiamondController::Update() {
     const float ratio = index >= 0 && index <= 3 ? counter->Ratio(channel) : 1.f;
     if (!(ratio < completeFillValue)) return;
     static constexpr const char* kChannelNames[] = {"Red", "Green", "Blue", "Alpha"};
-    Core::Utilities::LogSystem::Log(
-        "DiamondController",
-        fmt::format("Fill amount ({:.2f}) dropped below threshold ({:.2f}) for channel: {}", ratio, completeFillValue,
-                    index >= 0 && index <= 3 ? kChannelNames[index] : "Unknown"));
+    LogSystem::Log("DiamondController",
+                   fmt::format("Fill amount ({:.2f}) dropped below threshold ({:.2f}) for channel: {}", ratio,
+                               completeFillValue, index >= 0 && index <= 3 ? kChannelNames[index] : "Unknown"));
     isMonitoring = false;
     Collect();
 }

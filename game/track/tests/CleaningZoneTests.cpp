@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "data/world/DB_Era.h"
 #include "game/combat/InteractionDetector.h"
 #include "game/combat/WeaponController.h"
 #include "game/track/CleaningZoneController.h"
 #include "game/track/tests/WaterFixture.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/paint/ChannelCounter.h"
@@ -123,4 +125,37 @@ TEST_F(ZoneTest, LeavingTheZoneGivesTheSkillCardsTheirSprayerLevelAndArea) {
     ASSERT_EQ(events.size(), 1u) << "the grant was skipped";
     EXPECT_EQ(events[0]["sprayer_lv"], 3);
     EXPECT_EQ(events[0]["area_index"], 1);
+}
+
+// A jet the squad has no cleaner for still lets the squad in; the squad's cleaners say why in
+// the tagged error log, under their own name.
+TEST_F(ZoneTest, AJetWithoutACleanerIsReportedByTheSquadsCleaners) {
+    DB_Era* otherEra = DB_Era::NewEntity([&](DB_Era* r) {
+        r->Setname("Era 2");
+        r->SetTimeline(era->Timeline());
+    });
+    DB_WaterJets* untemplated = DB_WaterJets::NewEntity(otherEra, [](DB_WaterJets* r) { r->Setname("Mist"); });
+    DB_WaterJets* eraless = DB_WaterJets::NewEntity([](DB_WaterJets* r) { r->Setname("Stray"); });
+    struct Case {
+        DB_WaterJets* jet;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {untemplated, "[WeaponCleanerSelector] WeaponCleanerSelector: Cleaner at era index 0 could not be created."},
+        {eraless, "[WeaponCleanerSelector] WeaponCleanerSelector: Cleaner's era is null."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jet->RowName());
+        engine::testing::LogCapture log;
+        zone->SetSelectedCleaner(c.jet, true);
+        zone->playerInteractionDetector->ToggleActivation(true);
+        MoveSquadTo(20.f);
+        h.Step(2);
+        EXPECT_TRUE(player->isInCleaningZone);
+        EXPECT_EQ(selector->CurrentCleaner(), nullptr);
+        EXPECT_TRUE(log.HasLine(c.error)) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{c.error});
+        MoveSquadTo(0.f);
+        h.Step(2);
+    }
 }

@@ -7,6 +7,8 @@
 #include "game/track/CleaningZoneController.h"
 #include "game/track/WaterJetSelectorArea.h"
 #include "game/track/tests/WaterFixture.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/engine/testing/LogCapture.h"
 #include "ui/framework/UISlider.h"
 
 using Vexa::Game::Components::CleaningZones::CleaningZoneController;
@@ -97,6 +99,34 @@ TEST_F(SelectorTest, TheSquadsTouchSpendsAllWaterAndSelectsTheLastJetPaidInFull)
         EXPECT_FALSE(area->IsActive());
         EXPECT_FALSE(player->isInWaterJetSelectorArea);
         EXPECT_EQ(counter->CurrentWaterAmount(), 0);
+        MoveSquadTo(-50.f);
+        h.Step(2);
+    }
+}
+
+// At the end the area tips over on its pivot and fades out; an area without its pivot stays as
+// it is, its canvas untouched.
+TEST_F(SelectorTest, TheSelectionTipsAndFadesTheAreaOnlyOnItsPivot) {
+    auto* group = area->gameObject()->AddComponent<engine::CanvasGroup>();
+    area->canvasGroup = group;
+    for (const bool withPivot : {true, false}) {
+        SCOPED_TRACE(withPivot);
+        engine::testing::LogCapture log;
+        engine::Transform* pivot = engine::GameObject::Create("Pivot", area->transform())->transform();
+        area->pivotTransform = withPivot ? pivot : nullptr;
+        group->SetAlpha(1.f);
+        announced.clear();
+        area->playerInteractionDetector->ToggleActivation(true);
+        area->Initialize();
+        MoveSquadTo(area->transform()->position().z);
+        h.Step(2);
+        ASSERT_EQ(announced.size(), 1u) << "no water completes the selection at once";
+        h.StepSeconds(1.f);
+        EXPECT_NEAR(pivot->localEulerAngles().x, withPivot ? 89.f : 0.f, 0.01f);
+        EXPECT_FLOAT_EQ(group->alpha(), withPivot ? 0.f : 1.f);
+        EXPECT_EQ(
+            log.Contains(engine::LogType::Warning, "WaterJetSelectorArea: PivotTransform is null. Cannot rotate."),
+            !withPivot);
         MoveSquadTo(-50.f);
         h.Step(2);
     }
