@@ -4,6 +4,7 @@
 // out-of-energy screen's pack buttons.
 #include <algorithm>
 #include <any>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -502,6 +503,49 @@ protected:
 
 TEST_F(ShopCardsSideways, WithItsTemplate) { Check(true); }
 TEST_F(ShopCardsSideways, WithoutItsTemplate) { Check(false); }
+
+// A page given no Cards panel makes one as it first fills: an empty, inactive copy of its Offers
+// panel beside it. The Cards tab's sections go there and the Offers tab's stay in their panel.
+TEST_F(ShopCards, APageWithoutACardsPanelMakesAnEmptyOneBesideItsOffersPanel) {
+    Open();
+    const UIShopContentController* shipped = UIShopContentController::Find();
+    engine::Transform* viewport = shipped->offersPanel->parent();
+    engine::GameObject* offers = engine::GameObject::Create<engine::RectTransform>("SecondOffersPanel", viewport);
+    engine::GameObject::Create<engine::RectTransform>("Leftover", offers->transform());
+    engine::GameObject* object = engine::GameObject::Create("SecondShopContent", shipped->transform()->parent());
+    object->SetActive(false);
+    auto* content = object->AddComponent<UIShopContentController>();
+    content->offersPanel = offers->transform();
+    content->gridLayout3XPrefab = shipped->gridLayout3XPrefab;
+    content->gridLayout2XPrefab = shipped->gridLayout2XPrefab;
+    content->offersListLayoutPrefab = shipped->offersListLayoutPrefab;
+    content->cardsListLayoutPrefab = shipped->cardsListLayoutPrefab;
+    content->horizontalListLayoutPrefab = shipped->horizontalListLayoutPrefab;
+    // Enabled, it fills itself.
+    object->SetActive(true);
+    h.Step(2);
+
+    engine::Transform* cards = content->cardsPanel.get();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_NE(cards, offers->transform()) << "each tab has a panel of its own";
+    EXPECT_EQ(cards->gameObject()->name(), "CardsPanel");
+    EXPECT_EQ(cards->parent(), viewport);
+    EXPECT_FALSE(cards->gameObject()->activeSelf()) << "the page opens on Offers";
+    EXPECT_EQ(cards->Find("Leftover"), nullptr) << "the copy starts empty";
+    EXPECT_NE(offers->transform()->Find("Leftover"), nullptr);
+    std::map<::eShopTab, int> sections;
+    for (const auto& section : content->Sections()) {
+        SCOPED_TRACE(section.CategoryName);
+        ASSERT_TRUE(section.CategoryLabel && section.LayoutRoot);
+        engine::Transform* panel = section.Tab == ::eShopTab::Cards ? cards : offers->transform();
+        EXPECT_EQ(section.CategoryLabel->transform()->parent(), panel);
+        EXPECT_EQ(section.LayoutRoot->parent(), panel);
+        ++sections[section.Tab];
+    }
+    EXPECT_GT(sections[::eShopTab::Offers], 0);
+    EXPECT_GT(sections[::eShopTab::Cards], 0);
+    EXPECT_EQ(cards->childCount(), 2 * sections[::eShopTab::Cards]) << "a label and a layout a section";
+}
 
 TEST_F(ShopCards, TheCardsTabSlidesInAndTheTabBarFollows) {
     Open();
