@@ -691,10 +691,12 @@ protected:
         }
         return found;
     }
+    static int Logged(const engine::testing::LogCapture& capture, const std::string& start) {
+        return static_cast<int>(std::count_if(capture.lines.begin(), capture.lines.end(),
+                                              [&start](const std::string& l) { return l.rfind(start, 0) == 0; }));
+    }
     static int BundleLinesLogged(const engine::testing::LogCapture& capture) {
-        return static_cast<int>(std::count_if(capture.lines.begin(), capture.lines.end(), [](const std::string& l) {
-            return l.rfind("[ShopManager] Bundle ", 0) == 0;
-        }));
+        return Logged(capture, "[ShopManager] Bundle ");
     }
     void Buy(const DB_ShopItem* item) {
         const int orders = DB_ShopStoreOrder::CountEntities();
@@ -730,10 +732,15 @@ protected:
             const auto lastBought = [&s] { return std::any_cast<engine::DateTime>(s.alone->LastPurchasedTime()); };
             const engine::DateTime before = lastBought();
             const int logged = BundleLinesLogged(log);
+            const int scanned = Logged(log, "[ShopManager] Y : ");
             ASSERT_NO_FATAL_FAILURE(Buy(s.bundle));
             EXPECT_EQ(s.bundle->PurchasedAmount(), 1);
             EXPECT_EQ(s.alone->PurchasedAmount(), 1) << "counted once, whichever came first";
             const auto* bundle = dynamic_cast<const DB_ShopBundle*>(s.bundle->Item());
+            // Each line looks for its twin through every shop item, naming each one it reads.
+            EXPECT_EQ(Logged(log, "[ShopManager] Y : ") - scanned,
+                      static_cast<int>(bundle->ShopBundleItem().size()) * DB_ShopItem::CountEntities());
+            EXPECT_TRUE(log.HasLine("[ShopManager] Y : " + s.alone->name()));
             EXPECT_EQ(BundleLinesLogged(log) - logged,
                       static_cast<int>(bundle->ShopBundleItem().size()) - (owned ? 1 : 0))
                 << "every line granted but the owned one";
