@@ -503,6 +503,7 @@ void ShopManager::GiveBundleRewards(DB_ShopBundle* bundle, engine::GameObject* s
         if (line == nullptr) continue;
         DB_ShopItem* twin = nullptr;
         DB_ShopItem::ForEachEntity([&](DB_ShopItem* candidate) {
+            LogSystem::Log(LOG_KEY, "Y : " + candidate->name());
             const DB_InAppPurchaseCatalog* product = candidate->IAPProduct();
             if (product != nullptr && product->ProductType() == eStoreProductType::NonConsumable &&
                 SameReward(candidate->Item(), line->ShopItem()))

@@ -4,6 +4,7 @@
 // out-of-energy screen's pack buttons.
 #include <algorithm>
 #include <any>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -503,6 +504,49 @@ protected:
 TEST_F(ShopCardsSideways, WithItsTemplate) { Check(true); }
 TEST_F(ShopCardsSideways, WithoutItsTemplate) { Check(false); }
 
+// A page given no Cards panel makes one as it first fills: an empty, inactive copy of its Offers
+// panel beside it. The Cards tab's sections go there and the Offers tab's stay in their panel.
+TEST_F(ShopCards, APageWithoutACardsPanelMakesAnEmptyOneBesideItsOffersPanel) {
+    Open();
+    const UIShopContentController* shipped = UIShopContentController::Find();
+    engine::Transform* viewport = shipped->offersPanel->parent();
+    engine::GameObject* offers = engine::GameObject::Create<engine::RectTransform>("SecondOffersPanel", viewport);
+    engine::GameObject::Create<engine::RectTransform>("Leftover", offers->transform());
+    engine::GameObject* object = engine::GameObject::Create("SecondShopContent", shipped->transform()->parent());
+    object->SetActive(false);
+    auto* content = object->AddComponent<UIShopContentController>();
+    content->offersPanel = offers->transform();
+    content->gridLayout3XPrefab = shipped->gridLayout3XPrefab;
+    content->gridLayout2XPrefab = shipped->gridLayout2XPrefab;
+    content->offersListLayoutPrefab = shipped->offersListLayoutPrefab;
+    content->cardsListLayoutPrefab = shipped->cardsListLayoutPrefab;
+    content->horizontalListLayoutPrefab = shipped->horizontalListLayoutPrefab;
+    // Enabled, it fills itself.
+    object->SetActive(true);
+    h.Step(2);
+
+    engine::Transform* cards = content->cardsPanel.get();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_NE(cards, offers->transform()) << "each tab has a panel of its own";
+    EXPECT_EQ(cards->gameObject()->name(), "CardsPanel");
+    EXPECT_EQ(cards->parent(), viewport);
+    EXPECT_FALSE(cards->gameObject()->activeSelf()) << "the page opens on Offers";
+    EXPECT_EQ(cards->Find("Leftover"), nullptr) << "the copy starts empty";
+    EXPECT_NE(offers->transform()->Find("Leftover"), nullptr);
+    std::map<::eShopTab, int> sections;
+    for (const auto& section : content->Sections()) {
+        SCOPED_TRACE(section.CategoryName);
+        ASSERT_TRUE(section.CategoryLabel && section.LayoutRoot);
+        engine::Transform* panel = section.Tab == ::eShopTab::Cards ? cards : offers->transform();
+        EXPECT_EQ(section.CategoryLabel->transform()->parent(), panel);
+        EXPECT_EQ(section.LayoutRoot->parent(), panel);
+        ++sections[section.Tab];
+    }
+    EXPECT_GT(sections[::eShopTab::Offers], 0);
+    EXPECT_GT(sections[::eShopTab::Cards], 0);
+    EXPECT_EQ(cards->childCount(), 2 * sections[::eShopTab::Cards]) << "a label and a layout a section";
+}
+
 TEST_F(ShopCards, TheCardsTabSlidesInAndTheTabBarFollows) {
     Open();
     using Vexa::Game::UI::Screens::Shop::UIShopTabController;
@@ -647,10 +691,12 @@ protected:
         }
         return found;
     }
+    static int Logged(const engine::testing::LogCapture& capture, const std::string& start) {
+        return static_cast<int>(std::count_if(capture.lines.begin(), capture.lines.end(),
+                                              [&start](const std::string& l) { return l.rfind(start, 0) == 0; }));
+    }
     static int BundleLinesLogged(const engine::testing::LogCapture& capture) {
-        return static_cast<int>(std::count_if(capture.lines.begin(), capture.lines.end(), [](const std::string& l) {
-            return l.rfind("[ShopManager] Bundle ", 0) == 0;
-        }));
+        return Logged(capture, "[ShopManager] Bundle ");
     }
     void Buy(const DB_ShopItem* item) {
         const int orders = DB_ShopStoreOrder::CountEntities();
@@ -686,10 +732,15 @@ protected:
             const auto lastBought = [&s] { return std::any_cast<engine::DateTime>(s.alone->LastPurchasedTime()); };
             const engine::DateTime before = lastBought();
             const int logged = BundleLinesLogged(log);
+            const int scanned = Logged(log, "[ShopManager] Y : ");
             ASSERT_NO_FATAL_FAILURE(Buy(s.bundle));
             EXPECT_EQ(s.bundle->PurchasedAmount(), 1);
             EXPECT_EQ(s.alone->PurchasedAmount(), 1) << "counted once, whichever came first";
             const auto* bundle = dynamic_cast<const DB_ShopBundle*>(s.bundle->Item());
+            // Each line looks for its twin through every shop item, naming each one it reads.
+            EXPECT_EQ(Logged(log, "[ShopManager] Y : ") - scanned,
+                      static_cast<int>(bundle->ShopBundleItem().size()) * DB_ShopItem::CountEntities());
+            EXPECT_TRUE(log.HasLine("[ShopManager] Y : " + s.alone->name()));
             EXPECT_EQ(BundleLinesLogged(log) - logged,
                       static_cast<int>(bundle->ShopBundleItem().size()) - (owned ? 1 : 0))
                 << "every line granted but the owned one";

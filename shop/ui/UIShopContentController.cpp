@@ -77,6 +77,18 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// A copy of the panel beside it, without its children, inactive. The panel itself when it cannot
+// be copied, so the Cards sections still have a place.
+engine::Transform* EmptyCopyOf(engine::Transform* panel, const std::string& name) {
+    engine::GameObject* copy = engine::Instantiate(panel->gameObject(), panel->parent());
+    if (copy == nullptr) return panel;
+    copy->SetName(name);
+    engine::Transform* made = copy->transform();
+    for (int i = made->childCount() - 1; i >= 0; --i) engine::DestroyImmediate(made->GetChild(i)->gameObject());
+    copy->SetActive(false);
+    return made;
+}
+
 engine::GameObject* SpawnLabel(DB_Shop* category, engine::Transform* panel) {
     const DB_ShopCategoryPrefab* row = category->LabelPrefab();
     if (row == nullptr) return nullptr;
@@ -147,9 +159,9 @@ void UIShopContentController::EnsureUnlockedItemsSpawned() {
         Core::Utilities::LogSystem::LogWarning("UIShopContentController", "Offers panel is not assigned.");
         return;
     }
-    if (!cardsPanel) cardsPanel = offersPanel;
     if (!contentInitialized) {
         contentInitialized = true;
+        if (!cardsPanel) cardsPanel = EmptyCopyOf(offersPanel.get(), "CardsPanel");
         SnapPanels();
         BindScrollContent();
     }
@@ -301,9 +313,11 @@ void UIShopContentController::UpdateEmptySections() {
 }
 
 void UIShopContentController::RebuildLayoutImmediate() {
+    int visits = 0;
     for (engine::Transform* panel : {offersPanel.get(), cardsPanel.get()}) {
         auto* rect = dynamic_cast<engine::RectTransform*>(panel);
-        if (rect == nullptr || (panel == cardsPanel.get() && panel == offersPanel.get())) continue;
+        // A panel serving both tabs is rebuilt once.
+        if (rect == nullptr || (panel == cardsPanel.get() && panel == offersPanel.get() && ++visits > 1)) continue;
         for (const ShopCategorySection& section : shopSections)
             if (engine::RectTransform* layout = section.LayoutRoot.get(); layout != nullptr && layout->IsChildOf(panel))
                 engine::LayoutRebuilder::ForceRebuildLayoutImmediate(layout);
