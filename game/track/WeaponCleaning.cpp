@@ -22,6 +22,7 @@
 #include "animation/ZelvoPlayer.h"
 #include "core/LogSystem.h"
 #include "game/combat/PoolManager.h"
+#include "game/combat/PoolPreloadSpreader.h"
 #include "game/combat/PoolableParticleEffect.h"
 #include "game/finish/SkillManager.h"
 #include "game/level/LevelManager.h"
@@ -156,13 +157,14 @@ void WeaponCleanerSelector::InitializeCleanersForEra(DB_Era* _era) {
 tasks::Task<> WeaponCleanerSelector::DOSpawnCleanersSpread(int _version) {
     engine::Ref<WeaponCleanerSelector> self(this);
     tasks::CancellationToken token = lifetime.Token();
-    // Slices of 4 ms of the engine's real time, which headless advances only from frame to frame.
-    double start = engine::Time::realtimeSinceStartupAsDouble();
+    // In the pools' slices, on their clock.
+    using Pooling::PoolPreloadSpreader;
+    double start = PoolPreloadSpreader::Now();
     for (int i = 0; self && i < static_cast<int>(currentEraWaterJets.size()) && spawnSpreadVersion == _version; ++i) {
         EnsureCleanerInstance(i);
-        if (engine::Time::realtimeSinceStartupAsDouble() - start > 0.004) {
+        if (PoolPreloadSpreader::Now() - start > PoolPreloadSpreader::FrameBudgetMs) {
             co_await tasks::NextFrame(token);
-            start = engine::Time::realtimeSinceStartupAsDouble();
+            start = PoolPreloadSpreader::Now();
         }
     }
 }

@@ -151,7 +151,7 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
             glm::vec3(r.xMax(), r.yMin(), 0)};
 }
 
-std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+void RectTransform::ResolveCopiedPositionsAbove() const {
     // Most of the way up is rects and plain transforms: their type slots answer without a cast.
     static const std::uint32_t kRectSlot = TypeSlotOf(typeid(RectTransform));
     static const std::uint32_t kPlainSlot = TypeSlotOf(typeid(Transform));
@@ -161,6 +161,10 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
         else if (slot == kPlainSlot) continue;
         else if (auto* rt = ComponentCast<const RectTransform>(t)) rt->ResolveCopiedPosition();
     }
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    ResolveCopiedPositionsAbove();
     auto corners = GetLocalCorners();
     const glm::mat4 m = localToWorldMatrix();
     for (auto& c : corners) c = glm::vec3(m * glm::vec4(c, 1.f));

@@ -73,6 +73,8 @@ public:
     void ResolveCopiedPosition() const {
         if (_copied) ApplyCopiedPosition();
     }
+    // The same for this rect and every rect above it, as a read of the world matrix needs.
+    void ResolveCopiedPositionsAbove() const;
 
 private:
     void ApplyCopiedPosition() const;

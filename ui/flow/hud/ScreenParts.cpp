@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -356,29 +355,12 @@ ScreenPartsKeeper& Keeper() {
 
 }  // namespace
 
-namespace {
-
-// Places the fresh copies at and above a rect, as GetWorldCorners does before it reads the matrix.
-void ResolveCopiesAbove(const engine::RectTransform* rect) {
-    static const std::uint32_t rectSlot = engine::Component::TypeSlotOf(typeid(engine::RectTransform));
-    static const std::uint32_t plainSlot = engine::Component::TypeSlotOf(typeid(engine::Transform));
-    for (const engine::Transform* t = rect; t != nullptr; t = t->parent()) {
-        const std::uint32_t slot = t->typeSlot();
-        if (slot == plainSlot) continue;
-        if (slot == rectSlot) static_cast<const engine::RectTransform*>(t)->ResolveCopiedPosition();
-        else if (const auto* other = engine::ComponentCast<const engine::RectTransform>(t))
-            other->ResolveCopiedPosition();
-    }
-}
-
-}  // namespace
-
 const ScreenBox& ScreenPart::Area() const {
     if (!_hasArea) {
         _hasArea = true;
         // The same rect under the same world matrix (by its serial) lies where it did: a part
         // marked from above for its looks alone reads no corners.
-        ResolveCopiesAbove(rect);
+        rect->ResolveCopiedPositionsAbove();
         const engine::Rect now = rect->rect();
         if (_areaSerial != 0 && rect->worldSerial() == _areaSerial && std::memcmp(&now, &_areaRect, sizeof now) == 0)
             return _area;
