@@ -202,6 +202,12 @@ void DebugOptions::RunCurrencyOperation(eCurrencyOperation operation) {
         LogSystem::LogError(LOG_TAG, "Amount cannot be negative.");
         return;
     }
+    // The wallet refuses a currency without a balance row by throwing: say so here instead.
+    if (wallet->GetBalance(currency) == nullptr) {
+        LogSystem::LogError(LOG_TAG, "Selected currency '" + std::string(CurrencyName(selectedCurrency)) +
+                                         "' has no balance row; nothing changed.");
+        return;
+    }
     switch (operation) {
         case eCurrencyOperation::Add:
             wallet->AddBalance(currency, currencyAmount, "Debugger", "Debugger", nullptr, 5, false);

@@ -14,6 +14,7 @@
 
 #include "content/scenes/GameContent.h"
 #include "platform/engine/testing/LogCapture.h"
+#include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
 #include "game/level/LevelManager.h"
@@ -304,6 +305,55 @@ TEST_F(DebugOptionsOnScenes, MemorySnapshotIsWrittenIntoTheDataFolder) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_GT(inScene, 0);
     EXPECT_NE(text.find("objects: " + std::to_string(inScene) + "\n"), std::string::npos) << text.substr(0, 200);
+}
+
+// A button that pays into or takes from the wallet, pressed while its currency has no balance
+// row, says so and changes nothing, instead of throwing out of the panel; a grant of two
+// currencies grants neither when one of them cannot be paid.
+TEST_F(DebugOptionsOnScenes, WalletButtonsWithoutTheBalanceRowLogAndChangeNothing) {
+    ASSERT_TRUE(booted);
+    struct Case {
+        const char* currency;  // the currency whose balance row goes
+        std::vector<const char*> buttons;
+        const char* unpaid;  // a second currency the button must not pay either, or none
+    };
+    const Case cases[] = {
+        {"Diamond", {"Add Currency", "Spend Currency", "Set Balance"}, nullptr},
+        {"HeroUnlock", {"Add 5000 Unlock Currency"}, nullptr},
+        {"HeroUpgrade", {"Add 5000 Upgrade Currency"}, nullptr},
+        {"EpicKey", {"Grant Chest Keys"}, "RareKey"},
+    };
+    std::string message;
+    ASSERT_TRUE(sdk::DebugPanel::Set("Currency", "Diamond", &message)) << message;
+    for (const Case& c : cases) {
+        DB_Currency* currency = DB_Currency::GetEntity(std::string_view(c.currency));
+        ASSERT_NE(currency, nullptr) << c.currency;
+        DB_CurrencyBalance* row =
+            DB_CurrencyBalance::FindEntity([&](DB_CurrencyBalance* b) { return b->Currency() == currency; });
+        ASSERT_NE(row, nullptr) << c.currency;
+        row->SetAmount(40);
+        row->SetCurrency(nullptr);
+        DB_CurrencyBalance* other = c.unpaid ? DB_CurrencyBalance::GetEntity(std::string_view(c.unpaid)) : nullptr;
+        const std::int64_t otherBefore = other ? other->Amount() : 0;
+        for (const char* button : c.buttons) {
+            SCOPED_TRACE(button);
+            const int errors = log.Count(engine::LogType::Error);
+            bool ran = false;
+            EXPECT_NO_THROW(ran = Run(button));
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(log.Count(engine::LogType::Error), errors + 1);
+            EXPECT_EQ(row->Amount(), 40);
+            if (other) {
+                EXPECT_EQ(other->Amount(), otherBefore);
+            }
+        }
+        row->SetCurrency(currency);
+    }
+    // With the rows back the same buttons pay as before.
+    ASSERT_TRUE(Run("Add Currency"));
+    EXPECT_EQ(DB_CurrencyBalance::E_Diamond()->Amount(), 140);
+    ASSERT_TRUE(Run("Add 5000 Upgrade Currency"));
+    EXPECT_EQ(DB_CurrencyBalance::GetEntity(std::string_view("HeroUpgrade"))->Amount(), 5040);
 }
 
 }  // namespace

@@ -81,13 +81,14 @@ std::vector<sdk::DebugOption> BuildGearDebugOptions() {
     }));
     options.push_back(Button("Grant Chest Keys", [] {
         WalletManager* wallet = WalletManager::Instance();
-        for (DB_Currency* key : {DB_Currency::E_RareKey(), DB_Currency::E_EpicKey()}) {
+        const auto keys = {DB_Currency::E_RareKey(), DB_Currency::E_EpicKey()};
+        // Both keys or neither.
+        for (DB_Currency* key : keys)
             if (!wallet || !key || !wallet->GetBalance(key)) {
                 LogSystem::LogError(kTag, "Chest keys cannot be granted: wallet or key balance missing.");
                 return;
             }
-            wallet->AddBalance(key, kKeysPerGrant, "Debugger", "Debugger", nullptr, 5, false);
-        }
+        for (DB_Currency* key : keys) wallet->AddBalance(key, kKeysPerGrant, "Debugger", "Debugger", nullptr, 5, false);
         LogSystem::Log(kTag, "Granted " + std::to_string(kKeysPerGrant) + " RareKey and EpicKey.");
     }));
     options.push_back(Button("Open Rare Chest", [] { OpenWithKeys("Rare Chest"); }));

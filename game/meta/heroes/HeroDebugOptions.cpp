@@ -55,8 +55,8 @@ std::string Bool(bool value) { return value ? "true" : "false"; }
 
 void AddHeroCurrency(DB_Currency* currency) {
     WalletManager* wallet = WalletManager::Instance();
-    if (wallet == nullptr || currency == nullptr) {
-        LogSystem::LogError(kTag, "Hero currency cannot be added: wallet or currency missing.");
+    if (wallet == nullptr || currency == nullptr || wallet->GetBalance(currency) == nullptr) {
+        LogSystem::LogError(kTag, "Hero currency cannot be added: wallet, currency or its balance row missing.");
         return;
     }
     wallet->AddBalance(currency, 5000, "DebugPanel", "DebugPanel", nullptr, 5, false);
