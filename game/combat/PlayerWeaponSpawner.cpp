@@ -207,7 +207,10 @@ void PlayerWeaponSpawner::SpawnPermanentTroops() {
     if (upgrades && troopCount)
         if (DB_Upgrade* track = upgrades->GetUpgradeTable(troopCount)) {
             DB_Weapons* weapon = ResolveTroopWeaponToSpawn();
-            for (int i = 0; i < track->CurrentLevel(); ++i) CreateWeaponInternal(weapon);
+            // A full formation refuses every further troop alike: its first refusal ends the
+            // count, so a saved level far past the points is not asked for troop by troop.
+            for (int i = 0; i < track->CurrentLevel(); ++i)
+                if (!CreateWeaponInternal(weapon) && !GetFreeWeaponPoint()) break;
             SyncBlessingTroops();
         }
     RaiseActiveTroopCountChanged();
@@ -436,7 +439,8 @@ void PlayerWeaponSpawner::HandleWeaponStartCountUpdate(const Core::EventPayload*
         auto* incremental = StatsIncremental::IncrementalManager::Instance();
         DB_Weapons* weapon = incremental ? incremental->GetCurrentEvolvedWeapon() : nullptr;
         if (weapon)
-            for (int i = 0; i < missing; ++i) CreateWeaponInternal(weapon);
+            for (int i = 0; i < missing; ++i)
+                if (!CreateWeaponInternal(weapon) && !GetFreeWeaponPoint()) break;
     }
     RaiseActiveTroopCountChanged();
 }

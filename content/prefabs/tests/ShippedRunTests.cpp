@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,11 @@
 #include "game/level/LevelCreator.h"
 #include "game/level/LevelManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
+#include "game/combat/UpgradeManager.h"
+#include "data/weapons/DB_StatsPlayerBase.h"
+#include "data/weapons/DB_Upgrade.h"
+#include "core/EventManager.h"
+#include "data/core/DB_EventBus.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/PlayerRailSlideController.h"
@@ -747,6 +753,37 @@ TEST_F(ShippedRun, TheDebugKeysAddAndRemoveATemporaryTroop) {
     h.Step(3);
     EXPECT_EQ(squad->TemporaryTroopCount(), temporary);
     EXPECT_EQ(squad->GetActiveTroopCount(), active);
+}
+
+// A troop count far past the formation fills every point and stops there with one refusal, instead
+// of asking once per missing troop: a saved troop-count level (a hand-edited or cloud save) at the
+// level build, and a start count on the event bus.
+TEST_F(ShippedRun, ATroopCountPastTheFormationFillsItWithOneRefusal) {
+    Boot();
+    auto* upgrades = Upgrade::UpgradeManager::Instance();
+    ASSERT_NE(upgrades, nullptr);
+    DB_Upgrade* track = upgrades->GetUpgradeTable(DB_StatsPlayerBase::E_TroopCount());
+    ASSERT_NE(track, nullptr);
+    Player::PlayerWeaponSpawner* squad = Player::PlayerController::Instance()->GetPlayerWeaponSpawner();
+    ASSERT_NE(squad, nullptr);
+    struct Case {
+        int savedLevel;
+        float startCount;  // raised once the level is built; 0 for none
+    } cases[] = {{1'000'000, 0.f}, {std::numeric_limits<int>::max(), 0.f}, {0, 1e6f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.savedLevel << " " << c.startCount);
+        track->SetCurrentLevel(c.savedLevel);
+        engine::testing::LogCapture log;
+        ASSERT_TRUE(Reload());
+        if (c.startCount > 0.f) {
+            ASSERT_NE(squad->GetFreeWeaponPoint(), nullptr);
+            const Vexa::Core::EventPayload payload{{"count", c.startCount}};
+            Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnWeaponStartCountUpdate(), payload);
+        }
+        EXPECT_EQ(squad->GetFreeWeaponPoint(), nullptr);
+        EXPECT_EQ(squad->GetActiveTroopCount(), static_cast<int>(squad->WeaponPoints().size()));
+        EXPECT_EQ(log.Occurrences("PlayerWeaponSpawner: No free weapon point available!"), 1);
+    }
 }
 
 TEST_F(ShippedRun, AShippedLevelsBoostPlatformSpeedsTheSquadOverItsSpan) {
