@@ -120,7 +120,8 @@ void UIScreenEventMain::RefreshEventTierLabel() {
 }
 
 void UIScreenEventMain::OnClickBtnPlay() {
-    // A second press while the hub fades out would start the level again.
+    // A second press while the hub fades out would start the level again, or leave the event
+    // after Close.
     if (!IsVisible()) return;
     TraceHub("OnClickBtnPlay");
     if (auto* game = Screens::Game::UIScreenGame::Instance()) game->Show(true);
@@ -132,6 +133,8 @@ void UIScreenEventMain::OnClickBtnPlay() {
 }
 
 void UIScreenEventMain::OnClickButtonClose() {
+    // Once Play or Close has begun to hide the hub, a press of either waits for that way out.
+    if (!IsVisible()) return;
     Hide(true);
     if (auto* events = GameEventManager::TryGetInstance()) events->ExitEvent();
 }

@@ -63,6 +63,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdk/DebugPanel.h"
 #include "ui/flow/screens/UIScreenLevelTransition.h"
+#include "ui/flow/screens/UIScreenGame.h"
 #include "ui/flow/screens/UIScreenMain.h"
 #include "game/level/LevelManager.h"
 #include "game/meta/prestige/PrestigeRebuildManager.h"
@@ -305,6 +306,59 @@ TEST_F(EventScreens, TheHubsPlayPressedWhileTheHubHidesStartsOneLevel) {
     ASSERT_TRUE(h.StepUntil([] { return State() == GameManager::eGameState::Game; }, 600));
     h.StepSeconds(2.f);
     EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, 1);
+}
+
+// The hub has two ways out, Play and Close; once one is pressed the hub fades away and a press of
+// either while it fades does nothing: Play then Close runs the event level (no exit under it),
+// Close then Play or Close again leaves the event once (one level load, no level start).
+TEST_F(EventScreens, TheHubTakesOneWayOutWhileItHides) {
+    const struct {
+        const char* first;
+        const char* second;
+        bool plays;
+    } cases[] = {
+        {"Container/ButtonPlay", "Container/ButtonClose", true},
+        {"Container/ButtonClose", "Container/ButtonPlay", false},
+        {"Container/ButtonClose", "Container/ButtonClose", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        StartHunt();
+        // The popup that the last case's exit reopened is put away, as the player would close it.
+        if (UIPopUpGameEvent::Instance()->IsVisible()) UIPopUpGameEvent::Instance()->Hide(false);
+        h.StepSeconds(0.6f);
+        const int starts = log.Occurrences("[AnalyticManager] LevelStarted");
+        const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+        UIScreenEventMain* hub = UIScreenEventMain::Instance();
+        engine::Transform* first = hub->transform()->Find(c.first);
+        engine::Transform* second = hub->transform()->Find(c.second);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(first));
+        h.Step(2);
+        ASSERT_TRUE(second->gameObject()->activeInHierarchy()) << "the hub is still fading";
+        engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(second));
+        h.Step(2);
+        h.StepSeconds(5.f);
+        EXPECT_EQ(GameEventManager::Instance()->IsInEventMode(), c.plays);
+        EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, c.plays ? 1 : 0);
+        EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, c.plays ? 0 : 1);
+        EXPECT_EQ(State(), c.plays ? GameManager::eGameState::Game : GameManager::eGameState::MainMenu);
+        // The run screen that Play shows is up only for the run, not over the main menu.
+        EXPECT_EQ(Vexa::Game::UI::Screens::Game::UIScreenGame::Instance()->IsVisible(), c.plays);
+        if (c.plays) {
+            // Back to the main menu for the next case: the squad loses its weapons, the fail screen leaves.
+            auto* spawner =
+                engine::SceneManager::FindFirstObjectByType<Vexa::Game::Components::Player::PlayerWeaponSpawner>();
+            ASSERT_NE(spawner, nullptr);
+            while (!spawner->ActiveWeapons().empty()) spawner->RemoveWeapon(spawner->ActiveWeapons().back().get());
+            ASSERT_TRUE(h.StepUntil([] { return UIScreenEventFail::Instance()->IsVisible(); }, 600));
+            Tap(UIScreenEventFail::Instance(), "Container/ButtonClose");
+            ASSERT_TRUE(h.StepUntil(InMainMenu, 1200));
+        }
+        ASSERT_TRUE(h.StepUntil(InMainMenu, 1200));
+        h.StepSeconds(1.f);
+    }
 }
 
 // A standard level load over the event hub (here the debug GoToLevel on the current level) puts
