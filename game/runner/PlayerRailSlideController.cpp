@@ -412,8 +412,8 @@ void PlayerRailSlideController::BeginDescent(bool killTweenFirst) {
     if (PlayerMovement* movement = playerMovement.get()) movement->StopMove();
     _pendingHangTween.Kill();
     _decelerationTween.Kill();
+    // The clock stops where it got to: the sliding camera holds its widening through the drop.
     StopTiming();
-    _railSlideElapsedTime = 0.f;
     for (CharacterManager* c : Characters()) c->EndRailRuntime();
     if (killTweenFirst) {
         _currentTween.Kill();

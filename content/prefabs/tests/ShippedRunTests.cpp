@@ -32,6 +32,7 @@
 #include "data/weapons/DB_Upgrade.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
+#include "game/runner/PlayerCameraController.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerMovement.h"
 #include "game/runner/PlayerRailSlideController.h"
@@ -69,6 +70,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/canvas/Image.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/camera/VirtualCamera.h"
 #include "platform/engine/testing/Harness.h"
 #include "data/gear/DB_Gear.h"
 #include "game/meta/gear/GearManager.h"
@@ -1287,6 +1289,47 @@ TEST_F(ShippedRun, ARailSlideRaisesTheRarityCardOfTheStepItReaches) {
     ASSERT_GE(slide.furthestRail, 0) << slide.stopped;
     ASSERT_NE(risen, nullptr);
     EXPECT_GT(risenY, restY);
+}
+
+// The sliding camera widens with the slide's progress and holds that widening while the squad
+// drops off the rails, whether after the last rail it can span or in a fall: the field of view
+// never snaps back to its resting value as the drop begins.
+TEST_F(ShippedRun, TheSlidingCameraKeepsItsWideningWhileTheSquadDropsOffTheRails) {
+    Boot();
+    DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(3);
+    Player::PlayerController* player = Player::PlayerController::Instance();
+    auto* rails = player->GetComponent<Player::PlayerRailSlideController>();
+    auto* creator = engine::SceneManager::FindFirstObjectByType<RunnerLevel::LevelCreation::LevelCreator>();
+    using State = Player::PlayerRailSlideController::State;
+    for (const std::int64_t water : {6, 24}) {
+        SCOPED_TRACE(water);
+        ASSERT_TRUE(Reload());
+        Slide slide;
+        Sticks::StickGrowthArea* area = nullptr;
+        ASSERT_TRUE(RunUpToTheStick(water, area, slide)) << slide.stopped;
+        engine::VirtualCamera* camera = creator->VCamSliding();
+        ASSERT_NE(camera, nullptr);
+        const float resting = camera->fieldOfView();
+        ASSERT_TRUE(h.StepUntil([&] { return rails->CurrentState() == State::SlidingOnRail; }, 60 * 90));
+        float onRails = resting;
+        ASSERT_TRUE(h.StepUntil(
+            [&] {
+                if (rails->CurrentState() == State::SlidingOnRail) onRails = camera->fieldOfView();
+                return rails->CurrentState() == State::ExitingToRoad;
+            },
+            60 * 60));
+        ASSERT_GT(onRails, resting + 0.5f);  // the slide had widened the view
+        // Six pieces fall off a rail (the stick is let go); 24 span every rail and keep it.
+        EXPECT_EQ(player->GetComponent<Player::PlayerStickPickupHandler>()->HasAttachedStick(), water == 24);
+        ASSERT_EQ(player->CameraController()->CurrentCameraType(),
+                  Player::PlayerCameraController::eCameraType::Sliding);
+        float lowest = onRails;
+        for (int frame = 0; frame < 20 && rails->CurrentState() == State::ExitingToRoad; ++frame) {
+            h.Step(1);
+            if (rails->CurrentState() == State::ExitingToRoad) lowest = std::min(lowest, camera->fieldOfView());
+        }
+        EXPECT_GT(lowest, onRails - 0.05f) << "resting " << resting;
+    }
 }
 
 }  // namespace
