@@ -82,17 +82,16 @@ void HideRunScreenThen(std::function<void()> show) {
     if (!hide || !hide(show)) show();
 }
 
-// Shows or hides the transition cover; the task ends with its animation, at once without a cover.
+}  // namespace
+
 // Only the screen's callback holds the source, so a screen released before its animation ends
 // abandons the wait (and frees the awaiting load) instead of keeping it alive.
-tasks::Task<> TransitionAsync(bool show) {
+tasks::Task<> LevelManager::TransitionAsync(bool show) {
     tasks::CompletionSource<> done;
     const auto& transition = ScreenHooks::LevelTransition();
     if (!transition || !transition(show, [done]() mutable { done.TrySetResult(); })) done.TrySetResult();
     return done.Task();
 }
-
-}  // namespace
 
 void LevelManager::OnEnable() {
     SingletonManager::OnEnable();

@@ -110,6 +110,8 @@ private:
     tasks::Task<> DOLoadLevelAsync(bool firstInit, int mainMenuPageIndex, std::function<void()> onTransitionComplete,
                                    bool showInterstitial);
     tasks::Task<> DOLoadEventLevelAsync();
+    // Shows or hides the level transition's cover; ends with its animation, at once without one.
+    static tasks::Task<> TransitionAsync(bool show);
     void ReplaceCancellation();
     void CancelAndDispose();
     void AdvanceForNewEra();

@@ -31,7 +31,6 @@
 #include "events/common/EventScreenHooks.h"
 #include "events/common/LiveOpsHooks.h"
 #include "game/track/GiantController.h"
-#include "platform/tasks/CompletionSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/tasks/FrameAwaitables.h"
@@ -319,14 +318,7 @@ tasks::Task<> LevelManager::DOLoadEventLevelAsync() {
     try {
         SetGameState(GameManager::eGameState::Initializing);
         hasFinishedLevel = false;
-        const auto cover = [](bool show) -> tasks::Task<> {
-            const auto& transition = ScreenHooks::LevelTransition();
-            if (!transition) co_return;
-            tasks::CompletionSource<> done;
-            if (!transition(show, [done]() mutable { done.TrySetResult(); })) co_return;
-            co_await done.Task();
-        };
-        co_await cover(true);
+        co_await TransitionAsync(true);
         token.ThrowIfCancellationRequested();
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
         Giant::GiantController::DestroyAllDroppedTroops();
@@ -342,11 +334,13 @@ tasks::Task<> LevelManager::DOLoadEventLevelAsync() {
         if (LiveOps::LiveOpsHooks::ShowEventHub) LiveOps::LiveOpsHooks::ShowEventHub();
         if (const auto& hideMain = ScreenHooks::HideMainScreen()) hideMain();
         co_await tasks::Delay(500, tasks::DelayType::DeltaTime, tasks::ePlayerLoopTiming::Update, token);
-        co_await cover(false);
+        // As for a standard level: the hub's state as the cover starts to lift, the load once it has.
+        tasks::Task<> lifted = TransitionAsync(false);
+        SetGameState(GameManager::eGameState::MainMenu);
+        co_await lifted;
         token.ThrowIfCancellationRequested();
         Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad(),
                                                    Core::EventPayload{{"LevelIndex", Progress().CurrentLevelIndex()}});
-        SetGameState(GameManager::eGameState::MainMenu);
     } catch (const tasks::OperationCanceled&) {
     } catch (const std::exception& e) {
         LogSystem::LogError(LOG_KEY, std::string("Error in LoadEventLevel: ") + e.what());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/GameContent.h"
+#include "content/screens/tests/CoverLift.h"
 #include "game/testing/ShippedGame.h"
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
@@ -386,6 +387,21 @@ TEST_F(EventScreens, AStandardLoadPutsTheEventHubAwayUnderTheCover) {
         EXPECT_FALSE(UIScreenEventMain::Instance()->IsVisible());
         EXPECT_TRUE(UIScreenMain::Instance()->IsVisible());
     }
+}
+
+// The event level's load, like a standard one: the hub's state (the main menu) comes as the cover
+// starts to lift, so the hub's buttons answer during the lift, and the level's load once it has.
+TEST_F(EventScreens, TheEventHubsStateComesAsTheCoverStartsToLift) {
+    h.StepSeconds(1.f);  // the start-up's own level load has gone by
+    int loads = 0;
+    const engine::ScopedSubscription onLoad = Vexa::Core::Managers::EventManager::Listen(
+        DB_EventBus::E_OnLevelLoad(), [&loads](const Vexa::Core::EventPayload*) { ++loads; });
+    ASSERT_TRUE(sdk::DebugPanel::Run("Start Giant Hunt"));
+    Vexa::Testing::ExpectMainMenuThroughTheLift(h, loads);
+    EXPECT_TRUE(UIScreenEventMain::Instance()->IsVisible());
+    h.Step(2);
+    EXPECT_EQ(loads, 1) << "the load as the lift ends";
+    EXPECT_EQ(State(), GameManager::eGameState::MainMenu);
 }
 
 // The event popup's Challenge, pressed three times while the popup fades away, enters the event

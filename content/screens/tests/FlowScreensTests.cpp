@@ -27,6 +27,7 @@
 #include "platform/sdk/ProductAnalytics.h"
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "ui/pages/stages/UIPopupUpgrade.h"
+#include "content/screens/tests/CoverLift.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
@@ -220,19 +221,7 @@ TEST_F(FlowScreens, PlayRunsTheLevelToTheCompleteScreenAndNoThanksLoadsTheNextLe
             UIScreenComplete::Instance()->transform()->Find("Container/ButtonNoThanks")));
         h.Step(2);
     }
-    UIScreenLevelTransition* cover = UIScreenLevelTransition::Instance();
-    const auto lifting = [cover] { return !cover->IsVisible() && cover->Container->activeInHierarchy(); };
-    ASSERT_TRUE(StepUntil([cover] { return cover->IsVisible(); }, 600)) << "the cover comes down";
-    ASSERT_TRUE(StepUntil(lifting, 1200)) << "the cover lifts";
-    EXPECT_EQ(State(), GameManager::eGameState::MainMenu) << "from the start of the lift";
-    int liftingFrames = 0;
-    while (lifting() && liftingFrames < 600) {
-        EXPECT_EQ(loads, 0) << "no load while the cover lifts";
-        EXPECT_EQ(State(), GameManager::eGameState::MainMenu);
-        h.Step(1);
-        ++liftingFrames;
-    }
-    EXPECT_GT(liftingFrames, 1) << "the lift is animated";
+    Vexa::Testing::ExpectMainMenuThroughTheLift(h, loads);
     EXPECT_EQ(loads, 1) << "the load as the lift ends";
     ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
     EXPECT_EQ(loads, 1);
