@@ -68,7 +68,50 @@ std::vector<Running>::iterator FindIn(std::vector<Running>& entries, std::uint64
     return std::lower_bound(entries.begin(), entries.end(), order,
                             [](const Running& r, std::uint64_t o) { return r.order < o; });
 }
-std::vector<Running>::iterator FindRunning(std::uint64_t order) { return FindIn(s_running, order); }
+
+// Behaviours enabled while no pass runs that found no hole of their own, not yet in s_running:
+// an object shown with its children moves the list's tail once as they join, not once each.
+// Merged in before the list is next read.
+std::vector<Running> s_joining;
+
+void MergeJoining() {
+    if (s_joining.empty()) return;
+    const auto byOrder = [](const Running& a, const Running& b) { return a.order < b.order; };
+    if (!std::is_sorted(s_joining.begin(), s_joining.end(), byOrder))
+        std::sort(s_joining.begin(), s_joining.end(), byOrder);
+    // From the back, a run of the list at a time: each entry moves once, and what lies before
+    // the first joining stays where it is.
+    std::size_t from = s_running.size(), joining = s_joining.size();
+    s_running.resize(from + joining);
+    const auto begin = s_running.begin();
+    for (; joining > 0; --joining) {
+        const Running& r = s_joining[joining - 1];
+        const std::size_t place =
+            static_cast<std::size_t>(std::lower_bound(begin, begin + std::ptrdiff_t(from), r.order,
+                                                      [](const Running& e, std::uint64_t o) { return e.order < o; }) -
+                                     begin);
+        std::move_backward(begin + std::ptrdiff_t(place), begin + std::ptrdiff_t(from),
+                           begin + std::ptrdiff_t(from + joining));
+        s_running[place + joining - 1] = r;
+        from = place;
+    }
+    s_joining.clear();
+    ++s_listChanges;
+}
+
+// Takes b out of those joining, if it is there.
+bool LeaveJoining(const Behaviour* b) {
+    const auto at =
+        std::find_if(s_joining.begin(), s_joining.end(), [b](const Running& r) { return r.behaviour == b; });
+    if (at == s_joining.end()) return false;
+    s_joining.erase(at);
+    return true;
+}
+
+std::vector<Running>::iterator FindRunning(std::uint64_t order) {
+    MergeJoining();
+    return FindIn(s_running, order);
+}
 
 // Into the lists of the passes b may have a hook for: back into its own hole, else inserted.
 void AddToPhaseLists(Behaviour* b, std::uint64_t order, std::uint8_t empty) {
@@ -170,6 +213,7 @@ bool Lifecycle::Building(const GameObject* go) { return go->scene()._building; }
 
 void Lifecycle::Compact() {
     if (s_passes > 0) return;
+    MergeJoining();
     const auto hole = [](const Running& r) { return !r.behaviour; };
     // A list is closed up once a quarter of it is holes: a behaviour enabled again (a pooled
     // object taken out) mostly finds its own hole then, instead of moving the list's tail.
@@ -191,13 +235,16 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
     if (delivered) b->NoteLoopEntered();
     if (b->_inLoop == delivered) return;
     b->_inLoop = delivered;
-    auto it = FindRunning(b->_loopOrder);
+    // Its own place is in s_running, if anywhere but among those joining.
+    auto it = FindIn(s_running, b->_loopOrder);
     const bool here = it != s_running.end() && it->order == b->_loopOrder;
     if (!delivered) {
         if (here && it->behaviour == b) {
             it->behaviour = nullptr;
             ++s_holes;
             if (!b->_started) --s_unstarted;
+        } else if (LeaveJoining(b) && !b->_started) {
+            --s_unstarted;
         }
         RemoveFromPhaseLists(b, b->_loopOrder);
         b->_restingHooks = 0;  // enabled again, it runs in every pass it has a hook for
@@ -210,8 +257,11 @@ void Lifecycle::SetDelivered(Behaviour* b, bool delivered) {
     if (here) {
         it->behaviour = b;  // back into its own hole
         --s_holes;
+    } else if (s_passes == 0) {
+        s_joining.push_back(Running{b->_loopOrder, b});
     } else {
-        s_running.insert(it, Running{b->_loopOrder, b});
+        // A pass may be walking the list: it finds its place again by the changes.
+        s_running.insert(FindRunning(b->_loopOrder), Running{b->_loopOrder, b});
         ++s_listChanges;
     }
     AddToPhaseLists(b, b->_loopOrder, EmptyPhases(b));
@@ -260,6 +310,7 @@ void VisitInOrder(std::vector<Running>& entries, std::size_t i, F&& visit) {
 // The running behaviours in the order they were added, from the order `from` on.
 template <typename F>
 void ForEachRunning(F&& visit, std::uint64_t from = 0) {
+    MergeJoining();
     const std::size_t i = from == 0 ? 0 : static_cast<std::size_t>(FindRunning(from) - s_running.begin());
     VisitInOrder(s_running, i, visit);
 }
@@ -381,11 +432,13 @@ void Lifecycle::Wake(Behaviour* b, Phase phase) {
 
 void Lifecycle::Unregister(Behaviour* b) {
     if (!b->_inLoop) return;
-    auto it = FindRunning(b->_loopOrder);
+    auto it = FindIn(s_running, b->_loopOrder);
     if (it != s_running.end() && it->order == b->_loopOrder && it->behaviour == b) {
         it->behaviour = nullptr;
         ++s_holes;
         if (!b->_started) --s_unstarted;
+    } else if (LeaveJoining(b) && !b->_started) {
+        --s_unstarted;
     }
     RemoveFromPhaseLists(b, b->_loopOrder);
     b->_inLoop = false;
@@ -538,6 +591,7 @@ void Lifecycle::ForEachActiveBehaviour(const std::function<void(Behaviour*)>& ca
 }
 
 void Lifecycle::Reset() {
+    MergeJoining();
     for (const Running& r : s_running)
         if (r.behaviour) r.behaviour->_inLoop = false, r.behaviour->_restingHooks = 0;
     s_running.clear();

@@ -190,8 +190,10 @@ void UISelectable::TintGraphics(const glm::vec4& color, float duration) {
 }
 
 void UISelectable::DoStateTransition(SelectionState state, bool instant) {
-    RefreshGraphics();
-    if (!gameObject()->activeInHierarchy()) return;
+    // A tint lists the graphics itself, just below: once is enough.
+    const bool active = gameObject()->activeInHierarchy();
+    if (!active || m_Transition != Transition::ColorTint) RefreshGraphics();
+    if (!active) return;
     glm::vec4 tint;
     const engine::Sprite* sprite = nullptr;
     switch (state) {

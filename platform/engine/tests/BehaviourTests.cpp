@@ -374,6 +374,61 @@ TEST(Behaviour, SwitchingManyOffAndOnKeepsTheOrderOfAdding) {
     }
 }
 
+// Behaviours made hidden and shown later, many between two frames and in any order (an object
+// shown with its children, a pool's objects taken out): each starts, pauses and updates in the
+// order of adding; one hidden or destroyed again before the frame takes no part.
+TEST(Behaviour, ManyShownBetweenFramesKeepTheOrderOfAdding) {
+    struct Case {
+        const char* label;
+        std::vector<int> shown;   // shown in this order between two frames
+        std::vector<int> hidden;  // hidden again, then destroyed, before the frame
+        std::vector<int> destroyed;
+    };
+    const Case cases[] = {
+        {"one", {4}, {}, {}},
+        {"all, last first", {7, 6, 5, 4, 3, 2, 1, 0}, {}, {}},
+        {"mixed, some hidden or destroyed again", {5, 0, 7, 2, 3}, {7, 0}, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::Harness h;
+        Journal j;
+        // Running ones between the hidden, so those shown join a list in the middle.
+        std::vector<GameObject*> hiddenOnes;
+        for (int i = 0; i < 8; ++i) {
+            hiddenOnes.push_back(WithRecorder(j, std::to_string(i), false));
+            WithRecorder(j, "r" + std::to_string(i));
+        }
+        App::Step(kShortFrame);
+        for (int i : c.shown) hiddenOnes[std::size_t(i)]->SetActive(true);
+        for (int i : c.hidden) hiddenOnes[std::size_t(i)]->SetActive(false);
+        for (int i : c.destroyed) DestroyImmediate(hiddenOnes[std::size_t(i)]);
+        const auto taking = [&](int i) {
+            return std::find(c.shown.begin(), c.shown.end(), i) != c.shown.end() &&
+                   std::find(c.hidden.begin(), c.hidden.end(), i) == c.hidden.end() &&
+                   std::find(c.destroyed.begin(), c.destroyed.end(), i) == c.destroyed.end();
+        };
+        j.clear();
+        App::SendApplicationPause(true);
+        Journal expected;
+        for (int i = 0; i < 8; ++i) {
+            if (taking(i)) expected.push_back(std::to_string(i) + ":Pause");
+            expected.push_back("r" + std::to_string(i) + ":Pause");
+        }
+        EXPECT_EQ(j, expected);
+        App::SendApplicationPause(false);
+        j.clear();
+        App::Step(kShortFrame);
+        expected.clear();
+        for (const char* hook : {"Start", "Update", "LateUpdate"})
+            for (int i = 0; i < 8; ++i) {
+                if (taking(i)) expected.push_back(std::to_string(i) + ":" + hook);
+                if (std::string(hook) != "Start") expected.push_back("r" + std::to_string(i) + ":" + hook);
+            }
+        EXPECT_EQ(j, expected);
+    }
+}
+
 class SelfDestroyer : public Behaviour {
 public:
     void Update() override {

@@ -21,9 +21,32 @@ namespace engine {
 namespace {
 using PType = AnimatorControllerParameterType;
 
-std::vector<Animator*>& Registry() {
-    static std::vector<Animator*>& animators = engine::ProcessState::Make<std::vector<Animator*>>();
+// Every animator in the order made, each with whether its OnEnable came (and no OnDisable since):
+// the frame's walk reads the flag here, so the sleeping ones (in templates and pools) are never
+// touched.
+struct Entry {
+    Animator* animator;
+    bool running;
+};
+std::vector<Entry>& Registry() {
+    static std::vector<Entry>& animators = engine::ProcessState::Make<std::vector<Entry>>();
     return animators;
+}
+
+Entry* EntryOf(const Animator* a) {
+    auto& r = Registry();
+    const auto at = std::find_if(r.begin(), r.end(), [a](const Entry& e) { return e.animator == a; });
+    return at == r.end() ? nullptr : &*at;
+}
+
+// The walks in progress (an animator's event may start another): where each stands and where
+// the animators made before it began end. One leaving the registry moves them back.
+struct Walk {
+    std::size_t at, end;
+};
+std::vector<Walk*>& Walks() {
+    static std::vector<Walk*>& walks = engine::ProcessState::Make<std::vector<Walk*>>();
+    return walks;
 }
 
 // Names seen by StringToHash, so a warning about an id can name it; and the ids noted lately, by
@@ -92,27 +115,50 @@ Animator::Animator() {
         return true;
     }();
     (void)hooked;
-    Registry().push_back(this);
+    Registry().push_back({this, false});
 }
 
 Animator::~Animator() {
     auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    const auto at = std::find_if(r.begin(), r.end(), [this](const Entry& e) { return e.animator == this; });
+    if (at == r.end()) return;
+    const std::size_t place = static_cast<std::size_t>(at - r.begin());
+    r.erase(at);
+    // Unsigned: a walk at 0 that loses its animator wraps and steps back to 0.
+    for (Walk* walk : Walks()) {
+        if (place < walk->end) --walk->end;
+        if (place <= walk->at) --walk->at;
+    }
+}
+
+void Animator::OnEnable() {
+    if (Entry* e = EntryOf(this)) e->running = true;
+}
+
+void Animator::OnDisable() {
+    if (Entry* e = EntryOf(this)) e->running = false;
 }
 
 void Animator::UpdateAll() {
-    // The snapshot takes the room of the last frame's (a call made meanwhile makes its own).
-    static auto* room = new std::vector<Ref<Animator>>();
-    std::vector<Ref<Animator>> snapshot;
-    snapshot.swap(*room);
-    snapshot.assign(Registry().begin(), Registry().end());
-    for (const auto& ref : snapshot) {
-        Animator* a = ref.get();
-        if (!a || !a->isActiveAndEnabled() || !a->_controller) continue;
+    // The animators made before the walk, in the order made; one made meanwhile waits for the next
+    // frame, one gone meanwhile is passed, one enabled meanwhile runs if its turn is still to come.
+    auto& r = Registry();
+    Walk walk{0, r.size()};
+    struct Joined {
+        Walk& walk;
+        explicit Joined(Walk& w) : walk(w) { Walks().push_back(&walk); }
+        ~Joined() {
+            auto& walks = Walks();
+            walks.erase(std::find(walks.begin(), walks.end(), &walk));
+        }
+    } joined(walk);
+    for (; walk.at < walk.end; ++walk.at) {
+        const Entry e = r[walk.at];
+        if (!e.running) continue;
+        Animator* a = e.animator;
+        if (!a->isActiveAndEnabled() || !a->_controller) continue;
         a->Update(a->_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
     }
-    snapshot.clear();
-    room->swap(snapshot);
 }
 
 std::unique_ptr<Component> Animator::Clone() const {

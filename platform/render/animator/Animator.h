@@ -165,6 +165,9 @@ private:
     void WarnAboutBrokenTransitions() const;
     AnimatorStateInfo Info(int layer, const Playback& p) const;
     static void UpdateAll();
+    // Join and leave the frame's walk.
+    void OnEnable() override;
+    void OnDisable() override;
 
     std::shared_ptr<AnimatorController> _controller;
     Transient<std::vector<ParamValue>> _params;

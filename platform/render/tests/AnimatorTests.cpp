@@ -399,3 +399,68 @@ TEST(Animator, DisabledOrInactiveAnimatorsDoNotAdvance) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// One state, "Idle" (2 s loop), without events.
+std::shared_ptr<AnimatorController> MakeQuietController() {
+    auto c = std::make_shared<AnimatorController>();
+    AnimatorControllerLayer base;
+    base.name = "Base Layer";
+    base.states.push_back(MakeState("Idle", 2.f, true));
+    c->layers.push_back(base);
+    return c;
+}
+
+Animator* MakeQuiet(const char* name) {
+    auto* animator = GameObject::Create(name)->AddComponent<Animator>();
+    animator->SetRuntimeAnimatorController(MakeQuietController());
+    return animator;
+}
+
+float TimeOf(const Animator* a) { return a->GetCurrentAnimatorStateInfo(0).normalizedTime; }
+
+// The frame's walk over the animators, as an event of the first changes the others: one destroyed
+// or disabled before its turn is passed, one shown before its turn runs that frame, one made
+// then waits for the next.
+TEST(Animator, AnEventMayChangeTheAnimatorsWhoseTurnIsToCome) {
+    testing::Harness h;
+    engine::testing::LogCapture log;
+    struct Others {
+        Animator *doomed, *stopped, *woken, *made = nullptr;
+        float stoppedAt = -1.f;
+    };
+    static Others others;
+    class Changer : public Behaviour, public IAnimationEventReceiver {
+    public:
+        bool OnAnimationEvent(std::string_view name, const AnimationEvent&) override {
+            if (name != "OnShoot" || others.made != nullptr) return true;
+            DestroyImmediate(others.doomed->gameObject());
+            others.stopped->SetEnabled(false);
+            others.stoppedAt = TimeOf(others.stopped);
+            others.woken->gameObject()->SetActive(true);
+            others.made = MakeQuiet("Made");
+            return true;
+        }
+    };
+    auto* first = GameObject::Create("First");
+    first->AddComponent<Animator>()->SetRuntimeAnimatorController(MakeController());
+    first->AddComponent<Changer>();
+    others = {MakeQuiet("Doomed"), MakeQuiet("Stopped"), MakeQuiet("Woken")};
+    others.woken->gameObject()->SetActive(false);
+    Animator* steady = MakeQuiet("Steady");
+    Ref<Animator> doomed(others.doomed);
+    h.Step(40);
+    ASSERT_NE(others.made, nullptr) << "the event came";
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(TimeOf(others.stopped), others.stoppedAt) << "not advanced from the event's frame on";
+    EXPECT_GT(TimeOf(others.stopped), 0.f);
+    // One frame of a 2 s clip between the one shown and the one made.
+    EXPECT_NEAR(TimeOf(others.woken) - TimeOf(others.made), Time::deltaTime() / 2.f, 1e-5f);
+    EXPECT_NEAR(TimeOf(steady), TimeOf(others.stopped) + TimeOf(others.woken), 1e-4f);
+    EXPECT_TRUE(log.Problems().empty()) << log.Problems().front();
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,10 +1,13 @@
 #include "ui/framework/UIButton.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "game/testing/UIFixture.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
 
 namespace ui_test {
@@ -96,6 +99,44 @@ TEST_F(UIButtonTest, WithSoundAndHapticsOffThePressStillRaisesItsEvent) {
     EXPECT_EQ(ClickSounds(), 0u);
     EXPECT_EQ(HapticCount(), 0u);
     EXPECT_TRUE(log.Problems().empty());
+}
+
+// A press and its release tint every graphic below the button that takes hits, as they are at
+// that moment (one added since included); with another transition the list is still read afresh.
+TEST_F(UIButtonTest, StatesTintTheGraphicsBelowAsTheyAreThen) {
+    UIButton* b = ShownButton();
+    const auto image = [&](const char* name, bool hits) {
+        auto* i =
+            engine::GameObject::Create<engine::RectTransform>(name, b->transform())->AddComponent<engine::Image>();
+        i->SetRaycastTarget(hits);
+        return i;
+    };
+    const auto press = [&](bool down) {
+        engine::PointerEventData e;
+        e.button = engine::PointerEventData::InputButton::Left;
+        if (down) b->OnPointerDown(e);
+        else b->OnPointerUp(e);
+        for (int i = 0; i < 4; ++i) engine::App::Step(0.05f);  // past the fade
+    };
+    engine::Image* face = image("Face", true);
+    engine::Image* shadow = image("Shadow", false);
+    const glm::vec4 pressed = b->colors().pressedColor() * b->colors().m_ColorMultiplier;
+    press(true);
+    EXPECT_EQ(face->crossFadeColor(), pressed);
+    EXPECT_EQ(shadow->crossFadeColor(), glm::vec4(1.f)) << "takes no hits";
+    engine::Image* badge = image("Badge", true);
+    press(false);
+    press(true);
+    EXPECT_EQ(badge->crossFadeColor(), pressed);
+    const auto listed = [&](const engine::Graphic* g) {
+        return std::find(b->graphics().begin(), b->graphics().end(), g) != b->graphics().end();
+    };
+    EXPECT_TRUE(listed(face) && listed(shadow) && listed(badge));
+    b->SetTransition(UIButton::Transition::SpriteSwap);
+    engine::Image* icon = image("Icon", true);
+    press(false);
+    EXPECT_TRUE(listed(icon));
+    EXPECT_EQ(icon->crossFadeColor(), glm::vec4(1.f)) << "no tint when swapping sprites";
 }
 
 // The groups above a button decide whether it takes presses as they change: a group that is
