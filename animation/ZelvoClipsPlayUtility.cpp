@@ -117,6 +117,12 @@ void ZelvoClipsPlayUtility::EvaluateForce(const ZelvoClipList* clips, float time
     ForEach(clips, [&](ZelvoClip& c) { EvaluateForce(c, time); });
 }
 
+void ZelvoClipsPlayUtility::EvaluateForce(const ZelvoPlayer& player, float time) {
+    // Held: a clip that stops the player (say, by switching its object off) frees the run's list.
+    const auto run = player.SharedClipsToPlay();
+    ForEachOfRun(run.get(), &player, [&](ZelvoClip& c) { EvaluateForce(c, time); });
+}
+
 void ZelvoClipsPlayUtility::EvaluateForce(ZelvoClip& clip, float t) {
     const float s = clip.GetStartTime();
     const float d = clip.GetDuration();

@@ -32,6 +32,8 @@ public:
     static void SkipToTheEnd(const ZelvoClipList* clips, Qd_PlayDirection playDirection);
     // A scrub, independent of direction: repeated scrubs at one time are idempotent.
     static void EvaluateForce(const ZelvoClipList* clips, float time);
+    // Scrubs the run of a player driven from outside; the walk ends once that run is stopped.
+    static void EvaluateForce(const ZelvoPlayer& player, float time);
     static void EvaluateForce(ZelvoClip& clip, float time);
 };
 

@@ -180,7 +180,11 @@ void ZelvoPlayer::Evaluate(float time) { EvaluateStep(time, true); }
 // allowPassEnd is false for the evaluation that opens a new pass: at most one pass ends per
 // step, so a zero-length timeline looping endlessly cannot spin inside one update.
 void ZelvoPlayer::EvaluateStep(float time, bool allowPassEnd) {
+    const bool setUp = _hasStarted;
+    const auto run = _clipsToPlay;
     SetElapsedAndNotify(time);
+    // An elapsed-time listener that stopped the run (or asked for a new one) ends the step here.
+    if (setUp && !RunGoesOn(run)) return;
     if (!_hasStarted) {
         StartPlayingAndStartFirstLoop(defaultPlayDirection, false);
         auto clips = _clipsToPlay;
@@ -255,7 +259,9 @@ void ZelvoPlayer::StartLoop(Qd_PlayDirection playDirection) {
         return;
     }
     SetElapsedAndNotify(PassStart(playDirection));
+    if (_clipsToPlay != clips) return;  // an elapsed-time listener stopped the run
     if (_playState != Qd_PlayState::Playing) SetPlayState(Qd_PlayState::Playing);
+    if (_clipsToPlay != clips) return;  // a state listener stopped the run
     const ZelvoClipList all = clipsManager->GetClips();
     ZelvoClipsPlayUtility::ResetBeforeStartLoop(&all, _isPreviewing, playDirection);
     ZelvoClipsPlayUtility::StartLoop(clips.get(), _isPreviewing, playDirection, this);
@@ -275,6 +281,8 @@ void ZelvoPlayer::CompleteLoop() {
 void ZelvoPlayer::CompletePlaying() {
     if (_playState == Qd_PlayState::Stopped) return;
     SetElapsedAndNotify(0);
+    // An elapsed-time listener that stopped the run has ended it (and kept any new request).
+    if (_playState == Qd_PlayState::Stopped) return;
     _playing = false;
     if (_playState != Qd_PlayState::Stopped) SetPlayState(Qd_PlayState::Stopped);
     auto clips = _clipsToPlay;

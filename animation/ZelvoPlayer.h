@@ -55,6 +55,8 @@ public:
     float ElapsedTime() const { return _elapsedTime; }
     // The run's clips, fixed when the run starts; null outside a run.
     const ZelvoClipList* ClipsToPlay() const { return _clipsToPlay.get(); }
+    // The run's list, shared: a walk that holds it keeps it readable when the run is stopped.
+    std::shared_ptr<const ZelvoClipList> SharedClipsToPlay() const { return _clipsToPlay; }
     // Whether run is still the player's set-up run: not stopped, completed or replaced.
     bool IsRunOf(const ZelvoClipList* run) const { return _hasStarted && run && _clipsToPlay.get() == run; }
     const std::string& PlayerUniqueID() const { return playerUniqueID; }

@@ -30,7 +30,7 @@ void ZelvoClipNestedPlayer::OnEvaluate(float time, float clipTime, float normali
     ZelvoClip::OnEvaluate(time, clipTime, normalizedTime, isPreviewing);
     ZelvoPlayer* player = nestedPlayer.get();
     if (!player) return;
-    ZelvoClipsPlayUtility::EvaluateForce(player->ClipsToPlay(), NestedTime(clipTime, normalizedTime));
+    ZelvoClipsPlayUtility::EvaluateForce(*player, NestedTime(clipTime, normalizedTime));
 }
 
 void ZelvoClipNestedPlayer::Exit() {

@@ -358,10 +358,22 @@ TEST(ZelvoPlayer, ARunStoppedInsideOneOfItsStepsGoesNoFurther) {
         Trace tail;  // what the interrupted clip step still does after the stop
     };
     const Case cases[] = {
-        {"state", false, {}},         {"ev:StartPlaying", false, {}}, {"StartPlaying", true, {}},
-        {"ev:StartLoop", false, {}},  {"StartLoop", true, {}},        {"Exit", true, {"All(1)"}},
-        {"CompleteLoop", true, {}},   {"ev:CompleteLoop", false, {}}, {"StartLoop2", true, {}},
+        {"state", false, {}},
+        {"ev:StartPlaying", false, {}},
+        {"StartPlaying", true, {}},
+        {"ev:StartLoop", false, {}},
+        {"StartLoop", true, {}},
+        {"Exit", true, {"All(1)"}},
+        {"CompleteLoop", true, {}},
+        {"ev:CompleteLoop", false, {}},
+        {"StartLoop2", true, {}},
         {"ev:StartLoop2", false, {}},
+        // The elapsed-time event: inside a pass; at the next pass's start, first as it opens, then
+        // as it is evaluated there; at the run's end.
+        {"elapsed:0.5", false, {}},
+        {"elapsed:0#1", false, {}},
+        {"elapsed:0#2", false, {}},
+        {"elapsed:0#5", false, {}},
     };
     for (bool replay : {false, true}) {
         for (const Case& c : cases) {
@@ -401,6 +413,13 @@ TEST(ZelvoPlayer, ARunStoppedInsideOneOfItsStepsGoesNoFurther) {
                 events->AddOnStartPlaying(fire);
             } else if (step == "ev:CompleteLoop") {
                 events->AddOnCompleteLoop(fire);
+            } else if (step.starts_with("elapsed:")) {
+                // Each later pass start sets the time to 0 twice (opened, then evaluated), the run's
+                // end once more (the fifth with three passes); the first pass starts without the event.
+                const int zeroAt = step == "elapsed:0.5" ? 0 : step.back() - '0';
+                player->OnElapsedTimeChangedCallback.Subscribe([&, zeroAt, zeros = 0](float t) mutable {
+                    if (zeroAt == 0 ? t == 0.5f : t == 0.f && ++zeros == zeroAt) fire();
+                });
             } else {
                 events->AddOnStartLoop([&] {
                     if (++startLoops == (step == "ev:StartLoop" ? 1 : 2)) fire();
@@ -408,7 +427,7 @@ TEST(ZelvoPlayer, ARunStoppedInsideOneOfItsStepsGoesNoFurther) {
             }
 
             player->PlayAnimation();
-            for (int frame = 0; frame < 8 && act; ++frame) scene.Step(1, 0.25f);
+            for (int frame = 0; frame < 16 && act; ++frame) scene.Step(1, 0.25f);
             ASSERT_FALSE(act) << "the step was reached";
             const auto stop = std::find(trace.rbegin(), trace.rend(), "ev:Stop");
             ASSERT_NE(stop, trace.rend());

@@ -38,7 +38,7 @@ void ZelvoNestedElementClip::OnEvaluate(float time, float clipTime, float normal
     // A clip without a span shows the element's animation by progress instead.
     const float nestedTime =
         span > 0 ? player->GetTimelineDuration() / span * clipTime : player->GetTimelineDuration() * normalizedTime;
-    ZelvoClipsPlayUtility::EvaluateForce(player->ClipsToPlay(), nestedTime);
+    ZelvoClipsPlayUtility::EvaluateForce(*player, nestedTime);
 }
 
 void ZelvoNestedElementClip::Exit() {

@@ -1,4 +1,5 @@
 // The library's clip modules and set actions, driven by a player or scrubbed at chosen times.
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "animation/modules/ZelvoLookClips.h"
 #include "animation/modules/ZelvoRectClips.h"
 #include "animation/modules/ZelvoSetActions.h"
+#include "animation/modules/game/ZelvoNestedShowHide.h"
+#include "animation/modules/game/ZelvoSetActive.h"
 #include "animation/tests/ZelvoTestSupport.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -144,6 +147,51 @@ TEST(ZelvoClipNestedPlayer, StretchesTheNestedTimelineOntoTheClip) {
     EXPECT_FLOAT_EQ(inner->lastNormalized, 0.5f);
     scene.Step(1, 0.5f);  // past the span: the nested player completes
     EXPECT_EQ(nested->PlayState(), Qd_PlayState::Stopped);
+}
+
+// A nested clip that switches its own player's object off stops the nested run inside the
+// scrub: the run's list stays readable to the end of that walk, and no later clip of it is told
+// anything after the stop. Both clips that drive a nested player: the nested player clip, and the
+// nested show of an element's show player.
+TEST(ZelvoClipNestedPlayer, ANestedRunStoppedInsideTheScrubGoesNoFurther) {
+    using namespace Vexa::Core::CustomZelvoModules;
+    for (bool elementShow : {false, true}) {
+        SCOPED_TRACE(elementShow ? "nested show" : "nested player");
+        ZelvoScene scene;
+        Trace trace;
+        ZelvoPlayer* nested = nullptr;
+        auto* outer = scene.NewPlayer(1.f, "outer");
+        if (elementShow) {
+            auto* element = engine::GameObject::Create("element")->AddComponent<UIElement>();
+            element->Container =
+                engine::Ref<engine::GameObject>(engine::GameObject::Create("content", element->transform()));
+            nested = engine::GameObject::Create("show", element->transform())->AddComponent<ZelvoPlayer>();
+            element->FbShow = engine::Ref<ZelvoPlayer>(nested);
+            AddZelvoClip<ZelvoNestedShow>(*outer, 0.f, 1.f).uiElement = engine::Ref<UIElement>(element);
+        } else {
+            nested = scene.NewPlayer(1.f, "nested");
+            AddZelvoClip<ZelvoClipNestedPlayer>(*outer, 0.f, 1.f).SetNestedPlayer(nested);
+        }
+        nested->SetTimelineDuration(1.f);
+        auto& off = AddZelvoClip<ZelvoSetActive>(*nested, 0.f, 1.f);
+        off.Targets().AddTarget(nested->transform());
+        off.activeOnEnter = ZelvoSetActive::ActiveType::Disabled;
+        nested->AddClip(std::make_shared<RecordingClip>(&trace, 0.f, 1.f, "B"));
+
+        outer->PlayAnimation();
+        scene.Step(1, 0.25f);  // the outer clip enters and scrubs the nested run at 0
+
+        EXPECT_FALSE(nested->gameObject()->activeSelf());
+        EXPECT_EQ(nested->PlayState(), Qd_PlayState::Stopped);
+        EXPECT_EQ(nested->ClipsToPlay(), nullptr);
+        const auto stop = std::find(trace.begin(), trace.end(), "B.Stop");
+        ASSERT_NE(stop, trace.end());
+        const std::size_t stopped = static_cast<std::size_t>(stop - trace.begin()) + 1;
+        EXPECT_EQ(Trace(trace.begin() + static_cast<std::ptrdiff_t>(stopped), trace.end()), Trace{})
+            << "nothing of the nested run after its stop";
+        scene.Step(3, 0.25f);  // later scrubs find no run
+        EXPECT_EQ(trace.size(), stopped);
+    }
 }
 
 TEST(ZelvoClipNestedPlayer, ZeroLengthClipMapsProgressWithoutDividing) {
