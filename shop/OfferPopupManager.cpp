@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -223,7 +224,8 @@ bool OfferPopupManager::ShouldShow(DB_OfferPopupSettings* row) const {
     if (progress == nullptr) return false;
     const int level = progress->ActualLevelIndex();
     if (!row->HasBeenShown()) return level >= row->TriggerLevel();
-    return row->LoopLevel() > 0 && level - row->LastShownActualLevel() >= row->LoopLevel();
+    // In 64 bits: a saved level at the top less a negative last showing must not wrap below 0.
+    return row->LoopLevel() > 0 && static_cast<std::int64_t>(level) - row->LastShownActualLevel() >= row->LoopLevel();
 }
 
 bool OfferPopupManager::QualifiesStartupReplayRow(DB_OfferPopupSettings* row) {

@@ -100,6 +100,29 @@ TEST_F(OfferPopups, ATriggerOfFiveAndALoopOfThreeShowAtFiveEightAndElevenButNotO
     EXPECT_EQ(shownAt, (std::vector<int>{15}));
 }
 
+// A shown popup comes back once LoopLevel levels have passed since its last showing, counted
+// without wrapping: a save at the largest level, or with a last showing far below 0, still
+// shows it when due and holds it back when not.
+TEST_F(OfferPopups, ALoopIsCountedWithoutWrappingAtTheLevelLimits) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    constexpr int kBottom = std::numeric_limits<int>::min();
+    const struct {
+        int level;
+        int lastShown;
+        bool shows;
+    } cases[] = {
+        {kTop, -1, true}, {kTop, kBottom, true}, {5, kBottom, true}, {kTop, kTop - 2, false}, {kTop, kTop - 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("level {} last shown {}", c.level, c.lastShown));
+        row->SetHasBeenShown(true);
+        row->SetLastShownActualLevel(c.lastShown);
+        shownAt.clear();
+        LoadLevel(c.level, 3);
+        EXPECT_EQ(shownAt, c.shows ? std::vector<int>{c.level} : std::vector<int>{});
+        EXPECT_EQ(row->LastShownActualLevel(), c.shows ? c.level : c.lastShown);
+    }
+}
+
 // The prestige presentation clears its flag on the level load that follows a prestige; the
 // popups must still wait out that load when the presentation hears it first.
 TEST_F(OfferPopups, TheLoadAfterAPrestigeShowsNoOfferEvenOnceThePresentationClearedItsFlag) {
