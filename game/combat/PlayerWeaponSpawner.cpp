@@ -201,16 +201,21 @@ void PlayerWeaponSpawner::BuildSquad() {
     SpawnPermanentTroops();
 }
 
+// A full formation refuses every further troop alike: its first refusal ends the count, so a
+// count far past the points is not asked for troop by troop. A troop made without a weapon leaves
+// its point free and the count goes on.
+void PlayerWeaponSpawner::CreateTroops(DB_Weapons* _weapon, int _count) {
+    for (int i = 0; i < _count; ++i)
+        if (!CreateWeaponInternal(_weapon) && !GetFreeWeaponPoint()) break;
+}
+
 void PlayerWeaponSpawner::SpawnPermanentTroops() {
     Upgrade::UpgradeManager* upgrades = Upgrade::UpgradeManager::Instance();
     DB_StatsPlayerBase* troopCount = DB_StatsPlayerBase::E_TroopCount();
     if (upgrades && troopCount)
         if (DB_Upgrade* track = upgrades->GetUpgradeTable(troopCount)) {
             DB_Weapons* weapon = ResolveTroopWeaponToSpawn();
-            // A full formation refuses every further troop alike: its first refusal ends the
-            // count, so a saved level far past the points is not asked for troop by troop.
-            for (int i = 0; i < track->CurrentLevel(); ++i)
-                if (!CreateWeaponInternal(weapon) && !GetFreeWeaponPoint()) break;
+            CreateTroops(weapon, track->CurrentLevel());
             SyncBlessingTroops();
         }
     RaiseActiveTroopCountChanged();
@@ -438,9 +443,7 @@ void PlayerWeaponSpawner::HandleWeaponStartCountUpdate(const Core::EventPayload*
     if (missing >= 1) {
         auto* incremental = StatsIncremental::IncrementalManager::Instance();
         DB_Weapons* weapon = incremental ? incremental->GetCurrentEvolvedWeapon() : nullptr;
-        if (weapon)
-            for (int i = 0; i < missing; ++i)
-                if (!CreateWeaponInternal(weapon) && !GetFreeWeaponPoint()) break;
+        if (weapon) CreateTroops(weapon, missing);
     }
     RaiseActiveTroopCountChanged();
 }

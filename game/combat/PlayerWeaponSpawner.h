@@ -110,6 +110,7 @@ private:
     void SpawnPermanentTroops();
     void CreateDefaultWeapon();
     Weapons::WeaponController* CreateWeaponInternal(DB_Weapons* _weapon);
+    void CreateTroops(DB_Weapons* _weapon, int _count);
     void RaiseActiveTroopCountChanged();
     void ResyncFireAnimations();
     void PlayAddTroopFeedback(Weapons::WeaponController* _weapon) const;
