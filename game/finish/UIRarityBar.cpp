@@ -182,6 +182,9 @@ void UIRarityBar::OnEnable() {
 
 void UIRarityBar::OnDisable() {
     StopFillAnimation();
+    // A fade-out cut short (the run screen hidden at a level's end) ends at once: stopped where
+    // it was, the bar would show through the next level until its first zone.
+    if (hideFade.IsActive()) hideFade.Complete();
     if (engine::CanvasGroup* group = canvasGroup.get()) tween::Kill(group);
     xpAdded.Reset();
     waterJetSelected.Reset();
@@ -301,13 +304,13 @@ void UIRarityBar::Hide(float delay, std::function<void()> onComplete) {
         return;
     }
     tween::Kill(group);
-    tween::DOFade(group, 0.f, fadeDuration)
-        .SetEase(fadeEase)
-        .SetDelay(std::max(delay, 0.f))
-        .SetLink(gameObject())
-        .OnComplete([onComplete] {
-            if (onComplete) onComplete();
-        });
+    hideFade = tween::DOFade(group, 0.f, fadeDuration)
+                   .SetEase(fadeEase)
+                   .SetDelay(std::max(delay, 0.f))
+                   .SetLink(gameObject())
+                   .OnComplete([onComplete] {
+                       if (onComplete) onComplete();
+                   });
 }
 
 void UIRarityBar::PlayCenterToScreenAnimation(std::function<void()> onComplete) {
