@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "animation/ZelvoPlayer.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_WaterJets.h"
@@ -186,6 +187,12 @@ void UIRarityBar::OnDisable() {
     // it was, the bar would show through the next level until its first zone.
     if (hideFade.IsActive()) hideFade.Complete();
     if (engine::CanvasGroup* group = canvasGroup.get()) tween::Kill(group);
+    // So does a card's step-aside of the backing strip, which would stay away through the next
+    // level's zones; the bar's disable comes before its player's, which would stop it there.
+    if (auto* stepAside = fbHideBackground.get(); stepAside && stepAside->PlayState() != Qd::Qd_PlayState::Stopped) {
+        stepAside->SkipToTheEnd(Qd::Qd_PlayDirection::Forward);
+        stepAside->StopAnimation();
+    }
     xpAdded.Reset();
     waterJetSelected.Reset();
 }
