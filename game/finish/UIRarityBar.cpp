@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "animation/ZelvoPlayer.h"
 #include "data/weapons/EraTracks.h"
 #include "data/world/DB_Era.h"
 #include "data/world/DB_WaterJets.h"
@@ -182,7 +183,16 @@ void UIRarityBar::OnEnable() {
 
 void UIRarityBar::OnDisable() {
     StopFillAnimation();
+    // A fade-out cut short (the run screen hidden at a level's end) ends at once: stopped where
+    // it was, the bar would show through the next level until its first zone.
+    if (hideFade.IsActive()) hideFade.Complete();
     if (engine::CanvasGroup* group = canvasGroup.get()) tween::Kill(group);
+    // So does a card's step-aside of the backing strip, which would stay away through the next
+    // level's zones; the bar's disable comes before its player's, which would stop it there.
+    if (auto* stepAside = fbHideBackground.get(); stepAside && stepAside->PlayState() != Qd::Qd_PlayState::Stopped) {
+        stepAside->SkipToTheEnd(Qd::Qd_PlayDirection::Forward);
+        stepAside->StopAnimation();
+    }
     xpAdded.Reset();
     waterJetSelected.Reset();
 }
@@ -301,13 +311,13 @@ void UIRarityBar::Hide(float delay, std::function<void()> onComplete) {
         return;
     }
     tween::Kill(group);
-    tween::DOFade(group, 0.f, fadeDuration)
-        .SetEase(fadeEase)
-        .SetDelay(std::max(delay, 0.f))
-        .SetLink(gameObject())
-        .OnComplete([onComplete] {
-            if (onComplete) onComplete();
-        });
+    hideFade = tween::DOFade(group, 0.f, fadeDuration)
+                   .SetEase(fadeEase)
+                   .SetDelay(std::max(delay, 0.f))
+                   .SetLink(gameObject())
+                   .OnComplete([onComplete] {
+                       if (onComplete) onComplete();
+                   });
 }
 
 void UIRarityBar::PlayCenterToScreenAnimation(std::function<void()> onComplete) {

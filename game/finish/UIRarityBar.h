@@ -10,6 +10,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
 
 namespace engine {
 class CanvasGroup;
@@ -98,6 +99,7 @@ private:
     RarityCycleRecord cycles;
     float lastFillAmount = -1.f;
     bool fillAnimating = false;
+    tween::Tween hideFade;  // the fade-out under way or waiting for its delay
     engine::ScopedSubscription xpAdded, waterJetSelected;
 };
 

@@ -1087,6 +1087,54 @@ TEST_F(ShippedRun, ADiamondFlyingAtItsLevelsEndPaysNothingAndLeavesTheRunScreen)
     skills->ActionCleaningZoneXPAdded.Unsubscribe(heard);
 }
 
+// The rarity bar is faded out between zones: a level that ends while the squad is in its cleaning
+// zone, or in the second after it leaves it while the bar's fade-out waits, starts the next level
+// with the bar out of sight, and it stays so until the next zone fades it in.
+TEST_F(ShippedRun, ALevelEndingInOrJustAfterItsCleaningZoneStartsTheNextWithTheRarityBarOut) {
+    Vexa::Game::DebugOptions::InstallRegistration();  // as the game's session does
+    Boot();
+    auto* bar = engine::SceneManager::FindFirstObjectByType<Vexa::Game::UI::Components::UIRarityBar>(true);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->canvasGroup);
+    bool entered = false, left = false;
+    const engine::ScopedSubscription enter =
+        Player::PlayerController::OnEnterCleaningZone.SubscribeScoped([&] { entered = true; });
+    const engine::ScopedSubscription exit =
+        Player::PlayerController::OnExitCleaningZone.SubscribeScoped([&] { left = true; });
+    struct Case {
+        const char* when;
+        const char* button;
+        bool afterTheZone;
+        int framesAfterTheExit;
+    } cases[] = {{"in the zone, lost", "FailLevel", false, 0},
+                 {"in the zone, won", "CompleteLevel", false, 0},
+                 {"while the fade-out waits", "FailLevel", true, 20},
+                 {"while the bar fades out", "CompleteLevel", true, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        DB_PlayerProgress::E_Default()->SetCurrentLevelIndex(0);
+        ASSERT_TRUE(Reload());
+        entered = left = false;
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        ASSERT_TRUE(h.StepUntil([&] { return entered; }, 60 * 90)) << "the squad never reached the cleaning zone";
+        h.Step(30);
+        ASSERT_GT(bar->canvasGroup->alpha(), 0.9f);
+        if (c.afterTheZone) {
+            ASSERT_TRUE(h.StepUntil([&] { return left; }, 60 * 90)) << "the squad never left the cleaning zone";
+            h.Step(c.framesAfterTheExit);
+            ASSERT_GT(bar->canvasGroup->alpha(), 0.f) << "the bar was out before the level ended";
+        }
+        ASSERT_TRUE(sdk::DebugPanel::Run(c.button));
+        h.StepSeconds(2.f);
+        ASSERT_TRUE(Reload());
+        entered = false;
+        RunnerLevel::LevelManager::Instance()->StartLevel();
+        h.Step(60);
+        ASSERT_FALSE(entered);
+        EXPECT_EQ(bar->canvasGroup->alpha(), 0.f) << "the bar shows on the next level's run screen";
+    }
+}
+
 // The names of the looks shown on a troop's model whose names start with prefix.
 std::vector<std::string> ShownLooks(engine::GameObject* troop, const std::string& prefix) {
     std::vector<std::string> names;

@@ -595,6 +595,48 @@ TEST_F(FlowScreens, ALevelFinishingWhileTheZonesCardsFlyEndsTheirGrant) {
     }
 }
 
+// A drawn card's flight to its slot steps the rarity bar's backing strip aside and brings it
+// back. A level that finishes while the strip is away hides the run screen, which stops that
+// step: the next level's zones show the bar without its strip until a card flies again.
+TEST_F(FlowScreens, ALevelFinishingWhileTheBarsStripStepsAsideBringsItBackForTheNext) {
+    auto* skills = engine::GameObject::Create("SkillManager")->AddComponent<SkillManager>();
+    const auto enterAndEarn = [&] {
+        PlayerController::OnEnterCleaningZone.Invoke();
+        for (int i = 0; i < 10; ++i) {
+            skills->AddCleaningZoneXP(5.f, nullptr, 0);
+            h.Step(5);
+        }
+    };
+    StartRun();
+    h.Step();
+    Vexa::Game::UI::Components::UIRarityBar* bar = UIScreenGame::Instance()->RarityBar();
+    ASSERT_NE(bar, nullptr);
+    Qd::Zelvo::Runtime::ZelvoPlayer* stepAside = bar->fbHideBackground.get();
+    engine::Transform* backing = bar->transform()->Find("Background");
+    ASSERT_TRUE(stepAside != nullptr && backing != nullptr);
+    auto* strip = backing->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(strip, nullptr);
+    enterAndEarn();
+    PlayerController::OnExitCleaningZone.Invoke();
+    ASSERT_TRUE(StepUntil([&] { return stepAside->PlayState() == Qd::Qd_PlayState::Playing; }, 60 * 10))
+        << "no card flew to its slot";
+    h.Step(20);
+    ASSERT_EQ(strip->alpha(), 0.f) << "the strip is not aside when the level finishes";
+    LevelManager::Instance()->FinishLevel(LevelManager::eFinishState::Win);
+    h.StepSeconds(3.f);
+    LevelManager::Instance()->ReloadLevel();
+    ASSERT_TRUE(StepUntil(InMainMenu));
+    for (int attempt = 0; attempt < 5 && State() != GameManager::eGameState::Game; ++attempt) {
+        Tap(UIScreenMain::Instance(), "Container/Pagination/UIPageStages/Container/ButtonPlay");
+        StepUntil([] { return State() == GameManager::eGameState::Game; }, 120);
+    }
+    ASSERT_EQ(State(), GameManager::eGameState::Game);
+    h.Step();
+    enterAndEarn();
+    EXPECT_EQ(stepAside->PlayState(), Qd::Qd_PlayState::Stopped);
+    EXPECT_EQ(strip->alpha(), 1.f) << "the next zone's bar shows without its strip";
+}
+
 // Entering a zone empties the bar at once and slides its handle back to the start, for both
 // kinds of zone.
 TEST_F(FlowScreens, EnteringAZoneSlidesTheRarityBarsHandleBackToTheStart) {
