@@ -1,10 +1,12 @@
 #include "game/boot/CloudSaveManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -69,7 +71,12 @@ std::int64_t LocalFileUnixTimeMs() {
 }
 
 // When the cloud copy was made; metas of earlier builds carry whole seconds only.
-std::int64_t CloudTimeMs(const CloudMeta& meta) { return meta.unixTimeMs > 0 ? meta.unixTimeMs : meta.unixTime * 1000; }
+std::int64_t CloudTimeMs(const CloudMeta& meta) {
+    if (meta.unixTimeMs > 0) return meta.unixTimeMs;
+    // Seconds held at the milliseconds' limits: a time far ahead must not wrap to the far past.
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 1000;
+    return std::clamp(meta.unixTime, -kLimit, kLimit) * 1000;
+}
 
 // Whether the save file holds exactly the bytes of the cloud copy.
 bool LocalFileMatchesCloudBlob() {

@@ -2,6 +2,7 @@
 #include "game/combat/PlayerEquipmentBarController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "core/EventManager.h"
@@ -303,7 +304,8 @@ void MergeManager::ValidateAndFixPermanentInventory() {
     if (rungs.empty() || anvilLevel < 1) return RefreshUI();
     const size_t n = rungs.size();
 
-    std::vector<int> counts(n, 0);
+    // In 64 bits: a saved crafted amount near INT_MAX plus the starting weapon must not wrap.
+    std::vector<std::int64_t> counts(n, 0);
     if (DB_Weapons* first = GetFirstWeaponOfEra(era)) {
         size_t start = 0;
         for (size_t i = 0; i < n; ++i)
@@ -322,10 +324,15 @@ void MergeManager::ValidateAndFixPermanentInventory() {
         counts[i + 1] += counts[i] / MERGE_REQUIRED_COUNT;
         counts[i] %= MERGE_REQUIRED_COUNT;
     }
+    // Weapons past the last permanent row are dropped: the list stops one past the rows, which
+    // still tells a full inventory from a longer list, so a saved amount far past the costs is
+    // not listed weapon by weapon.
+    const size_t listed = AllRows<DB_PlayerWeaponInventory>().size() + 1;
     for (size_t i = n; i-- > 0;) {
         DB_Weapons* weapon = rungs[i]->Weapon();
         if (weapon == nullptr) continue;
-        for (int c = 0; c < counts[i]; ++c) expectedWeaponsForEditor.push_back(weapon);
+        for (std::int64_t c = 0; c < counts[i] && expectedWeaponsForEditor.size() < listed; ++c)
+            expectedWeaponsForEditor.push_back(weapon);
     }
     if (expectedWeaponsForEditor.empty()) {
         if (DB_Weapons* first = GetFirstWeaponOfEra(era)) expectedWeaponsForEditor.push_back(first);

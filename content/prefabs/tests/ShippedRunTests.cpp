@@ -28,6 +28,12 @@
 #include "game/level/LevelManager.h"
 #include "game/combat/PlayerWeaponSpawner.h"
 #include "game/combat/UpgradeManager.h"
+#include "game/inventory/MergeManager.h"
+#include "data/weapons/DB_Anvil.h"
+#include "data/weapons/DB_PlayerWeaponInventory.h"
+#include "data/weapons/DB_Weapons.h"
+#include "data/weapons/EraTracks.h"
+#include "data/world/DB_Era.h"
 #include "data/weapons/DB_StatsPlayerBase.h"
 #include "data/weapons/DB_Upgrade.h"
 #include "core/EventManager.h"
@@ -785,6 +791,32 @@ TEST_F(ShippedRun, ATroopCountPastTheFormationFillsItWithOneRefusal) {
         EXPECT_EQ(squad->GetFreeWeaponPoint(), nullptr);
         EXPECT_EQ(squad->GetActiveTroopCount(), static_cast<int>(squad->WeaponPoints().size()));
         EXPECT_EQ(log.Occurrences("PlayerWeaponSpawner: No free weapon point available!"), 1);
+    }
+}
+
+// The level load checks the permanent weapons against the anvil's crafted amounts, with every
+// triple merged up the ladder. A saved amount far past the costs (a hand-edited or cloud save)
+// fills every permanent row with the ladder's top weapon: counted without wrapping, and not listed
+// weapon by weapon past the rows.
+TEST_F(ShippedRun, ACraftedAmountFarPastTheCostsFillsThePermanentRowsWithTheTopWeapon) {
+    Boot();
+    DB_Era* era = Vexa::Data::EraTracks::CurrentEra();
+    ASSERT_NE(era, nullptr);
+    const std::vector<DB_Anvil*> rungs = era->Anvil();
+    ASSERT_FALSE(rungs.empty());
+    ASSERT_GE(era->AnvilLevel(), 1);
+    DB_Weapons* top = rungs.back()->Weapon();
+    ASSERT_NE(top, nullptr);
+    auto* merge = Vexa::Game::Managers::MergeManager::Instance();
+    ASSERT_NE(merge, nullptr);
+    for (const int crafted : {std::numeric_limits<int>::max(), 100'000'000}) {
+        SCOPED_TRACE(crafted);
+        rungs.front()->SetCraftedAmount(crafted);
+        ASSERT_TRUE(Reload());
+        const int rows = DB_PlayerWeaponInventory::CountEntities();
+        ASSERT_GT(rows, 0);
+        for (int i = 0; i < rows; ++i) EXPECT_EQ(DB_PlayerWeaponInventory::GetEntity(i)->Weapon(), top) << "row " << i;
+        EXPECT_LE(merge->ExpectedWeapons().size(), static_cast<size_t>(rows) + 1);
     }
 }
 

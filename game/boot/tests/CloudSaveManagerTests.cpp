@@ -467,6 +467,26 @@ TEST_F(CloudSaveTest, VersionsAtTheLargestIntKeepUploadingAndCommitting) {
     }
 }
 
+// A cloud copy's time in seconds (a meta without milliseconds) far in the future is the newest,
+// held at the limit, not wrapped to the far past: on a progress tie the cloud copy is applied,
+// clean or dirty, and the local state does not go up over it.
+TEST_F(CloudSaveTest, ACloudTimeAtTheLimitOfTheMillisecondsIsTheNewest) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    for (const int dirty : {0, 1})
+        for (const std::int64_t unixTime : {kMax, kMax / 1000 + 1}) {
+            SCOPED_TRACE(fmt::format("dirty {} cloud time {}", dirty, unixTime));
+            NextCaseSavedAt(5, 1);
+            SeedCloud(4, BlobAt(5, 1), 5, 1, unixTime);
+            engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, 3);
+            engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, dirty);
+            ClearLog();
+            Start();
+            EXPECT_TRUE(LogHas("Applied cloud blob at version 4"));
+            EXPECT_EQ(CloudFileVersion(), 4);
+            EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 4);
+        }
+}
+
 // A cloud copy that could not be written to the local file is not recorded as synced.
 TEST_F(CloudSaveTest, ACloudCopyWhoseLocalWriteFailsIsNotRecordedAsSynced) {
     ASSERT_TRUE(PlayerDataSo::SaveToFile());
