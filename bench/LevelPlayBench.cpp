@@ -7,12 +7,18 @@
 // - BM_BusiestLevelPlayed/N: the busiest of the first era's levels (the one whose scene holds the
 //   most objects), started from the play button, played after N-1 other layouts were loaded in
 //   the same session (1: straight after start-up; 11: after the first era's others and one more;
-//   30: after the three eras' others). A frame should cost the same however many layouts were
-//   loaded before.
+//   30: after the three eras' others). Each is played from the player's state right after
+//   start-up: after the other layouts the saved tables, the run's random numbers, the play time
+//   not yet counted and the tutorial steps are put back and start-up's level is built again,
+//   while the layouts' templates stay built as the game keeps them. So each plays the same run
+//   (same frames, troops and tutorial steps), and a frame should cost the same however many
+//   layouts were loaded before.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/Clocks.h"
 #include "content/scenes/GameContent.h"
@@ -21,26 +27,32 @@
 #include "data/core/DB_PlayerProgress.h"
 #include "game/boot/DebugOptions.h"
 #include "game/boot/GameManager.h"
+#include "game/boot/PlayerDataSo.h"
 #include "game/level/LevelManager.h"
 #include "game/testing/ShippedGame.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/input/Input.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Screen.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/sdk/DebugPanel.h"
+#include "services/analytics/AnalyticManager.h"
 #include "ui/flow/popups/UIPopUpNextEra.h"
 #include "ui/flow/screens/UIScreenMain.h"
+#include "ui/flow/tutorial/TutorialGroupLoader.h"
 
 namespace {
 
 using Vexa::Core::Managers::EventManager;
 using Vexa::Game::Components::RunnerLevel::LevelManager;
+using Vexa::Game::Managers::AnalyticManager;
 using Vexa::Game::Managers::GameManager;
 
 constexpr int kMostFrames = 60 * 240;
@@ -86,6 +98,44 @@ struct Session {
         if (!sdk::DebugPanel::Set("Level", std::to_string(level)) || !sdk::DebugPanel::Run("GoToLevel")) return false;
         h.StepUntil([] { return !OnMainMenu(); }, 120);
         return h.StepUntil(OnMainMenu, 1200);
+    }
+};
+
+// The player's state right after start-up: the saved tables (progress, tutorial rows, inventory),
+// the run's random numbers and the level start-up built.
+struct StartState {
+    std::string save = Vexa::Core::Data::PlayerDataSo::GetSaveBytes();
+    engine::Random::State random = engine::Random::state();
+    int era = 0, level = 1;
+    float playMinutes = 0.f;  // the play time not yet added to the progress row
+
+    StartState() {
+        if (const DB_PlayerProgress* progress = DB_PlayerProgress::E_Default())
+            era = progress->CurrentEraIndex(), level = progress->CurrentLevelIndex() + 1;
+        if (const auto* analytics = AnalyticManager::TryGetInstance()) playMinutes = analytics->PendingPlayMinutes();
+    }
+
+    // Puts it back after other layouts were loaded: the saved bytes go in through the game's own
+    // load, the tutorial groups are built afresh (their steps keep what earlier levels showed) and
+    // start-up's level is built again, as start-up built it. The layouts' templates stay.
+    bool Restore(Session& s) const {
+        using Vexa::Game::UI::Tutorial::TutorialGroupLoader;
+        if (TutorialGroupLoader* loader = TutorialGroupLoader::Active()) {
+            std::vector<engine::GameObject*> groups;
+            for (const engine::Transform* group : loader->transform()->children())
+                groups.push_back(group->gameObject());
+            for (engine::GameObject* group : groups) engine::DestroyImmediate(group);
+        }
+        Vexa::Core::Data::PlayerDataSo::LoadFromBytes(save);
+        if (!s.GoToLevel(era, level)) return false;
+        if (auto* analytics = AnalyticManager::TryGetInstance()) {
+            analytics->CommitPendingPlaytime();
+            for (float left = playMinutes * 60.f; left > 0.f; left -= 0.5f)
+                analytics->AddPlayTime(std::min(left, 0.5f));
+        }
+        Vexa::Core::Data::PlayerDataSo::LoadFromBytes(save);
+        engine::Random::SetState(random);
+        return true;
     }
 };
 
@@ -186,6 +236,7 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
             state.SkipWithError("start-up did not reach the main menu");
             break;
         }
+        const StartState start;
         bool loaded = true;
         for (int n = 0, others = 0; loaded && others < layoutsBefore; ++n) {
             const int era = (n / kLevelsOfAnEra) % kEras, level = n % kLevelsOfAnEra + 1;
@@ -193,6 +244,7 @@ void BM_BusiestLevelPlayed(benchmark::State& state) {
             loaded = s.GoToLevel(era, level);
             ++others;
         }
+        if (layoutsBefore > 0) loaded = loaded && start.Restore(s);
         if (!loaded || !s.GoToLevel(0, busiest)) {
             state.SkipWithError("a level could not be loaded");
             break;
