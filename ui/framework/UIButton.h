@@ -1,6 +1,6 @@
 // The game's button: a press on an active, interactable, shown button plays the click sound and
-// haptic, starts the click animation, then raises the click event. A hidden button (for
-// example while its popup's hide animation runs) cannot be pressed.
+// haptic, starts the click animation, then raises the click event. A hidden button, or one on a
+// screen or popup whose hide has begun (its fade still drawn), cannot be pressed.
 #pragma once
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -22,6 +22,9 @@ public:
     ButtonClickedEvent& ClickedEvent() { return OnClickedEvent; }
 
     virtual void Press();
+    // Active, interactable and shown, and not on a screen or popup that has begun to hide: what
+    // every press asks first.
+    bool CanBePressed() const;
     // The primary pointer button presses; the others are ignored.
     void OnPointerClick(engine::PointerEventData& _eventData) override;
     // Presses, then shows the pressed look for the colour block's fade duration.

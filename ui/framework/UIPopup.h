@@ -43,9 +43,10 @@ public:
     // Fills the popup's content; popups that rely on it call it themselves.
     virtual void Initialize() = 0;
     virtual void OnButtonCloseClick() { Hide(true); }
-    // Closes with a light haptic once the close lock is open; the finger is ignored.
+    // Closes with a light haptic once the close lock is open; the finger is ignored. Once the
+    // popup has begun to hide, a tap waits for that hide (and what follows it) to end.
     virtual void OnClickBackground(engine::Finger&) {
-        if (!isCloseActive) return;
+        if (!isCloseActive || !IsVisible()) return;
         sdk::Haptics::Generate(sdk::HapticPreset::LightImpact, 0.1f);
         OnButtonCloseClick();
     }

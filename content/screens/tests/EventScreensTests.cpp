@@ -11,6 +11,7 @@
 
 #include "content/scenes/GameContent.h"
 #include "content/screens/tests/CoverLift.h"
+#include "content/screens/tests/PressesWhileHiding.h"
 #include "game/testing/ShippedGame.h"
 #include "core/EventManager.h"
 #include "data/core/DB_Currency.h"
@@ -125,13 +126,9 @@ protected:
     }
     // Taps the named button three times, two frames apart, while it stays on screen: the presses
     // of a player who taps again as the screen fades away.
-    void PressThriceWhileItHides(engine::Component* screen, const std::string& path) {
-        engine::Transform* button = screen->transform()->Find(path);
-        ASSERT_NE(button, nullptr) << path;
-        for (int i = 0; i < 3 && button->gameObject()->activeInHierarchy(); ++i) {
-            engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(button));
-            h.Step(2);
-        }
+    // Returns the taps taken as presses.
+    int PressThriceWhileItHides(engine::Component* screen, const std::string& path) {
+        return Vexa::Testing::PressThriceWhileItHides(h, screen, path);
     }
     static std::int64_t Balance(DB_Currency* currency) {
         return WalletManager::Instance()->GetBalance(currency)->Amount();
@@ -412,6 +409,51 @@ TEST_F(EventScreens, ChallengePressedWhileThePopupHidesEntersOnce) {
     h.StepSeconds(0.6f);
     const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
     PressThriceWhileItHides(UIPopUpGameEvent::Instance(), "Container/Panel/ButtonChallenge");
+    h.StepSeconds(5.f);
+    EXPECT_TRUE(UIScreenEventMain::Instance()->IsVisible());
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+}
+
+// Once Challenge has begun to hide the event popup, none of its other buttons takes a press while
+// it fades: the event is entered once, into the hub.
+class EventPopupButton : public EventScreens, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EventPopupButton, PressedWhileChallengeHidesThePopupIsNotTaken) {
+    Hunt()->SetUnlockEra(nullptr);  // the hunt opens from the first era here
+    OpenPopupFromTheEventButton();
+    h.StepSeconds(0.6f);
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    const std::string path = std::string("Container/Panel/") + GetParam();
+    engine::Transform* button = popup->transform()->Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->gameObject()->activeInHierarchy()) << path << " is not on screen";
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    engine::Input::scripted().Tap(
+        static_cast<engine::RectTransform*>(popup->transform()->Find("Container/Panel/ButtonChallenge")));
+    h.Step(2);
+    ASSERT_FALSE(popup->IsVisible()) << "the popup has begun to hide";
+    EXPECT_EQ(PressThriceWhileItHides(popup, path), 0);
+    h.StepSeconds(5.f);
+    EXPECT_TRUE(UIScreenEventMain::Instance()->IsVisible());
+    EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EventPopup, EventPopupButton, ::testing::Values("ButtonQuickWin", "ButtonClose"),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param); });
+
+// A tap beside the panel while Challenge hides the popup does not close it over the entry.
+TEST_F(EventScreens, ATapBesideThePopupWhileChallengeHidesItEntersTheEvent) {
+    Hunt()->SetUnlockEra(nullptr);
+    OpenPopupFromTheEventButton();
+    h.StepSeconds(0.6f);
+    UIPopUpGameEvent* popup = UIPopUpGameEvent::Instance();
+    const int loads = log.Occurrences("[UIManager] Show UIScreenLevelTransition");
+    engine::Input::scripted().Tap(
+        static_cast<engine::RectTransform*>(popup->transform()->Find("Container/Panel/ButtonChallenge")));
+    h.Step(2);
+    ASSERT_FALSE(popup->IsVisible()) << "the popup has begun to hide";
+    engine::Input::scripted().Tap(glm::vec2{540, 1860});  // above the panel
+    h.Step(2);
     h.StepSeconds(5.f);
     EXPECT_TRUE(UIScreenEventMain::Instance()->IsVisible());
     EXPECT_EQ(log.Occurrences("[UIManager] Show UIScreenLevelTransition") - loads, 1);

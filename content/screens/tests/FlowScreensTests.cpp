@@ -28,6 +28,7 @@
 #include "shop/ui/UIPopUpFixedOffers.h"
 #include "ui/pages/stages/UIPopupUpgrade.h"
 #include "content/screens/tests/CoverLift.h"
+#include "content/screens/tests/PressesWhileHiding.h"
 #include "core/EventListener.h"
 #include "core/EventManager.h"
 #include "data/core/DB_EventBus.h"
@@ -393,6 +394,61 @@ INSTANTIATE_TEST_SUITE_P(ResultScreens, FlowScreensWayOut,
                                            ResultWayOut{"EraCompleteContinue", LevelManager::eFinishState::Win, true,
                                                         "Container/ButtonContinue"}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// Every other button of the main screen, pressed while Play fades the screen away, takes no
+// press: the run starts once, for one Energy, with no popup, page or purchase started over it.
+class FlowScreensMainButton : public FlowScreens, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FlowScreensMainButton, PressedWhilePlayHidesTheMainScreenIsNotTaken) {
+    UIScreenMain* main = UIScreenMain::Instance();
+    const std::string path = std::string("Container/") + GetParam();
+    engine::Transform* button = main->transform()->Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->gameObject()->activeInHierarchy()) << path << " is not on screen";
+    const std::int64_t energy = Balance(DB_Currency::E_Energy());
+    const int starts = log.Occurrences("[AnalyticManager] LevelStarted");
+    const int shown = log.Occurrences("[UIManager] Show ");
+    const int page = main->paginationSystem->CurrentPageIndex();
+    engine::Input::scripted().Tap(static_cast<engine::RectTransform*>(
+        main->transform()->Find("Container/Pagination/UIPageStages/Container/ButtonPlay")));
+    h.Step(2);
+    ASSERT_FALSE(main->IsVisible()) << "the main screen has begun to hide";
+    ASSERT_TRUE(main->Container->activeInHierarchy()) << "and still fades";
+    EXPECT_EQ(Vexa::Testing::PressThriceWhileItHides(h, main, path), 0);
+    ASSERT_TRUE(StepUntil([] { return State() == GameManager::eGameState::Game; }));
+    h.StepSeconds(2.f);
+    EXPECT_EQ(State(), GameManager::eGameState::Game);
+    EXPECT_EQ(Balance(DB_Currency::E_Energy()), energy - 1);
+    EXPECT_EQ(log.Occurrences("[AnalyticManager] LevelStarted") - starts, 1);
+    EXPECT_EQ(log.Occurrences("[UIManager] Show ") - shown, 0) << "no screen or popup over the run";
+    EXPECT_EQ(main->paginationSystem->CurrentPageIndex(), page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StagesPage, FlowScreensMainButton,
+    ::testing::Values(
+        "TopBar/ResourceBarCash/Container/ButtonAdd", "TopBar/ResourceBarDiamond/Container/ButtonAdd",
+        "TopBar/ResourceBarGold/Container/ButtonAdd", "Pagination/UIPageStages/Container/ButtonSettings",
+        "Pagination/UIPageStages/Container/ButtonEraInfo", "Pagination/UIPageStages/Container/ButtonPrestige",
+        "Pagination/UIPageStages/Container/ButtonAnvil", "Pagination/UIPageStages/Container/ButtonIncremental_Income",
+        "Pagination/UIPageStages/Container/ButtonIncremental_WaterJetXP",
+        "Pagination/UIPageStages/Container/ButtonGameSpeed", "Pagination/UIPageStages/Container/ButtonWeaponBonus",
+        "Pagination/UIPageStages/Container/ButtonEraUpgrade", "Pagination/UIPageStages/Container/ButtonBlessings",
+        "Pagination/UIPageStages/Container/ButtonFunds", "Pagination/UIPageStages/Container/ButtonNoAds",
+        "Pagination/UIPageStages/Container/ButtonVIPOffer", "Pagination/UIPageStages/Container/ButtonPetOffer",
+        "Pagination/UIPageStages/Container/ButtonOnePlusOne", "Pagination/UIPageStages/Container/ButtonSpecialOffer",
+        "Pagination/UIPageStages/Container/ButtonEraOffer", "Pagination/UIPageStages/Container/ButtonEventPass",
+        "Pagination/UIPageStages/Container/ButtonTarvexPass", "ButtonPageHero", "TabStages", "TabShop",
+        "ButtonPageGear", "ButtonPageCollection"),
+    [](const auto& paramInfo) {
+        std::string name = paramInfo.param;
+        name = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
+        if (name == "ButtonAdd") {
+            const std::string bar = std::string(paramInfo.param).substr(7);
+            name = bar.substr(0, bar.find('/')) + "Add";
+        }
+        return name;
+    });
 
 // The first era cleared, the Bronze era's first step shows and asks the store for a review: the
 // request, then the launch of the review flow, both answered.

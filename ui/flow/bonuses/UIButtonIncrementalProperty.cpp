@@ -93,7 +93,7 @@ void UIButtonIncrementalProperty::OnDisable() {
 }
 
 void UIButtonIncrementalProperty::Press() {
-    if (!IsActive() || !IsInteractable() || VisibilityState != eVisibility::Shown) return;
+    if (!CanBePressed()) return;
     using Managers::SoundType;
     if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
     if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);

@@ -100,7 +100,7 @@ void UIButtonUpgradeProperty::OnDisable() {
 }
 
 void UIButtonUpgradeProperty::Press() {
-    if (!IsActive() || !IsInteractable() || VisibilityState != eVisibility::Shown) return;
+    if (!CanBePressed()) return;
     using ::Vexa::Game::Managers::SoundType;
     if (auto* sound = ::Vexa::Game::Managers::SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
     if (auto* haptic = ::Vexa::Game::Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);

@@ -187,7 +187,7 @@ bool UIPrestigeButtonUpgradeProperty::ShouldAddPercentage() const {
 }
 
 void UIPrestigeButtonUpgradeProperty::Press() {
-    if (!IsActive() || !IsInteractable() || VisibilityState != eVisibility::Shown) return;
+    if (!CanBePressed()) return;
     using Managers::SoundType;
     if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
     if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);

@@ -140,7 +140,7 @@ void UIButtonAnvil::OnDisable() {
 }
 
 void UIButtonAnvil::Press() {
-    if (!IsActive() || !IsInteractable() || VisibilityState != eVisibility::Shown) return;
+    if (!CanBePressed()) return;
     using Managers::SoundType;
     if (auto* sound = Managers::SoundManager::Instance()) sound->PlaySound(SoundType::UIButtonClick);
     if (auto* haptic = Managers::HapticManager::Instance()) haptic->PlayHaptic(SoundType::UIButtonClick);
