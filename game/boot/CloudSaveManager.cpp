@@ -243,10 +243,7 @@ void CloudSaveManager::PersistCloudSaveOn(bool on) {
 
 bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }
 
-int CloudSaveManager::CloudVersion() {
-    const std::int64_t v = CloudSave::GetInt(KEY_VERSION, 0);
-    return v < 0 ? 0 : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
-}
+int CloudSaveManager::CloudVersion() { return static_cast<int>(CloudSave::GetInt(KEY_VERSION, 0, 0, INT32_MAX)); }
 
 int CloudSaveManager::NextCloudVersion() {
     return Core::Utilities::IntExtensions::NextSaturated(std::max(CloudVersion(), LastSynced()));
@@ -301,7 +298,9 @@ CloudSaveManager::ProgressKey CloudSaveManager::LocalProgressKey() {
 std::optional<CloudMeta> CloudSaveManager::ReadCloudMeta() {
     const std::string metaText = CloudSave::GetString(KEY_META, "0");
     if (metaText.empty() || metaText == "0") return std::nullopt;
-    return CloudMeta::TryParse(metaText);
+    std::optional<CloudMeta> meta = CloudMeta::TryParse(metaText);
+    if (!meta) CloudSave::RefuseValue(KEY_META, "not the cloud copy's metadata; its progress and time are not known");
+    return meta;
 }
 
 std::optional<CloudSaveManager::ProgressKey> CloudSaveManager::CloudProgressKey() {
