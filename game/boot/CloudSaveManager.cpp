@@ -73,9 +73,14 @@ std::int64_t CloudTimeMs(const CloudMeta& meta) { return meta.unixTimeMs > 0 ? m
 
 // Whether the save file holds exactly the bytes of the cloud copy.
 bool LocalFileMatchesCloudBlob() {
-    const std::optional<std::string> blob =
-        CloudSaveCodec::DecodeBase64(CloudSave::GetString(CloudSaveManager::KEY_BLOB, "0"));
-    if (!blob) return false;
+    const std::string text = CloudSave::GetString(CloudSaveManager::KEY_BLOB, "0");
+    std::string why;
+    const std::optional<std::string> blob = CloudSaveCodec::DecodeBase64(text, &why);
+    if (!blob) {
+        // The upload the mismatch leads to writes over it: the cloud side's file is kept first.
+        if (!text.empty() && text != "0") CloudSave::RefuseValue(CloudSaveManager::KEY_BLOB, "not Base64 text: " + why);
+        return false;
+    }
     std::ifstream in(PlayerDataSo::SavePath(), std::ios::binary);
     if (!in) return false;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -415,6 +420,8 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     const std::optional<std::string> bytes = CloudSaveCodec::DecodeBase64(text, &why);
     if (!bytes) {
         LogError("Cloud blob is not valid base64: " + why);
+        // The next upload writes over it: the cloud side's file is kept first.
+        CloudSave::RefuseValue(KEY_BLOB, "not Base64 text: " + why);
         return false;
     }
     // The local save the cloud copy replaces is kept beside it first.
@@ -434,6 +441,7 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     } catch (const std::exception& e) {
         refusal = std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what();
     }
+    const bool notSaveData = !refusal.empty();
     // A copy from a game with more content (a newer version) would lose those rows here, and the
     // next upload would take them from the cloud too: it stays there untouched instead.
     if (refusal.empty() && !report.lostRows.empty()) {
@@ -446,6 +454,8 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     }
     if (!refusal.empty()) {
         LogError(refusal);
+        // The next upload writes over what does not load: the cloud side's file is kept first.
+        if (notSaveData) CloudSave::RefuseValue(KEY_BLOB, "not save data this game can load");
         std::error_code ec;
         if (!replaced.empty()) fs::remove(replaced, ec);
         return false;
