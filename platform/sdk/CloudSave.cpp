@@ -406,10 +406,10 @@ namespace {
 void ReportRefused(std::string_view key, const std::string& problem) {
     static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
     const fs::path path = VariablesPath();
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool exists = false;
+    const std::string text = ReadText(path, exists);
     if (!reported.insert(path.string() + '\0' + std::string(key) + '\0' + text).second) return;
-    const std::string aside = in ? KeepAside(path, text) : std::string();
+    const std::string aside = exists ? KeepAside(path, text) : std::string();
     engine::Debug::LogError(
         "CloudSave: " + path.string() + problem + "; " +
         (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
