@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -75,9 +76,12 @@ engine::DateTime ReadMoment(const nlohmann::json& value) {
 std::optional<engine::DateTime> GameSession::SaveLastSeen(const std::string& folder) {
     std::ifstream in(std::filesystem::path(folder) / "SaveData.json", std::ios::binary);
     if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Through the stream, which turns a read that fails (a folder in the file's place) into an
+    // empty text, not a throw.
+    std::ostringstream text;
+    text << in.rdbuf();
     nlohmann::json save;
-    if (!engine::ParseJsonBounded(text, save)) return std::nullopt;
+    if (!engine::ParseJsonBounded(text.str(), save)) return std::nullopt;
     if (!save.is_object() || !save.contains("tables") || !save["tables"].is_array()) return std::nullopt;
     std::optional<engine::DateTime> latest;
     const auto consider = [&](const nlohmann::json& fields, const char* name) {

@@ -66,11 +66,21 @@ struct Install {
     int Play(const std::string& script, std::string* log = nullptr) const {
         const fs::path file = root / "play.txt";
         WriteBytes(file, script);
+        return Run({"--script", file.string()}, log);
+    }
+    // The autoplayer's levels, on the clock the save goes on from.
+    int PlayLevels(int levels, std::string* log = nullptr) const {
+        return Run({"--levels", std::to_string(levels), "--seed", "1"}, log);
+    }
+
+    int Run(std::vector<std::string> args, std::string* log) const {
+        for (const std::string& arg : {std::string("--data-dir"), Data().string(), std::string("--store-dir"),
+                                       Store().string(), std::string("--cloud-dir"), Cloud().string()})
+            args.push_back(arg);
         engine::testing::LogCapture capture;
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        const int code = RunPlay({"--script", file.string(), "--data-dir", Data().string(), "--store-dir",
-                                  Store().string(), "--cloud-dir", Cloud().string()});
+        const int code = RunPlay(args);
         const std::string out = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
         if (log != nullptr) {
             *log = out;
@@ -558,6 +568,37 @@ TEST(LostFiles, TwoFilesLostApartKeepTheBestProgressAndEveryPaidOrder) {
     engine::testing::Harness h;
     ASSERT_TRUE(Account().failure.empty()) << Account().failure;
     ExpectEveryCaseHolds(Pairs(), "pair");
+}
+
+// A folder where a kept file belongs (a restore gone wrong, a tool's mistake): the game starts and
+// plays on, says what it cannot write, and leaves what the folder holds where it finds it or aside.
+TEST(LostFiles, AFolderInAKeptFilesPlaceStopsNothingAndLosesNothing) {
+    engine::testing::Harness h;
+    const Played& account = Account();
+    ASSERT_TRUE(account.failure.empty()) << account.failure;
+    int n = 0;
+    for (const Kept& file : kFiles) {
+        SCOPED_TRACE(file.name);
+        const Install at{account.folder / fmt::format("folder-{}", n++)};
+        CopyInstall(account.current, at);
+        const fs::path place = file.path(at);
+        fs::remove(place);
+        WriteBytes(place / "left.txt", "what the folder holds");
+        std::string log;
+        const int code = at.PlayLevels(1, &log);
+        // Only the save in a folder's place stops saving, which the play reports.
+        if (file.progress && file.path(at).filename() == "SaveData.json") {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(log.find("vexa play: no save could be written: "), std::string::npos) << log.substr(0, 20000);
+        } else {
+            EXPECT_EQ(code, 0) << log.substr(0, 20000);
+        }
+        int kept = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(at.root))
+            kept += entry.path().filename() == "left.txt" && ReadBytes(entry.path()) == "what the folder holds";
+        EXPECT_EQ(kept, 1) << "what the folder held is gone";
+        fs::remove_all(at.root);
+    }
 }
 
 // A purchase made while the cloud was off, so only the local save holds it, then the settings

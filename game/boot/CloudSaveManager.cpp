@@ -80,9 +80,14 @@ std::int64_t CloudTimeMs(const CloudMeta& meta) {
 
 // Whether the save file holds exactly the bytes of the cloud copy.
 bool LocalFileMatchesCloudBlob() {
-    const std::optional<std::string> blob =
-        CloudSaveCodec::DecodeBase64(CloudSave::GetString(CloudSaveManager::KEY_BLOB, "0"));
-    if (!blob) return false;
+    const std::string text = CloudSave::GetString(CloudSaveManager::KEY_BLOB, "0");
+    std::string why;
+    const std::optional<std::string> blob = CloudSaveCodec::DecodeBase64(text, &why);
+    if (!blob) {
+        // The upload the mismatch leads to writes over it: the cloud side's file is kept first.
+        if (!text.empty() && text != "0") CloudSave::RefuseValue(CloudSaveManager::KEY_BLOB, "not Base64 text: " + why);
+        return false;
+    }
     std::ifstream in(PlayerDataSo::SavePath(), std::ios::binary);
     if (!in) return false;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -250,10 +255,7 @@ void CloudSaveManager::PersistCloudSaveOn(bool on) {
 
 bool CloudSaveManager::IsSignedIn() const { return CloudSave::IsSignedIn(); }
 
-int CloudSaveManager::CloudVersion() {
-    const std::int64_t v = CloudSave::GetInt(KEY_VERSION, 0);
-    return v < 0 ? 0 : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
-}
+int CloudSaveManager::CloudVersion() { return static_cast<int>(CloudSave::GetInt(KEY_VERSION, 0, 0, INT32_MAX)); }
 
 int CloudSaveManager::NextCloudVersion() {
     return Core::Utilities::IntExtensions::NextSaturated(std::max(CloudVersion(), LastSynced()));
@@ -308,7 +310,9 @@ CloudSaveManager::ProgressKey CloudSaveManager::LocalProgressKey() {
 std::optional<CloudMeta> CloudSaveManager::ReadCloudMeta() {
     const std::string metaText = CloudSave::GetString(KEY_META, "0");
     if (metaText.empty() || metaText == "0") return std::nullopt;
-    return CloudMeta::TryParse(metaText);
+    std::optional<CloudMeta> meta = CloudMeta::TryParse(metaText);
+    if (!meta) CloudSave::RefuseValue(KEY_META, "not the cloud copy's metadata; its progress and time are not known");
+    return meta;
 }
 
 std::optional<CloudSaveManager::ProgressKey> CloudSaveManager::CloudProgressKey() {
@@ -423,6 +427,8 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     const std::optional<std::string> bytes = CloudSaveCodec::DecodeBase64(text, &why);
     if (!bytes) {
         LogError("Cloud blob is not valid base64: " + why);
+        // The next upload writes over it: the cloud side's file is kept first.
+        CloudSave::RefuseValue(KEY_BLOB, "not Base64 text: " + why);
         return false;
     }
     // The local save the cloud copy replaces is kept beside it first.
@@ -442,6 +448,7 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     } catch (const std::exception& e) {
         refusal = std::string("Cloud blob is not valid save data; the local save is kept: ") + e.what();
     }
+    const bool notSaveData = !refusal.empty();
     // A copy from a game with more content (a newer version) would lose those rows here, and the
     // next upload would take them from the cloud too: it stays there untouched instead.
     if (refusal.empty() && !report.lostRows.empty()) {
@@ -454,6 +461,8 @@ bool CloudSaveManager::ApplyCloudBlob(bool runtime) {
     }
     if (!refusal.empty()) {
         LogError(refusal);
+        // The next upload writes over what does not load: the cloud side's file is kept first.
+        if (notSaveData) CloudSave::RefuseValue(KEY_BLOB, "not save data this game can load");
         std::error_code ec;
         if (!replaced.empty()) fs::remove(replaced, ec);
         return false;

@@ -401,22 +401,33 @@ bool CloudSave::IsSignedIn() { return S().signedIn; }
 
 namespace {
 
-// A variable of the cloud side whose value is not of the type its reader asks for reads as the
-// default: said once for each content of the file, which is copied aside first, since the next
-// upload writes over the entry.
-void ReportWrongType(std::string_view key, const json& value, const char* wanted, const std::string& fallback) {
+// A variable of the cloud side whose value its reader cannot use: said once for each content of
+// the file, which is copied aside first, since the next upload writes over the entry.
+void ReportRefused(std::string_view key, const std::string& problem) {
     static auto& reported = engine::ProcessState::Make<std::set<std::string>>();
     const fs::path path = VariablesPath();
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool exists = false;
+    const std::string text = ReadText(path, exists);
     if (!reported.insert(path.string() + '\0' + std::string(key) + '\0' + text).second) return;
-    const std::string aside = in ? KeepAside(path, text) : std::string();
+    const std::string aside = exists ? KeepAside(path, text) : std::string();
+    engine::Debug::LogError(
+        "CloudSave: " + path.string() + problem + "; " +
+        (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
+}
+
+// A value not of the kind its reader asks for reads as the fallback.
+void ReportWrongType(std::string_view key, const json& value, std::string_view wanted, const std::string& fallback) {
     std::string shown = value.dump();
     if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    engine::Debug::LogError(
-        "CloudSave: " + path.string() + " holds " + shown + " for \"" + std::string(key) + "\", not " + wanted +
-        "; it reads as " + fallback + "; " +
-        (aside.empty() ? std::string("it could not be copied aside") : "a copy was kept as " + aside));
+    ReportRefused(key, " holds " + shown + " for \"" + std::string(key) + "\", not " + std::string(wanted) +
+                           "; it reads as " + fallback);
+}
+
+// A whole number an int64 holds.
+bool IsWholeNumber(const json& value) {
+    return value.is_number_integer() &&
+           (!value.is_number_unsigned() ||
+            value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
 }
 
 }  // namespace
@@ -436,13 +447,27 @@ std::int64_t CloudSave::GetInt(std::string_view key, std::int64_t defaultValue) 
     const State& s = S();
     auto it = s.values.find(std::string(key));
     if (it == s.values.end()) return defaultValue;
-    if (!it->second.is_number_integer() ||
-        (it->second.is_number_unsigned() &&
-         it->second.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
+    if (!IsWholeNumber(it->second)) {
         ReportWrongType(key, it->second, "a whole number", std::to_string(defaultValue));
         return defaultValue;
     }
     return it->second.get<std::int64_t>();
+}
+
+std::int64_t CloudSave::GetInt(std::string_view key, std::int64_t defaultValue, std::int64_t least, std::int64_t most) {
+    const State& s = S();
+    auto it = s.values.find(std::string(key));
+    if (it == s.values.end() || !IsWholeNumber(it->second)) return GetInt(key, defaultValue);
+    const std::int64_t value = it->second.get<std::int64_t>();
+    if (value >= least && value <= most) return value;
+    const std::int64_t nearer = value < least ? least : most;
+    ReportWrongType(key, it->second, "a whole number from " + std::to_string(least) + " to " + std::to_string(most),
+                    std::to_string(nearer));
+    return nearer;
+}
+
+void CloudSave::RefuseValue(std::string_view key, std::string_view why) {
+    ReportRefused(key, " holds a \"" + std::string(key) + "\" that cannot be used (" + std::string(why) + ")");
 }
 
 void CloudSave::SetString(std::string_view key, std::string_view value) {

@@ -27,6 +27,12 @@ public:
     // type, with a logged error (the cloud side's file is copied aside first).
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     static std::int64_t GetInt(std::string_view key, std::int64_t defaultValue);
+    // The same for a number that must lie from least to most: one outside reads as the nearer
+    // bound, with a logged error and the cloud side's file copied aside.
+    static std::int64_t GetInt(std::string_view key, std::int64_t defaultValue, std::int64_t least, std::int64_t most);
+    // Says that the variable's value could not be used (why), with a logged error and the cloud
+    // side's file copied aside, once for each content of that file.
+    static void RefuseValue(std::string_view key, std::string_view why);
     static void SetString(std::string_view key, std::string_view value);
     static void SetInt(std::string_view key, std::int64_t value);
 

@@ -291,6 +291,8 @@ TEST_F(CloudSaveTest, CloudBlobThatIsNotSaveDataLeavesTheLocalSaveUntouched) {
         ASSERT_TRUE(PlayerDataSo::SaveToFile());
         const std::string fileBefore = ReadFile(PlayerDataSo::SavePath());
         SeedCloud(6, c.blob, 9, 3, 0);
+        const std::filesystem::path vars = std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json";
+        const std::string cloudBefore = ReadFile(vars);
         ClearLog();
         Start();
         EXPECT_TRUE(LogHas(c.error));
@@ -299,6 +301,17 @@ TEST_F(CloudSaveTest, CloudBlobThatIsNotSaveDataLeavesTheLocalSaveUntouched) {
         EXPECT_EQ(ReadFile(PlayerDataSo::SavePath()), fileBefore);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(CloudSaveManager::PREF_LAST_SYNCED), 0);
         EXPECT_EQ(appliedCount, 0);
+        // A blob that is there but does not load is kept with the cloud side's file, which the next
+        // upload writes over.
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(vars.parent_path()))
+            if (entry.path().filename().string().rfind("variables.json.corrupt-", 0) == 0) kept.push_back(entry);
+        EXPECT_EQ(kept.size(), c.blob.empty() ? 0u : 1u);
+        if (kept.size() == 1u) {
+            EXPECT_EQ(ReadFile(kept[0]), cloudBefore);
+            EXPECT_TRUE(LogHas("holds a \"SaveBlob\" that cannot be used"));
+            EXPECT_TRUE(LogHas("a copy was kept as " + kept[0].string()));
+        }
     }
 }
 
@@ -655,6 +668,95 @@ TEST_F(CloudSaveTest, AMissingSaveTakesTheCloudCopyWhateverTheSyncStateSays) {
         EXPECT_TRUE(LogHas("Launch sync decision: AutoApplyCloud"));
         EXPECT_EQ(progress->CurrentLevelIndex(), 4);
         EXPECT_EQ(CloudFileVersion(), 3) << "nothing was uploaded over the cloud copy";
+    }
+}
+
+// A cloud side whose version is below 0 or past the int range, whose metadata does not read, or
+// whose blob is not Base64 where the launch compares it with the save, was read as 0, the largest
+// int, no metadata or another copy without a word, and the next upload wrote over the only copy
+// of what it held. Each is now said in one line naming the copy of the file kept aside, and the
+// launch goes on as before with what it reads.
+TEST_F(CloudSaveTest, ACloudValueTheLaunchCannotUseIsKeptAsideWithOneLine) {
+    CloudMeta meta;
+    meta.hasProgress = true;
+    meta.levelIndex = 7;
+    meta.unixTime = engine::DateTime::UtcNow().ToUnixTimeSeconds() + 3600;  // made after the local save
+    CloudMeta tie = meta;                                                   // the local save's progress, made before it
+    tie.levelIndex = 5;
+    tie.unixTime -= 7200;
+    const struct Case {
+        const char* name;
+        nlohmann::json version;
+        std::string meta;   // the SaveMeta text
+        std::string blob;   // the SaveBlob text; empty: a save at level 7
+        bool savedLocally;  // a local save at level 5, synced at version 3 and clean
+        const char* line;   // the error line's words; none: nothing is refused
+        const char* decision;
+        int levelAfter;
+    } cases[] = {
+        {"a version of -1 on a new device", -1, meta.ToJson(), "", false,
+         "holds -1 for \"SaveVersion\", not a whole number from 0 to 2147483647; it reads as 0",
+         "Launch sync decision: FirstInstall", 0},
+        {"the smallest version", std::numeric_limits<std::int64_t>::min(), meta.ToJson(), "", false,
+         "holds -9223372036854775808 for \"SaveVersion\", not a whole number from 0 to 2147483647; it reads as 0",
+         "Launch sync decision: FirstInstall", 0},
+        {"a version past the int range", std::int64_t{1} << 40, meta.ToJson(), "", true,
+         "holds 1099511627776 for \"SaveVersion\", not a whole number from 0 to 2147483647; it reads as 2147483647",
+         "Launch sync decision: AutoApplyCloud", 7},
+        {"metadata that is not JSON", 4, "{\"levelIndex\": 7", "", true,
+         "holds a \"SaveMeta\" that cannot be used (not the cloud copy's metadata",
+         "Launch sync decision: AutoApplyCloud", 7},
+        {"metadata with a member of the wrong type", 4, R"({"hasProgress":true,"levelIndex":"7"})", "", true,
+         "holds a \"SaveMeta\" that cannot be used (not the cloud copy's metadata",
+         "Launch sync decision: AutoApplyCloud", 7},
+        // The local save is not the copy of the synced version: it is kept and uploaded over it.
+        {"a blob that is not Base64 at the synced version", 3, tie.ToJson(), "QUJD*", true,
+         "holds a \"SaveBlob\" that cannot be used (not Base64 text",
+         "Auto-resolve: progress tie → local newer/equal → keep local.", 5},
+        {"a version and metadata the game wrote", 4, meta.ToJson(), "", true, nullptr,
+         "Launch sync decision: AutoApplyCloud", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.savedLocally) {
+            NextCaseSavedAt(5, 0);
+            // Written now on the game's clock, before the cloud copy was made.
+            std::filesystem::last_write_time(
+                PlayerDataSo::SavePath(), std::chrono::file_clock::from_sys(std::chrono::sys_seconds(
+                                              std::chrono::seconds(engine::DateTime::UtcNow().ToUnixTimeSeconds()))));
+        } else {
+            NextCase();
+        }
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LAST_SYNCED, c.savedLocally ? 3 : 0);
+        engine::PlayerPrefs::SetInt(CloudSaveManager::PREF_LOCAL_DIRTY, 0);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        const nlohmann::json vars = {{"SaveBlob", {{"value", c.blob.empty() ? BlobAt(7, 0) : c.blob}}},
+                                     {"SaveVersion", {{"value", c.version}}},
+                                     {"SaveMeta", {{"value", c.meta}}}};
+        const std::filesystem::path file = std::filesystem::path(sdk::CloudSave::Folder()) / "variables.json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << vars.dump();
+        const std::string seeded = ReadFile(file);
+        ClearLog();
+        Start();
+        EXPECT_TRUE(LogHas(c.decision));
+        EXPECT_EQ(progress->CurrentLevelIndex(), c.levelAfter);
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+            if (entry.path().filename().string().rfind("variables.json.corrupt-", 0) == 0) kept.push_back(entry);
+        if (c.line == nullptr) {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_FALSE(LogHas("CloudSave: " + file.string()));
+        } else {
+            EXPECT_TRUE(LogHas("CloudSave: " + file.string() + " " + c.line)) << c.line;
+            EXPECT_EQ(kept.size(), 1u) << "the cloud side's file is not kept aside";
+            if (kept.size() == 1u) {
+                EXPECT_EQ(ReadFile(kept[0]), seeded);
+                EXPECT_TRUE(LogHas("a copy was kept as " + kept[0].string()));
+            }
+        }
+        engine::DestroyImmediate(manager->gameObject());
+        manager = nullptr;
     }
 }
 
