@@ -183,7 +183,7 @@ void AdManager::OnRewardedAdReceivedRewardEvent(const std::string& unitId, const
         if (ad != nullptr) {
             ad->IsReceived = true;
             const auto rewarded = ad->OnAdRewarded;
-            if (ad == &*closedRewardedAd) closedRewardedAd.reset();  // its close has been handled
+            if (closedRewardedAd && ad == &*closedRewardedAd) closedRewardedAd.reset();  // its close has been handled
             CallGuarded(rewarded, "Rewarded OnAdRewarded handler threw: ");
         }
         StampInterCooldown();
