@@ -243,8 +243,8 @@ TEST_F(DebugCommand, AnOptionTheGameRefusesFailsWithItsError) {
     EXPECT_NE(level.out.find("GoToLevel: done\n"), std::string::npos) << level.out;
 }
 
-// A file the option writes that the disk refuses is a failure of the option: not "OK", not
-// "done", and the command exits 1 with the logged error.
+// A write the option asks for that is refused, at once or in the frames after it, is a failure
+// of the option: not "OK", not "done", and the command exits 1 with the logged error.
 TEST_F(DebugCommand, AnOptionWhoseFileTheDiskRefusesFails) {
     ASSERT_EQ(Play().code, 0);
     struct Case {
@@ -264,7 +264,14 @@ TEST_F(DebugCommand, AnOptionWhoseFileTheDiskRefusesFails) {
             std::filesystem::create_symlink("/dev/full", std::filesystem::path(Folder()) / name, ec);
         }
     };
-    const Case cases[] = {{"Take_Memory_Snapshot", fullDisk, "[MemSnapshot] FAILED: "}};
+    // The seeded copy goes up a frame after the option: an account signed out of the cloud
+    // refuses it there.
+    const auto signedOut = [&] {
+        std::filesystem::create_directories(std::filesystem::path(Folder()) / "cloud");
+        std::ofstream(std::filesystem::path(Folder()) / "cloud" / "account.json") << "{\"signedOutStart\": true}\n";
+    };
+    const Case cases[] = {{"Take_Memory_Snapshot", fullDisk, "[MemSnapshot] FAILED: "},
+                          {"Seed Divergent Cloud Save", signedOut, "Cloud save failed"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         c.refuse();
