@@ -103,13 +103,16 @@ void List() {
 
 }  // namespace
 
-bool RunDebugOption(const std::string& name, std::string* message, std::string* refusal) {
+bool RunDebugOption(const std::string& name, std::string* message, std::string* refusal,
+                    const std::function<void()>& settle) {
     const engine::ScopedSubscription errors = engine::Debug::logMessageReceived().SubscribeScoped(
         [refusal](const std::string& text, const std::string&, engine::LogType type) {
             if (refusal->empty() && (type == engine::LogType::Error || type == engine::LogType::Exception))
                 *refusal = text;
         });
-    return sdk::DebugPanel::Run(name, message);
+    if (!sdk::DebugPanel::Run(name, message)) return false;
+    if (settle) settle();
+    return true;
 }
 
 int RunDebug(const Args& args) {
@@ -164,14 +167,13 @@ int RunDebug(const Args& args) {
         std::printf("%s\n", message.c_str());
     }
     std::string refusal;
-    if (!RunDebugOption(parsed.name, &message, &refusal)) {
+    if (!RunDebugOption(parsed.name, &message, &refusal, [&] { session.Step(2); })) {
         std::fprintf(stderr, "vexa debug: %s\n", message.c_str());
         return 1;
     }
     // What it did before its error is saved as usual.
     if (refusal.empty()) std::printf("%s\n", message.c_str());
     else std::fprintf(stderr, "vexa debug: %s failed: %s\n", parsed.name.c_str(), refusal.c_str());
-    session.Step(2);
     const bool saved =
         GameSession::SaveOnceAllowed([&](long frames) { session.Step(frames); }, GameSession::kMostFramesToSave);
     // An option that holds the save and asks for a relaunch (the cloud wipes) has done its work:

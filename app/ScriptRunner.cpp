@@ -216,10 +216,9 @@ std::string ScriptRunner::Execute(const Command& c, std::FILE* out) {
         case Verb::Screen: std::fputs(UiTree::Dump().c_str(), out); return {};
         case Verb::Debug: {
             std::string message, refusal;
-            if (!RunDebugOption(c.name, &message, &refusal)) return message;
-            if (refusal.empty()) std::fprintf(out, "%s\n", message.c_str());
             // As `vexa debug run`: two frames for the option's effects, then the save keeps them.
-            _host.step(2);
+            if (!RunDebugOption(c.name, &message, &refusal, [&] { _host.step(2); })) return message;
+            if (refusal.empty()) std::fprintf(out, "%s\n", message.c_str());
             if (_host.save && !_host.save()) return "the save file could not be written";
             if (!refusal.empty()) return "the option failed: " + refusal;
             return {};

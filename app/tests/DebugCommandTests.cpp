@@ -1,13 +1,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/Commands.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/DateTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/testing/Harness.h"
 #include "platform/engine/testing/LogCapture.h"
@@ -237,6 +241,49 @@ TEST_F(DebugCommand, AnOptionTheGameRefusesFailsWithItsError) {
     const Outcome level = Debug({"run", "GoToLevel", "--set", "Level=2"});
     EXPECT_EQ(level.code, 0) << level.out;
     EXPECT_NE(level.out.find("GoToLevel: done\n"), std::string::npos) << level.out;
+}
+
+// A write the option asks for that is refused, at once or in the frames after it, is a failure
+// of the option: not "OK", not "done", and the command exits 1 with the logged error.
+TEST_F(DebugCommand, AnOptionWhoseFileTheDiskRefusesFails) {
+    ASSERT_EQ(Play().code, 0);
+    struct Case {
+        const char* option;
+        std::function<void()> refuse;  // makes the option's file unwritable
+        const char* error;
+    };
+    const auto fullDisk = [&] {
+        // The snapshot is named by the local time: every name of the next few minutes leads to
+        // a device that is always full.
+        engine::Clock::UseRealClock(true);
+        const engine::DateTime now = engine::DateTime::Now();
+        for (int second = -5; second < 300; ++second) {
+            const engine::DateTime at = now.AddSeconds(second);
+            const std::string name = fmt::format("mem_{:02}{:02}{:02}.snap", at.Hour(), at.Minute(), at.Second());
+            std::error_code ec;
+            std::filesystem::create_symlink("/dev/full", std::filesystem::path(Folder()) / name, ec);
+        }
+    };
+    // The seeded copy goes up a frame after the option: an account signed out of the cloud
+    // refuses it there.
+    const auto signedOut = [&] {
+        std::filesystem::create_directories(std::filesystem::path(Folder()) / "cloud");
+        std::ofstream(std::filesystem::path(Folder()) / "cloud" / "account.json") << "{\"signedOutStart\": true}\n";
+    };
+    const Case cases[] = {{"Take_Memory_Snapshot", fullDisk, "[MemSnapshot] FAILED: "},
+                          {"Seed Divergent Cloud Save", signedOut, "Cloud save failed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        c.refuse();
+        ::testing::internal::CaptureStderr();
+        const Outcome run = Debug({"run", c.option});
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(run.code, 1) << run.out;
+        EXPECT_EQ(run.out.find(std::string(c.option) + ": done"), std::string::npos) << run.out;
+        EXPECT_NE(err.find("vexa debug: " + std::string(c.option) + " failed: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+        EXPECT_EQ(err.find("] OK: "), std::string::npos) << err;
+    }
 }
 
 }  // namespace

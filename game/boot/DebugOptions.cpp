@@ -361,10 +361,13 @@ std::string DebugOptions::TakeMemorySnapshot() {
                 return true;
             });
             out << "objects: " << objects << "\n";
-            ok = static_cast<bool>(out);
+            // What is still buffered goes out at the close: a full disk shows only there.
+            out.close();
+            ok = !out.fail();
         }
     }
-    LogSystem::Log("MemSnapshot", std::string(ok ? "OK: " : "FAILED: ") + path.string());
+    if (ok) LogSystem::Log("MemSnapshot", "OK: " + path.string());
+    else LogSystem::LogError("MemSnapshot", "FAILED: " + path.string());
     return path.string();
 }
 

@@ -2,6 +2,8 @@
 // wallet, and what they report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/core/DB_Currency.h"
 #include "data/core/DB_CurrencyBalance.h"
 #include "data/core/DB_PlayerProgress.h"
@@ -134,6 +136,20 @@ TEST_F(DebugOptionsTest, ClearLocalSyncStateKeepsTheUsersCloudSwitch) {
     EXPECT_TRUE(engine::PlayerPrefs::HasKey("cloudsave.userDisabled"));
     EXPECT_EQ(sdk::DebugPanel::Find("Local Dirty")->get(), "false");
     EXPECT_TRUE(Logged("[CloudSaveDebug] Local sync state cleared."));
+}
+
+// A snapshot of a small scene sits whole in the stream's buffer: a full disk shows only when the
+// file is closed, and the option reports the failure as an error, not "OK".
+TEST_F(DebugOptionsTest, AMemorySnapshotTheDiskRefusesAtItsCloseIsAFailure) {
+    const std::string path = DebugOptions::TakeMemorySnapshot();
+    ASSERT_TRUE(Logged("[MemSnapshot] OK: " + path));
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/full", path);
+    ClearLog();
+    ASSERT_TRUE(sdk::DebugPanel::Run("Take_Memory_Snapshot"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "[MemSnapshot] FAILED: " + path))
+        << ::testing::PrintToString(log.Problems());
+    EXPECT_FALSE(Logged("[MemSnapshot] OK: "));
 }
 
 }  // namespace
