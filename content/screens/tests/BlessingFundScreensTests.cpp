@@ -280,6 +280,51 @@ TEST_F(BlessingFundScreens, TheLargestPriceUnderTheCardStaysOutOfReach) {
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 1000);
 }
 
+// The paid button charges the price it shows. The card (25% off: 30 shows 22) ends while the
+// popup stands open, before or after the tap; a tap that meets a price other than the one shown
+// pays nothing and shows the new one, and the next tap pays that.
+TEST_F(BlessingFundScreens, APaidClaimChargesThePriceTheCardShows) {
+    struct Case {
+        const char* name;
+        double cardEndsInSeconds;  // from the popup's opening
+        const char* firstShown;
+        std::int64_t firstPaid;   // Diamonds the first tap takes
+        const char* secondShown;  // after the first tap, "" when it activated
+        std::int64_t secondPaid;
+    };
+    const Case cases[] = {
+        {"card running through the tap", 3600.0, "22", 22, "", 0},
+        {"card ended before the tap", 2.0, "22", 0, "30", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlessingsManager::CardSettings()->SetEndTime(engine::DateTime::Now().AddSeconds(c.cardEndsInSeconds + 0.6));
+        OpenPaidBlessings(1000);
+        UIPopUpBlessings* popup = UIPopUpBlessings::Instance();
+        auto* card = popup->SpawnedCards().front().get();
+        ASSERT_EQ(card->txtPaidPrice->text(), c.firstShown);
+        h.StepSeconds(5.f);
+        EXPECT_EQ(card->txtPaidPrice->text(), c.firstShown) << "the text stands until something refreshes it";
+        TapPath(card, "Paid/ButtonPaid");
+        h.Step(2);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 1000 - c.firstPaid);
+        EXPECT_EQ(card->Blessing()->IsActive(), c.firstPaid > 0);
+        if (c.secondPaid > 0) {
+            EXPECT_EQ(card->txtPaidPrice->text(), c.secondShown);
+            EXPECT_EQ(popup->txtDiscount->text(), "Discounts: 0%");
+            TapPath(card, "Paid/ButtonPaid");
+            h.Step(2);
+            EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 1000 - c.secondPaid);
+            EXPECT_TRUE(card->Blessing()->IsActive());
+        }
+        // Back to a closed popup and an inactive blessing for the next case.
+        popup->Hide(false);
+        h.StepSeconds(1.f);
+        card->Blessing()->SetIsActive(false);
+        card->Blessing()->SetRemainingLevels(0);
+    }
+}
+
 TEST_F(BlessingFundScreens, ASkippedAdEndsTheFreeClaimWithOneAnswerAndNoBlessing) {
     DB_PlayerProgress::E_Default()->SetActualLevelIndex(BlessingsManager::Settings()->UnlockActualLevel());
     for (const char* unit : {"vexa-drd-rewarded-main", "vexa-drd-rewarded-backup"}) {

@@ -81,7 +81,8 @@ void UIBlessingCard::RefreshActions(bool active) {
         btnActivatePaid->gameObject()->SetActive(paid);
         btnActivatePaid->SetInteractable(paid && !busy);
     }
-    if (paid && txtPaidPrice) txtPaidPrice->SetText(fmt::format("{0}", BlessingsManager::GetDiscountedPrice(blessing)));
+    shownPaidPrice = paid && txtPaidPrice ? BlessingsManager::GetDiscountedPrice(blessing) : -1;
+    if (shownPaidPrice >= 0) txtPaidPrice->SetText(fmt::format("{0}", shownPaidPrice.get()));
 }
 
 void UIBlessingCard::HandleActivateFree() {
@@ -99,6 +100,14 @@ void UIBlessingCard::HandleActivateFree() {
 void UIBlessingCard::HandleActivatePaid() {
     BlessingsManager* manager = BlessingsManager::TryGetInstance();
     if (busy || blessing == nullptr || manager == nullptr) return;
+    // A card that ran out while the popup stood open ends first, and the popup shows full prices.
+    // A price other than the one shown is shown now and not charged; the next tap pays it.
+    const std::int32_t shown = shownPaidPrice;
+    manager->CheckAndDeactivateExpiredCard();
+    if (shown >= 0 && BlessingsManager::GetDiscountedPrice(blessing) != shown) {
+        Refresh();
+        return;
+    }
     busy = true;
     if (!manager->TryActivatePaid(blessing) && blessing->PriceCurrency() != nullptr) {
         if (auto* wallet = Managers::WalletManager::TryGetInstance()) {

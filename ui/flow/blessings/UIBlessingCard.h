@@ -1,6 +1,7 @@
 // One blessing in the blessings popup: icon, title, value, status, level and experience, the
 // next level, and the free and paid activation buttons.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/Behaviour.h"
@@ -56,6 +57,8 @@ protected:
 private:
     engine::Transient<DB_Blessings*> blessing{nullptr};
     engine::Transient<bool> busy{false};
+    // The paid price last written to txtPaidPrice; -1 while none is shown.
+    engine::Transient<std::int32_t> shownPaidPrice{-1};
     engine::ScopedSubscription _freeSub, _paidSub;
 };
 
