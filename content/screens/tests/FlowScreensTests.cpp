@@ -1190,6 +1190,59 @@ TEST_F(FlowScreens, APaidDoubleWaitsForThePriceAndPaysNothingBefore) {
     EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 0);
 }
 
+// The watch button pays what it shows. The paid phase's cooldown runs through the tap, ends while
+// the screen stands open, or ends in the tap's frame: once it has ended the button shows the ad's
+// free watch in place of the price, and no press takes the price.
+TEST_F(FlowScreens, TheDoubleRewardButtonPaysWhatItShowsWhenTheCooldownEndsOnScreen) {
+    DB_DoubleRewardSettings* gate = DB_DoubleRewardSettings::E_Default();
+    const int price = gate->Price();
+    const int quota = gate->FreeAdsBeforeCooldown();
+    ASSERT_GT(quota, 0);
+    struct Case {
+        const char* what;
+        double endsInSeconds;  // from the button's showing; < 0 ends it just before the tap
+        float waitSeconds;     // the screen stands open this long before the tap
+        bool paysPrice;
+    };
+    const Case cases[] = {
+        {"cooldown running through the tap", 7200.0, 5.f, true},
+        {"cooldown ending with the screen open", 2.0, 5.f, false},
+        {"cooldown ending in the tap's frame", -1.0, 0.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gate->SetFreeAdsUsed(quota);
+        gate->SetCoolDownEndTime(engine::DateTime::Now().AddHours(2));
+        WalletManager::Instance()->SetBalance(DB_Currency::E_Diamond(), 100);
+        UIScreenComplete* screen = WinToAPressableDouble(120, 0);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->txt_rewardedPrice->gameObject()->activeSelf());
+        ASSERT_EQ(screen->txt_rewardedPrice->text(), std::to_string(price));
+        if (c.endsInSeconds > 0) gate->SetCoolDownEndTime(engine::DateTime::Now().AddSeconds(c.endsInSeconds));
+        h.StepSeconds(c.waitSeconds);
+        if (c.endsInSeconds < 0) gate->SetCoolDownEndTime(engine::DateTime::Now().AddSeconds(c.endsInSeconds));
+        if (!c.paysPrice && c.waitSeconds > 0.f) {
+            EXPECT_FALSE(screen->txt_rewardedPrice->gameObject()->activeSelf()) << "the ended cooldown redraws";
+            EXPECT_EQ(screen->rewardedAdPurchaseLimitText->text(), std::to_string(quota));
+        }
+        const std::int64_t cash = Balance(DB_Currency::E_Cash());
+        const int ads = sdk::AdMediation::CountCalls("show_rewarded");
+        Tap(screen, "Container/ButtonWatchAd");
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), c.paysPrice ? 100 - price : 100);
+        EXPECT_EQ(screen->txt_rewardedPrice->gameObject()->activeSelf(), c.paysPrice);
+        // A press that met the redraw watched nothing; the next one watches the shown ad.
+        if (!c.paysPrice && sdk::AdMediation::CountCalls("show_rewarded") == ads) {
+            EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash);
+            Tap(screen, "Container/ButtonWatchAd");
+        }
+        ASSERT_TRUE(StepUntil([] { return InMainMenu() && !UIScreenLevelTransition::Instance()->IsVisible(); }, 1200));
+        EXPECT_EQ(Balance(DB_Currency::E_Cash()), cash + 120);
+        EXPECT_EQ(Balance(DB_Currency::E_Diamond()), c.paysPrice ? 100 - price : 100);
+        EXPECT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), ads + (c.paysPrice ? 0 : 1));
+        EXPECT_EQ(gate->FreeAdsUsed(), c.paysPrice ? quota : 1);
+    }
+}
+
 // Tallies past half the 64-bit range: the double's animation shows the doubled amounts held at the
 // limit, never a wrapped negative number.
 TEST_F(FlowScreens, TheDoubledAmountsPastHalfTheRangeShowTheLimit) {

@@ -116,6 +116,7 @@ void BonusWeaponButton::RefreshState() {
     SetActive(goldPriceContainer, NoFreeClaimLeft(settings) && Utility::IsWeaponBonusInPaidCooldownPhase(settings));
     UpdateWeaponBonusRewardedVisuals(settings);
     UpdateIconContainerCanvasGroupAlpha(settings);
+    shownPaid = NoFreeClaimLeft(settings);
 }
 
 void BonusWeaponButton::UpdatePurchaseLimitDisplay(DB_WeaponBonusSettings* _settings) {
@@ -152,6 +153,12 @@ void BonusWeaponButton::OnClickTapPlayWeaponBonus() {
         return;
     DB_WeaponBonusSettings* settings = Utility::TryGetDefault();
     Utility::TryExpireCooldownAndResetIfNeeded(settings);
+    // A cooldown that ended while the button stood shown turns its price into a free ad: the
+    // press shows the ad's icon and takes neither; the next press claims.
+    if (NoFreeClaimLeft(settings) != shownPaid) {
+        RefreshState();
+        return;
+    }
     if (Utility::IsBonusOfferBlocked(settings) || merge->IsTapPlayBonusRewardedAdConsumedForCurrentLevel()) return;
     DB_Weapons* weapon = anvil->GetCurrentAnvilWeaponOrNull();
     if (weapon == nullptr || OnFirstLevel()) return;

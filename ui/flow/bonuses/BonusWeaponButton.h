@@ -50,6 +50,8 @@ private:
     void UnsubscribeWalletEvents();
 
     engine::Transient<bool> walletEventsSubscribed{false};
+    // The last refresh showed the price instead of the ad's icon.
+    engine::Transient<bool> shownPaid{false};
     engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription;
     engine::ScopedSubscription _pendingSubscription, _boostSubscription;

@@ -115,6 +115,7 @@ void GameSpeedBonusButton::RefreshStateCore() {
     UpdateGoldPriceContainerDisplay(settings);
     UpdateRewardedVisuals(settings);
     UpdateIconContainerCanvasGroupAlpha(settings);
+    shownPaid = Model::IsGatingActive(settings) && !Model::CanClaimForFree(settings);
 }
 
 void GameSpeedBonusButton::UpdatePurchaseLimitDisplay(DB_GameSpeedBonusSettings* _settings) {
@@ -160,8 +161,15 @@ void GameSpeedBonusButton::OnClickTapPlayGameSpeedBonus() {
     if (!Model::IsGameSpeedButtonProgressUnlocked()) return;
     DB_GameSpeedBonusSettings* settings = Model::TryGetDefaultSettings();
     Model::TryExpireCooldownAndResetIfNeeded(settings);
+    // A cooldown that ended while the button stood shown turns its price into a free ad: the
+    // press shows the ad's icon and takes neither; the next press claims.
+    const bool paid = Model::IsGatingActive(settings) && !Model::CanClaimForFree(settings);
+    if (paid != shownPaid) {
+        RefreshState();
+        return;
+    }
     if (Model::IsBonusOfferBlocked(settings) || OnFirstLevel()) return;
-    if (Model::IsGatingActive(settings) && !Model::CanClaimForFree(settings)) {
+    if (paid) {
         std::string reason;
         if (Model::CanClaimWithPaid(settings, reason)) {
             if (Model::TrySpendForPaidClaim(settings)) ApplyBuffAfterSuccessfulClaim(settings);

@@ -62,6 +62,8 @@ private:
     bool IsActiveAndEnabledHere() const;
 
     engine::Transient<bool> walletEventsSubscribed{false};
+    // The last refresh showed the price instead of the ad's icon.
+    engine::Transient<bool> shownPaid{false};
     engine::ScopedSubscription _clickSubscription;
     engine::ScopedSubscription _addSubscription, _spendSubscription, _forceUnlockSubscription;
     engine::Transient<engine::Coroutine> _countdown;

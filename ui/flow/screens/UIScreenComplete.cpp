@@ -205,6 +205,7 @@ tasks::Task<> UIScreenComplete::RefreshInteractableLoop(tasks::CancellationToken
     try {
         while (!token.IsCancellationRequested() && engine::Application::isPlaying()) {
             Gate::RefreshCooldownIfExpired();
+            if (!doubleGranted) RedrawDoubleIfPhaseChanged();
             const bool required = Gate::NextDoubleRewardWatchRequiresRewardedAd();
             // Once a double is paid the button stays off, so a second press cannot pay again.
             if (btnWatchAd && !doubleGranted && btnWatchAd->gameObject()->activeSelf() &&
@@ -222,11 +223,9 @@ void UIScreenComplete::ApplyDoubleRewardWatchButtonUiOnce() {
     if (doubleRewardWatchButtonVisualsApplied) return;
     doubleRewardWatchButtonVisualsApplied = true;
     const DB_DoubleRewardSettings* row = DB_DoubleRewardSettings::E_Default();
+    shownPaidDouble = PaidDoubleNow();
     if (img_rewardedIcon || txt_rewardedPrice) {
-        Gate::RefreshCooldownIfExpired();
-        const bool paid =
-            Gate::IsGatingActive() && !Gate::CanWatchForFree() && Gate::IsDoubleRewardInPaidCooldownPhase();
-        if (paid) {
+        if (shownPaidDouble) {
             if (txt_rewardedPrice) {
                 txt_rewardedPrice->gameObject()->SetActive(true);
                 txt_rewardedPrice->SetText(std::to_string(row ? row->Price() : 0));
@@ -267,8 +266,24 @@ void UIScreenComplete::ApplyDoubleRewardWatchButtonUiOnce() {
     }
 }
 
+bool UIScreenComplete::PaidDoubleNow() {
+    Gate::RefreshCooldownIfExpired();
+    return Gate::IsGatingActive() && !Gate::CanWatchForFree() && Gate::IsDoubleRewardInPaidCooldownPhase();
+}
+
+// The price shown in the cooldown gives way to the ad's button once the cooldown ends.
+bool UIScreenComplete::RedrawDoubleIfPhaseChanged() {
+    if (!doubleRewardWatchButtonVisualsApplied || PaidDoubleNow() == shownPaidDouble) return false;
+    doubleRewardWatchButtonVisualsApplied = false;
+    ApplyDoubleRewardWatchButtonUiOnce();
+    return true;
+}
+
 void UIScreenComplete::OnClickBtnWatchAd() {
     if (hasLeft || doubleGranted) return;
+    // A cooldown that ended while the screen stood open turns the shown price into a free ad: the
+    // press shows the ad's button and takes neither; the next press watches.
+    if (RedrawDoubleIfPhaseChanged()) return;
     Gate::RefreshCooldownIfExpired();
     pendingUsedPaidPathForCurrentAd = false;
     if (!DoubleRewardPayable()) return;

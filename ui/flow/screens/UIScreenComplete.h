@@ -94,6 +94,8 @@ private:
     tasks::Task<> RefreshInteractableLoop(tasks::CancellationToken token);
     void ShowWatchButton(bool interactable);
     void ApplyDoubleRewardWatchButtonUiOnce();
+    static bool PaidDoubleNow();
+    bool RedrawDoubleIfPhaseChanged();
     void GrantLevelEndDoubleRewardAndPlayFeedback(bool usedPaidPath);
     void LeaveWithoutInterstitial();
     void CancelShow();
@@ -105,6 +107,7 @@ private:
     bool pendingUsedPaidPathForCurrentAd = false;
     bool pendingShowInterstitialOnProceed = false;
     bool doubleRewardWatchButtonVisualsApplied = false;
+    bool shownPaidDouble = false;  // the watch button last showed the price, not the ad
     bool hasLeft = false;
     bool doubleGranted = false;  // the double of this show was paid out
     std::unique_ptr<tasks::CancellationTokenSource> showCts;

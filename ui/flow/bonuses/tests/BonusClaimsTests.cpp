@@ -2,6 +2,7 @@
 // kept in the save until the next level start grants it, and a claim of either bonus keeps the
 // weapon bonus closed for the rest of the level, across a restart too.
 #include "core/EventManager.h"
+#include "data/core/DB_Currency.h"
 #include "data/core/DB_EventBus.h"
 #include "data/weapons/DB_PlayerWeaponInventoryTemporary.h"
 #include "data/weapons/DB_WeaponBonusSettings.h"
@@ -120,6 +121,78 @@ TEST_F(BonusClaims, AnAdsRewardPaysItsClaimWhenItsButtonIsGoneBeforeTheAdCloses)
         h.Step(60);
         EXPECT_TRUE(c.paid());
     }
+}
+
+// Each tap-play bonus button pays what it shows. Its paid phase's cooldown runs through the tap or
+// ends while the stages page stands open; a tap that meets the free ad in place of the shown price
+// shows the ad's icon and takes neither, and the next tap claims by ad.
+TEST_F(BonusClaims, ABonusButtonPaysWhatItShowsWhenItsCooldownEndsOnScreen) {
+    using Vexa::Game::Managers::GameSpeedBonusModel;
+    struct Button {
+        const char* name;
+        std::function<void(int used, engine::DateTime end)> setPhase;
+        int price;
+        std::function<bool()> claimed;
+    };
+    // The rows are read anew in each call: a restart loads new ones.
+    const int weaponPrice = DB_WeaponBonusSettings::E_Default()->Price();
+    const int weaponCount = DB_WeaponBonusSettings::E_Default()->WeaponCount();
+    const int speedPrice = GameSpeedBonusModel::TryGetDefaultSettings()->Price();
+    const std::vector<Button> buttons = {
+        {"ButtonWeaponBonus",
+         [](int used, engine::DateTime end) {
+             DB_WeaponBonusSettings* weapon = DB_WeaponBonusSettings::E_Default();
+             weapon->SetShowedRewardsCount(used);
+             weapon->SetCooldownEndTime(end);
+             weapon->SetPendingTapPlayBonusCount(0);
+             weapon->SetTapPlayBonusClaimLevelIndex(-1);
+         },
+         weaponPrice, [weaponCount] { return Pending() == weaponCount; }},
+        {"ButtonGameSpeed",
+         [](int used, engine::DateTime end) {
+             DB_GameSpeedBonusSettings* speed = GameSpeedBonusModel::TryGetDefaultSettings();
+             speed->SetShowedRewardsCount(used);
+             speed->SetCooldownEndTime(end);
+             speed->SetBuffEndTime(engine::DateTime::MinValue);
+         },
+         speedPrice, [] { return GameSpeedBonusModel::IsBuffActiveForRunnerUi(); }},
+    };
+    struct Case {
+        const char* what;
+        double endsInSeconds;  // once the page shows the price
+        bool paysPrice;
+    };
+    const Case cases[] = {
+        {"cooldown running through the tap", 7200.0, true},
+        {"cooldown ending with the page open", 2.0, false},
+    };
+    for (const Button& b : buttons)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(b.name) + ": " + c.what);
+            b.setPhase(2, engine::DateTime::Now().AddHours(2));
+            SetBalance(DB_Currency::E_Diamond(), 100);
+            RestartGame();
+            ASSERT_TRUE(StepUntil([] { return AdManager::Instance() && AdManager::Instance()->IsRewardedAdReady(); }));
+            ASSERT_TRUE(Shown(b.name));
+            engine::Transform* price = Stages(std::string(b.name) + "/Container/Icons/GoldPrice");
+            ASSERT_NE(price, nullptr);
+            ASSERT_TRUE(price->gameObject()->activeSelf()) << "the paid phase shows the price";
+            b.setPhase(2, engine::DateTime::Now().AddSeconds(c.endsInSeconds));
+            h.StepSeconds(5.f);
+            const int ads = sdk::AdMediation::CountCalls("show_rewarded");
+            TapStages(b.name);
+            h.Step(20);
+            EXPECT_EQ(Balance(DB_Currency::E_Diamond()), c.paysPrice ? 100 - b.price : 100);
+            EXPECT_EQ(b.claimed(), c.paysPrice);
+            EXPECT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), ads);
+            if (c.paysPrice) continue;
+            EXPECT_FALSE(price->gameObject()->activeSelf()) << "the tap shows the free ad";
+            TapStages(b.name);
+            h.Step(20);
+            EXPECT_EQ(sdk::AdMediation::CountCalls("show_rewarded"), ads + 1);
+            EXPECT_TRUE(b.claimed());
+            EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 100);
+        }
 }
 
 }  // namespace
