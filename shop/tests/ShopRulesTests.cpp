@@ -282,6 +282,25 @@ TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
         EXPECT_EQ(read(c.path), c.shown) << c.path;
 }
 
+TEST_F(ShopRules, TheSpecialOffersHeadRowSellsNothingOnceItsWindowEndedWithThePopupOpen) {
+    using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
+    DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
+        if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
+    });
+    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+    h.Step(20);
+    SetBalance(DB_Currency::E_Diamond(), 100);
+    Tap(engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true)->gameObject());
+    h.Step(30);
+    auto* popup = UIPopUpSpecialOffer::Instance();
+    ASSERT_TRUE(popup->IsVisible());
+    engine::Clock::Advance(engine::TimeSpan::FromHours(24.5));
+    h.Step(70);
+    TapPath(popup, "Container/Panel/ListScroll/Viewport/List/Row1");
+    h.Step(30);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 100) << "the window ended: the head row sells nothing";
+}
+
 // A queued item whose template has no special-offer row component keeps its place unfilled and
 // names the template's fault.
 TEST_F(ShopRules, ASpecialOfferRowWithoutItsButtonComponentIsNamedInTheLog) {
