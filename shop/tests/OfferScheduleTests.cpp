@@ -461,6 +461,25 @@ TEST_F(TimedOffers, ABoughtOfferEndsAtOnceInsteadOfStayingActive) {
     EXPECT_EQ(ends.size(), 1u);
 }
 
+// An offer that runs out while its popup stands open is not sold by a later press: the popup
+// closes and the item stays unbought.
+TEST_F(TimedOffers, APressAfterTheOfferEndedWithThePopupOpenSellsNothing) {
+    using Vexa::Game::Components::Shop::ShopManager;
+    At(12, 10);
+    ASSERT_TRUE(UIPopupOffer::Instance()->IsVisible());
+    h.Step(60);
+    At(12, 41);
+    ASSERT_TRUE(UIPopupOffer::Instance()->IsVisible()) << "the popup stands open past the end";
+    bool bought = false;
+    const auto watch = ShopManager::ActionShopItemPurchased().SubscribeScoped([&](DB_ShopItem* item) {
+        if (item == offer->Item()) bought = true;
+    });
+    TapPath(UIPopupOffer::Instance(), "Container/Panel/ButtonPurchase");
+    h.StepSeconds(4.f);
+    EXPECT_FALSE(bought) << "an ended offer is not sold";
+    EXPECT_FALSE(UIPopupOffer::Instance()->IsVisible());
+}
+
 // Every shipped timed offer, bought from its popup, closes the popup in the frame of the grant,
 // without its fade, and the grant's currencies fly from the offer's icon where its content has
 // one (from the popup where it has none).

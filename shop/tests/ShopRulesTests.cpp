@@ -57,6 +57,19 @@ protected:
         row->SetPurchasedAmount(count);
         row->SetPurchasedTime(engine::DateTime::Now());
     }
+    // Opens the special offer from its hub button, 100 Diamonds in the wallet.
+    UIPopUpSpecialOffer* OpenSpecialOfferWith100Diamonds() {
+        using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
+        DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
+            if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
+        });
+        Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
+        h.Step(20);
+        SetBalance(DB_Currency::E_Diamond(), 100);
+        Tap(engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true)->gameObject());
+        h.Step(30);
+        return UIPopUpSpecialOffer::Instance();
+    }
 };
 
 TEST_F(ShopRules, TheCycleOfTwoFreeAndThreePaidPurchases) {
@@ -219,16 +232,7 @@ TEST_F(ShopRules, TheSpecialOffersCountdownsFollowTheClockAndTheirOwnText) {
 // The special offer lists its queue, one row an item with its rewards and price; only the head is
 // unlocked and can be bought, and a bought head leaves the list for the next item.
 TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
-    using Vexa::Game::Components::Shop::SpecialOffer::UI::SpecialOfferButton;
-    DB_OfferPopupSettings::ForEachEntity([](DB_OfferPopupSettings* row) {
-        if (row->PopupType() == eOfferPopupType::SpecialOffer) row->SetTriggerLevel(0);
-    });
-    Vexa::Core::Managers::EventManager::TriggerEvent(DB_EventBus::E_OnLevelLoad());
-    h.Step(20);
-    SetBalance(DB_Currency::E_Diamond(), 100);
-    Tap(engine::SceneManager::FindFirstObjectByType<SpecialOfferButton>(true)->gameObject());
-    h.Step(30);
-    auto* popup = UIPopUpSpecialOffer::Instance();
+    auto* popup = OpenSpecialOfferWith100Diamonds();
     ASSERT_TRUE(popup->IsVisible());
     const auto read = [&](const std::string& path) {
         engine::Transform* found = popup->transform()->Find("Container/Panel/" + path);
@@ -280,6 +284,16 @@ TEST_F(ShopRules, TheSpecialOfferListsItsQueueAndOnlyItsHeadCanBeBought) {
           Case{"ListScroll/Viewport/List/Row2/Container/Locked/Price", "300"},
           Case{"ListScroll/Viewport/List/Row3", "<missing>"}})
         EXPECT_EQ(read(c.path), c.shown) << c.path;
+}
+
+TEST_F(ShopRules, TheSpecialOffersHeadRowSellsNothingOnceItsWindowEndedWithThePopupOpen) {
+    auto* popup = OpenSpecialOfferWith100Diamonds();
+    ASSERT_TRUE(popup->IsVisible());
+    engine::Clock::Advance(engine::TimeSpan::FromHours(24.5));
+    h.Step(70);
+    TapPath(popup, "Container/Panel/ListScroll/Viewport/List/Row1");
+    h.Step(30);
+    EXPECT_EQ(Balance(DB_Currency::E_Diamond()), 100) << "the window ended: the head row sells nothing";
 }
 
 // A queued item whose template has no special-offer row component keeps its place unfilled and

@@ -14,6 +14,7 @@
 #include "services/iap/InAppPurchaseManager.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopPurchasePhaseHelper.h"
+#include "shop/ui/UIPopUpSpecialOffer.h"
 
 namespace Vexa::Game::Components::Shop::SpecialOffer::UI {
 
@@ -136,6 +137,9 @@ void UIButtonSpecialItem::OnClickRow() {
         Core::Utilities::LogSystem::LogError(this, "ShopManager.Instance is null.");
         return;
     }
+    if (auto* popup = gameObject()->GetComponentInParent<UIPopUpSpecialOffer>();
+        popup != nullptr && !popup->ConfirmWindowOpen())
+        return;
     shop->DOPurchase(shopItemData, gameObject(), {}, {}, "special_offer_popup");
 }
 

@@ -83,6 +83,15 @@ std::string UIPopUpSpecialOffer::FormatCountdown(float seconds) {
 
 std::vector<DB_ShopItem*> UIPopUpSpecialOffer::Queue() const { return SpecialOfferRules::GetOrderedQueue(Settings()); }
 
+bool UIPopUpSpecialOffer::ConfirmWindowOpen() {
+    DB_SpecialOfferSettings* settings = Settings();
+    SpecialOfferRules::RefreshLifecycle(settings);
+    if (settings == nullptr || SpecialOfferRules::IsInActiveOfferAt(settings, engine::DateTime::UtcNow())) return true;
+    Core::Utilities::LogSystem::Log(this, "The special offer ended before the purchase.");
+    Hide(false);
+    return false;
+}
+
 void UIPopUpSpecialOffer::Show(bool _withFeedbacks, Callback _actionStart, Callback _actionComplete) {
     wasShowBegun = false;
     DB_SpecialOfferSettings* settings = Settings();

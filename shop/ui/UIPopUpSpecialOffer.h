@@ -33,6 +33,8 @@ public:
     void Initialize() override { RebuildList(); }
     void RebuildList();
     void RefreshOfferHeaderUi();
+    // False once the window has ended: the popup then closes, so a late press buys nothing.
+    bool ConfirmWindowOpen();
     bool WasShowBegun() const { return wasShowBegun; }
     std::vector<DB_ShopItem*> Queue() const;
     const std::vector<engine::Ref<engine::GameObject>>& SpawnedRows() const { return spawnedRows; }

@@ -65,6 +65,13 @@ engine::TimeSpan Remaining(const DB_ShopOffer* offer) {
     return left > engine::TimeSpan() ? left : engine::TimeSpan();
 }
 
+// The offer loop waits while the popup stands open, so an offer past its end may still be active.
+bool Ended(const DB_ShopOffer* offer) {
+    const std::any end = offer->NextEndTime();
+    const auto* time = std::any_cast<engine::DateTime>(&end);
+    return time != nullptr && *time > engine::DateTime::MinValue && WholeSeconds(*time) <= engine::DateTime::Now();
+}
+
 DB_ShopOffer* OfferOf(const Core::EventPayload* payload) {
     if (payload == nullptr) return nullptr;
     const auto it = payload->find("offer");
@@ -143,6 +150,12 @@ void UIPopupOffer::SetupPrice(const DB_ShopItem* item) {
 
 void UIPopupOffer::OnClickButtonPurchase() {
     if (offerEntity == nullptr || offerEntity->Item() == nullptr) return;
+    // A timed offer that ran out while the popup stood open is no longer sold: the popup closes.
+    if (offerEntity->Duration() > 0.f && (!offerEntity->IsActive() || Ended(offerEntity))) {
+        LogSystem::Log(this, "Offer ended before the purchase: " + offerEntity->Item()->name());
+        Hide(false);
+        return;
+    }
     ShopManager* shop = ShopManager::Instance();
     if (shop == nullptr) return;
     // The grant flies from the offer's icon; a bought offer closes at once.
