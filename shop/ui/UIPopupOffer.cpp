@@ -57,19 +57,25 @@ void Put(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);
 }
 
-engine::TimeSpan Remaining(const DB_ShopOffer* offer) {
+// The offer's end time as saved; none when the row holds no time.
+std::optional<engine::DateTime> EndOf(const DB_ShopOffer* offer) {
     const std::any end = offer->NextEndTime();
     const auto* time = std::any_cast<engine::DateTime>(&end);
-    if (time == nullptr) return {};
-    const engine::TimeSpan left = WholeSeconds(*time) - engine::DateTime::Now();
+    if (time == nullptr) return std::nullopt;
+    return *time;
+}
+
+engine::TimeSpan Remaining(const DB_ShopOffer* offer) {
+    const std::optional<engine::DateTime> end = EndOf(offer);
+    if (!end) return {};
+    const engine::TimeSpan left = WholeSeconds(*end) - engine::DateTime::Now();
     return left > engine::TimeSpan() ? left : engine::TimeSpan();
 }
 
 // The offer loop waits while the popup stands open, so an offer past its end may still be active.
 bool Ended(const DB_ShopOffer* offer) {
-    const std::any end = offer->NextEndTime();
-    const auto* time = std::any_cast<engine::DateTime>(&end);
-    return time != nullptr && *time > engine::DateTime::MinValue && WholeSeconds(*time) <= engine::DateTime::Now();
+    const std::optional<engine::DateTime> end = EndOf(offer);
+    return end && *end > engine::DateTime::MinValue && WholeSeconds(*end) <= engine::DateTime::Now();
 }
 
 DB_ShopOffer* OfferOf(const Core::EventPayload* payload) {
